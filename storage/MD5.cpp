@@ -1,0 +1,1 @@
+#include "storage/MD5.h"

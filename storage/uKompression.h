@@ -1,0 +1,39 @@
+#pragma once
+// The program's own dictionary coder (LZ77 family) for the payload of
+// compressed vocabulary files: a history window of at most 8100 bytes, matches
+// of 3 to 10 bytes, a flag bitmap with one bit per text position, no entropy
+// coding. Every byte of the stream is fixed, so the same text always gives the
+// same stream.
+
+#include <cstdint>
+#include <string>
+
+namespace uKompression {
+
+// The compressed stream of text.
+std::string Compress(const std::string& text);
+
+// Decodes stream. Returns false when the stream cannot be decoded whole (it
+// ends early, or its tokens cannot produce the stored length); text then holds
+// what could be produced. Never reads outside the stream, always ends, and
+// never allocates more than the stream could produce.
+bool TryDecompress(const std::string& stream, std::string& text);
+
+// Decodes stream; what TryDecompress produces, whether whole or not.
+std::string Decompress(const std::string& stream);
+
+// The plain scan for the first longest match of lookahead in window (positions
+// 1 to L - c, c = min(L, lookahead length)); length and position are 0 when
+// there is none. Compress gives the same results faster; this stays the
+// reference that the fast path is checked against.
+void FindMatch(const std::string& window, const std::string& lookahead, int& length, int& position);
+
+// Byte and bit helpers of the stream layout (little-endian, bit 0 = LSB).
+void IntToBytes(std::int32_t value, std::string& bytes);
+std::int32_t BytesToInt(const std::string& bytes);
+void WordToBytes(std::uint16_t value, std::string& bytes);
+std::uint16_t BytesToWord(const std::string& bytes);
+void SetBit(std::string& bytes, std::uint32_t k, std::uint8_t value);
+bool GetBit(const std::string& bytes, std::uint32_t k);
+
+}  // namespace uKompression

@@ -1,0 +1,1 @@
+#include "storage/u_Fa0_1.h"
