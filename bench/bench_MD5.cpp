@@ -1,0 +1,99 @@
+// Throughput of MD5Update against OpenSSL's MD5 on the same 64 MB, measured in
+// the same run; prints the ratio (ours / OpenSSL).
+
+#include "storage/MD5.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<unsigned char>& data64MB()
+{
+    static const std::vector<unsigned char> data = [] {
+        std::vector<unsigned char> d(64u << 20);
+        std::uint32_t x = 0x12345678;
+        for (auto& b : d) {  // xorshift: bytes without structure
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = static_cast<unsigned char>(x);
+        }
+        return d;
+    }();
+    return data;
+}
+
+void BM_MD5Update(benchmark::State& state)
+{
+    const auto& data = data64MB();
+    unsigned char digest[16];
+    for (auto _ : state) {
+        MD5_CTX ctx;
+        MD5Init(ctx);
+        MD5Update(ctx, data.data(), std::uint32_t(data.size()));
+        MD5Final(digest, ctx);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+
+void BM_OpenSSL_MD5(benchmark::State& state)
+{
+    const auto& data = data64MB();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    for (auto _ : state) {
+        EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+        EVP_DigestUpdate(ctx, data.data(), data.size());
+        EVP_DigestFinal_ex(ctx, digest, &len);
+        benchmark::DoNotOptimize(digest);
+    }
+    EVP_MD_CTX_free(ctx);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+
+BENCHMARK(BM_MD5Update)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenSSL_MD5)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Console output as usual, and the throughput of each run kept for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end())
+                throughput[run.benchmark_name()] = it->second.value;
+        }
+    }
+    std::map<std::string, double> throughput;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    data64MB();  // built before any timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::cout.flush();
+
+    const auto ours = reporter.throughput.find("BM_MD5Update/min_time:1.000");
+    const auto base = reporter.throughput.find("BM_OpenSSL_MD5/min_time:1.000");
+    if (ours == reporter.throughput.end() || base == reporter.throughput.end())
+        return 0;
+    std::printf("\nMD5Update %.1f MiB/s, OpenSSL MD5 %.1f MiB/s: ratio %.3f (target at least 0.9)\n",
+                ours->second / 1048576.0, base->second / 1048576.0, ours->second / base->second);
+    return 0;
+}
