@@ -1,1 +1,396 @@
 #include "storage/u_Fa0_1.h"
+
+#include "platform/FileIO.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Progress.h"
+
+#include <cstdint>
+#include <exception>
+#include <iterator>
+
+namespace u_Fa0_1 {
+namespace {
+
+constexpr std::string_view kAppName = "Lum**:-)";
+constexpr std::string_view kAppVersion = "a0.1";
+constexpr std::string_view kType = "Fa0.1";
+
+// Every call of Save2File and LoadFile moves the progress display by this many steps.
+constexpr int kStepsPerFile = 3;
+
+// The running checksum starts again from 0 once it has grown past this value.
+constexpr std::int32_t kResetAbove = 2131163647;  // 0x7F06F9FF
+
+const char* const kCaptionSave = "Fehler (@u_Fa0_1, Save2File) !";
+const char* const kCaptionLoadList = "Fehler (@u_Fa0_1, LoadElementListFromFile) !";
+const char* const kCaptionLoad = "Fehler (@u_Fa0_1, LoadFile) !";
+
+// Counts the steps of one call so that every way out of it gives the same number.
+class Steps {
+public:
+    void advance()
+    {
+        ++done_;
+        platform::progress().Advance();
+    }
+    void finish()
+    {
+        while (done_ < kStepsPerFile)
+            advance();
+    }
+
+private:
+    int done_ = 0;
+};
+
+void showError(const char* caption, const QString& text)
+{
+    platform::ShowError(QString::fromUtf8(caption), text);
+}
+
+void showDamaged(const std::string& fileName)
+{
+    showError(kCaptionLoadList,
+              QString::fromUtf8("Die Datei (") + platform::DisplayName(fileName)
+                  + QString::fromUtf8(") konnte nicht geladen werden, da ihr Format beschädigt scheint."));
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// name is given in lower case
+bool isName(std::string_view text, std::string_view name)
+{
+    if (text.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (asciiLower(text[i]) != name[i])
+            return false;
+    }
+    return true;
+}
+
+bool isControlOrBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+}  // namespace
+
+// --- pure pieces -------------------------------------------------------------
+
+IniValues ParseIni(std::string_view content)
+{
+    IniValues values;
+    enum class Section { Other, Info, Data } section = Section::Other;
+    struct Slot {
+        Section section;
+        std::string_view key;  // lower case
+        std::string* value;
+        bool found;
+    } wanted[] = {
+        {Section::Info, "appname", &values.appName, false},
+        {Section::Info, "appversion", &values.appVersion, false},
+        {Section::Info, "type", &values.type, false},
+        {Section::Info, "sum", &values.sum, false},
+        {Section::Data, "lum", &values.lum, false},
+    };
+    int missing = int(std::size(wanted));
+
+    std::size_t pos = 0;
+    while (pos < content.size() && missing > 0) {
+        std::size_t end = content.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = content.size();
+        std::string_view line = content.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+
+        const std::string_view lead = trimBlanks(line);
+        if (!lead.empty() && lead.front() == '[') {
+            const std::size_t close = lead.find(']');
+            const std::string_view name =
+                trimBlanks(lead.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            section = isName(name, "info") ? Section::Info
+                    : isName(name, "data") ? Section::Data
+                                           : Section::Other;
+            continue;
+        }
+        if (section == Section::Other)
+            continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        const std::string_view key = trimBlanks(line.substr(0, eq));
+        for (Slot& slot : wanted) {
+            if (!slot.found && slot.section == section && isName(key, slot.key)) {
+                slot.value->assign(line.substr(eq + 1));
+                slot.found = true;
+                --missing;
+                break;
+            }
+        }
+    }
+    return values;
+}
+
+std::string BuildElementList(const TStrArray2D& table)
+{
+    std::size_t size = 0;
+    for (const TStrArray& row : table) {
+        if (row.size() < 2)
+            continue;
+        size += 2 + row.size() - 1;
+        for (const std::string& cell : row)
+            size += cell.size();
+    }
+    std::string list;
+    list.reserve(size);
+    for (const TStrArray& row : table) {
+        if (row.size() < 2)  // a word alone would run into the next entry when read
+            continue;
+        list += row[0];
+        list += ':';
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            list += row[i];
+            list += '#';
+        }
+        list += ';';
+    }
+    return list;
+}
+
+std::string BuildFileContent(const std::string& elementList)
+{
+    const std::string sum = CalcSum(elementList);
+    std::string content;
+    content.reserve(80 + sum.size() + elementList.size());
+    content += "[Info]\r\n";
+    content += "AppName=";
+    content += kAppName;
+    content += "\r\nAppVersion=";
+    content += kAppVersion;
+    content += "\r\nType=";
+    content += kType;
+    content += "\r\nSum=";
+    content += sum;
+    content += "\r\n[Data]\r\nLum=";
+    content += elementList;
+    content += "\r\n";
+    return content;
+}
+
+ValueCheck CheckValues(const IniValues& values, bool acceptMissingSum)
+{
+    const bool sumMissing = values.sum.empty() || values.sum == "unknown";
+    if (sumMissing && !acceptMissingSum)
+        return ValueCheck::SumMissing;
+    if (values.appName != kAppName || values.appVersion != kAppVersion || values.type != kType)
+        return ValueCheck::Damaged;
+    if (!sumMissing && values.sum != CalcSum(values.lum))
+        return ValueCheck::Damaged;
+    if (values.lum.empty())
+        return ValueCheck::Damaged;
+    return ValueCheck::Ok;
+}
+
+std::string CalcSum(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::uint32_t value = 0;
+    std::uint32_t weight = 0;  // 4 × position; wraps like every other figure here
+    for (std::size_t k = 0; k < n; ++k) {
+        weight += 4;
+        const std::uint32_t add = bytes[k] * weight;
+        // the reset happens before the addition, so a reset value becomes just `add`
+        value = static_cast<std::int32_t>(value) > kResetAbove ? add : value + add;
+    }
+    return std::to_string(static_cast<std::int32_t>(value));
+}
+
+bool ElementListToArray(std::string& elementList, TStrArray2D& table)
+{
+    table.clear();
+
+    std::string_view rest = elementList;
+    while (!rest.empty() && isControlOrBlank(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && isControlOrBlank(rest.back()))
+        rest.remove_suffix(1);
+
+    // The list is walked by views; nothing is copied but the cells themselves.
+    while (rest.size() >= 5) {
+        const std::size_t endMark = rest.find("#;");
+        if (endMark == std::string_view::npos)
+            break;
+        const std::string_view entry = rest.substr(0, endMark + 2);
+        rest.remove_prefix(endMark + 2);
+
+        const std::size_t colon = entry.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        TStrArray& row = table.emplace_back();
+        row.emplace_back(entry.substr(0, colon));
+        std::string_view cells = entry.substr(colon + 1);  // ends with "#;"
+        while (cells.size() >= 3) {
+            const std::size_t hash = cells.find('#');  // there is one: the final "#;"
+            row.emplace_back(cells.substr(0, hash));
+            cells.remove_prefix(hash + 1);
+        }
+    }
+
+    // What was not read stays behind in the list.
+    const std::size_t restStart = std::size_t(rest.data() - elementList.data());
+    const std::size_t restSize = rest.size();
+    elementList.erase(0, restStart);
+    elementList.resize(restSize);
+
+    for (std::size_t i = 0; i < table.size();) {
+        if (table[i].size() < 2)
+            u_Include::DeleteRow(table, int(i));  // the last row moves here: look again
+        else
+            ++i;
+    }
+    return !table.empty();
+}
+
+// --- with files and messages ---------------------------------------------------
+
+bool Save2File(const std::string& fileName, const TStrArray2D& table)
+{
+    Steps steps;
+    try {
+        const std::string elementList = BuildElementList(table);
+        if (elementList.empty()) {
+            // no rows, or only rows without a translation: a file with an empty
+            // list could not be read back, so the old file stays as it is
+            showError(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."));
+            steps.finish();
+            return false;
+        }
+        steps.advance();
+        const std::string content = BuildFileContent(elementList);
+        steps.advance();
+
+        const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
+        switch (result) {
+        case platform::SaveResult::Ok:
+            break;
+        case platform::SaveResult::CannotReplace:
+            showError(kCaptionSave,
+                      QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."));
+            break;
+        case platform::SaveResult::CannotCreate:
+        case platform::SaveResult::WriteFailed:
+            showError(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
+            break;
+        }
+        steps.finish();
+        return result == platform::SaveResult::Ok;
+    } catch (const std::exception&) {
+        showError(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
+        steps.finish();
+        return false;
+    }
+}
+
+bool LoadElementListFromFile(const std::string& fileName, std::string& elementList)
+{
+    elementList.clear();
+    try {
+        IniValues values;
+        {
+            std::string content;
+            switch (platform::ReadWholeFile(fileName, content)) {
+            case platform::ReadResult::Ok:
+                break;
+            case platform::ReadResult::Missing:
+                showError(kCaptionLoadList, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName)
+                                                + QString::fromUtf8(") existiert nich."));
+                return false;
+            case platform::ReadResult::CannotOpen:
+            case platform::ReadResult::TooLarge:
+            case platform::ReadResult::ShortRead:
+                showDamaged(fileName);
+                return false;
+            }
+            values = ParseIni(content);
+        }
+
+        ValueCheck check = CheckValues(values, false);
+        if (check == ValueCheck::SumMissing) {
+            platform::MessageRequest question;
+            question.caption = QString::fromUtf8("Fehlende Signatur!");
+            question.text = QString::fromUtf8("Die von Ihnen gewählte Datei \"") + platform::DisplayName(fileName)
+                          + QString::fromUtf8("\" enthält keine Signatur."
+                                              " Achtung: Es ist nicht sichergestellt, dass das Format der Daten korrekt ist."
+                                              " Trotzdem fortfahren?");
+            question.icon = platform::MsgIcon::Warning;
+            question.buttons = platform::MsgButtons::YesNo;
+            question.defaultButton = platform::MsgAnswer::No;
+            if (platform::ShowMessage(question) != platform::MsgAnswer::Yes)
+                return false;
+            check = CheckValues(values, true);
+        }
+        if (check != ValueCheck::Ok) {
+            showDamaged(fileName);
+            return false;
+        }
+        elementList = std::move(values.lum);
+        return true;
+    } catch (const std::exception&) {
+        elementList.clear();
+        showDamaged(fileName);
+        return false;
+    }
+}
+
+bool LoadFile(const std::string& fileName, TStrArray2D& table)
+{
+    Steps steps;
+    std::string elementList;
+    if (!LoadElementListFromFile(fileName, elementList)) {
+        steps.finish();
+        return false;
+    }
+    steps.advance();
+    steps.advance();
+
+    bool read = false;
+    TStrArray2D rows;  // the caller's table changes only on success
+    try {
+        read = ElementListToArray(elementList, rows);
+    } catch (const std::exception&) {
+        read = false;
+    }
+    if (!read) {
+        showError(kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."));
+        steps.finish();
+        return false;
+    }
+    table.swap(rows);
+    steps.finish();
+    return true;
+}
+
+}  // namespace u_Fa0_1

@@ -1,0 +1,474 @@
+#include "storage/u_Fa0_1.h"
+
+#include "platform/FileIO.h"
+#include "support/CountingProgress.h"
+#include "support/ScriptedMessageBoxes.h"
+
+#include <QtTest>
+
+#include <random>
+
+using namespace platform;
+
+namespace {
+
+const QString kCaptionSave = QString::fromUtf8("Fehler (@u_Fa0_1, Save2File) !");
+const QString kCaptionList = QString::fromUtf8("Fehler (@u_Fa0_1, LoadElementListFromFile) !");
+const QString kCaptionLoad = QString::fromUtf8("Fehler (@u_Fa0_1, LoadFile) !");
+
+// "<file>" stands for the file name in the expected texts
+const QString kEmpty = describe(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."), MsgIcon::Error);
+const QString kCannotDelete = describe(
+    kCaptionSave, QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."), MsgIcon::Error);
+const QString kUnknown =
+    describe(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), MsgIcon::Error);
+const QString kMissing =
+    describe(kCaptionList, QString::fromUtf8("Die zu ladene Datei (<file>) existiert nich."), MsgIcon::Error);
+const QString kDamaged = describe(
+    kCaptionList,
+    QString::fromUtf8("Die Datei (<file>) konnte nicht geladen werden, da ihr Format beschädigt scheint."),
+    MsgIcon::Error);
+const QString kQuestion = describe(
+    QString::fromUtf8("Fehlende Signatur!"),
+    QString::fromUtf8("Die von Ihnen gewählte Datei \"<file>\" enthält keine Signatur. Achtung: Es ist nicht "
+                      "sichergestellt, dass das Format der Daten korrekt ist. Trotzdem fortfahren?"),
+    MsgIcon::Warning, MsgButtons::YesNo);
+const QString kNoRows = describe(
+    kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."), MsgIcon::Error);
+
+// A table written as "Haus,house,home/Baum,tree" (rows by "/", cells by ","),
+// so that data rows stay readable; "-" is the empty table.
+TStrArray2D table(const QString& text)
+{
+    TStrArray2D t;
+    if (text == QLatin1String("-"))
+        return t;
+    for (const QString& row : text.split(QLatin1Char('/'))) {
+        TStrArray r;
+        for (const QString& cell : row.split(QLatin1Char(',')))
+            r.push_back(cell.toStdString());
+        t.push_back(r);
+    }
+    return t;
+}
+
+// A file in the layout of the format, with the given values; a null value
+// leaves its line out.
+QByteArray iniFile(const QByteArray& sum, const QByteArray& lum, const QByteArray& appName = "Lum**:-)",
+                   const QByteArray& version = "a0.1", const QByteArray& type = "Fa0.1")
+{
+    QByteArray f = "[Info]\r\n";
+    if (!appName.isNull())
+        f += "AppName=" + appName + "\r\n";
+    if (!version.isNull())
+        f += "AppVersion=" + version + "\r\n";
+    if (!type.isNull())
+        f += "Type=" + type + "\r\n";
+    if (!sum.isNull())
+        f += "Sum=" + sum + "\r\n";
+    f += "[Data]\r\n";
+    if (!lum.isNull())
+        f += "Lum=" + lum + "\r\n";
+    return f;
+}
+
+QByteArray sumOf(const QByteArray& list)
+{
+    return QByteArray::fromStdString(u_Fa0_1::CalcSum(list.toStdString()));
+}
+
+std::string nameOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<cannot open>";
+    return f.readAll();
+}
+
+QStringList boxes(const ScriptedMessageBoxes& mb, const QString& fileName)
+{
+    QStringList lines;
+    for (const MessageRequest& r : mb.shown) {
+        QString line = describe(r);
+        if (!fileName.isEmpty())
+            line.replace(fileName, QStringLiteral("<file>"));
+        lines << line;
+        if (r.buttons == MsgButtons::YesNo && r.defaultButton != MsgAnswer::No)
+            lines << QStringLiteral("question without No as its default");
+    }
+    return lines;
+}
+
+const TStrArray2D kSentinel{{"keep", "me"}};
+
+}  // namespace
+
+class tst_u_Fa0_1 : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void calcSum_data();
+    void calcSum();
+    void elementListToArray_data();
+    void elementListToArray();
+
+    void writesTheSevenLines();
+    void readsHandMadeFile();
+    void parseIniTakesValuesExactly();
+    void leavesOutRowsWithoutTranslation();
+    void longListRoundTrips();
+
+    void loadsFiles_data();
+    void loadsFiles();
+    void loadFailures_data();
+    void loadFailures();
+    void hundredMegabytesOfGarbage();
+
+    void saveFailures_data();
+    void saveFailures();
+
+private:
+    QTemporaryDir* dir_ = nullptr;
+    QString path(const QString& name) const { return dir_->filePath(name); }
+};
+
+void tst_u_Fa0_1::init()
+{
+    dir_ = new QTemporaryDir;
+    QVERIFY(dir_->isValid());
+}
+
+void tst_u_Fa0_1::cleanup()
+{
+    SetWriteFaultForTesting(-1);
+    delete dir_;
+    dir_ = nullptr;
+}
+
+void tst_u_Fa0_1::calcSum_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("sum");
+    QTest::newRow("empty text has no sum") << QByteArray() << QByteArray("");
+    QTest::newRow("a:b#;") << QByteArray("a:b#;") << QByteArray("3768");
+    QTest::newRow("two rows") << QByteArray("Haus:house#home#;Baum:tree#;") << QByteArray("142068");
+    QTest::newRow("3314 a: above the threshold, nothing follows")
+        << QByteArray(3314, 'a') << QByteArray("2131266540");
+    QTest::newRow("3315 a: reset before the last byte") << QByteArray(3315, 'a') << QByteArray("1286220");
+    QTest::newRow("20000 bytes 255: wraps, negative never reset")
+        << QByteArray(20000, char(255)) << QByteArray("-1371951512");
+}
+
+void tst_u_Fa0_1::calcSum()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, sum);
+    QCOMPARE(QByteArray::fromStdString(u_Fa0_1::CalcSum(text.toStdString())), sum);
+}
+
+void tst_u_Fa0_1::elementListToArray_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QByteArray>("left");  // what stays unread in the list
+    QTest::newRow("one-character translation") << QByteArray("a:x#;") << "a,x" << QByteArray();
+    QTest::newRow("empty word stays") << QByteArray(":b#;c:d#;") << ",b/c,d" << QByteArray();
+    QTest::newRow("fewer than 5 characters") << QByteArray(":b#;") << "-" << QByteArray(":b#;");
+    QTest::newRow("empty translation in the middle") << QByteArray("a:#x#;") << "a,,x" << QByteArray();
+    QTest::newRow("empty last translation lost") << QByteArray("a:x##;") << "a,x" << QByteArray();
+    QTest::newRow("only the first colon separates") << QByteArray("a:b:c#;") << "a,b:c" << QByteArray();
+    QTest::newRow("entry ends only at #;") << QByteArray("a#b:c#;") << "a#b,c" << QByteArray();
+    QTest::newRow("incomplete row replaced by the last")
+        << QByteArray("a:#;b:x#;c:y#;") << "c,y/b,x" << QByteArray();
+    QTest::newRow("text after the last #; ignored") << QByteArray("a:b#;Haus:;") << "a,b" << QByteArray("Haus:;");
+    QTest::newRow("a word alone runs into the next entry")
+        << QByteArray("Haus:;Baum:tree#;") << "Haus,;Baum:tree" << QByteArray();
+    QTest::newRow("entry without colon dropped") << QByteArray("ab#;c:d#;") << "c,d" << QByteArray();
+    QTest::newRow("control characters and blanks at both ends")
+        << QByteArray("\r\n \t\x01" "a:b#;\x1f \r\n") << "a,b" << QByteArray();
+    QTest::newRow("no end mark at all") << QByteArray("a:b#c#d") << "-" << QByteArray("a:b#c#d");
+}
+
+void tst_u_Fa0_1::elementListToArray()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, rows);
+    QFETCH(QByteArray, left);
+    std::string elementList = list.toStdString();
+    TStrArray2D t{{"old", "row"}};
+    QCOMPARE(u_Fa0_1::ElementListToArray(elementList, t), rows != QLatin1String("-"));
+    QCOMPARE(t, table(rows));
+    QCOMPARE(QByteArray::fromStdString(elementList), left);
+}
+
+void tst_u_Fa0_1::writesTheSevenLines()
+{
+    ScriptedMessageBoxes mb;
+    CountingProgress progress;
+    const QString file = path(QStringLiteral("ab.ini"));
+    writeFile(file, "an older file of that name\r\n");
+
+    QVERIFY(u_Fa0_1::Save2File(nameOf(file), table(QStringLiteral("a,b"))));
+    QCOMPARE(readFile(file), QByteArray("[Info]\r\n"
+                                        "AppName=Lum**:-)\r\n"
+                                        "AppVersion=a0.1\r\n"
+                                        "Type=Fa0.1\r\n"
+                                        "Sum=3768\r\n"
+                                        "[Data]\r\n"
+                                        "Lum=a:b#;\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"ab.ini"});
+
+    TStrArray2D back;
+    QVERIFY(u_Fa0_1::LoadFile(nameOf(file), back));
+    QCOMPARE(back, table(QStringLiteral("a,b")));
+    QCOMPARE(mb.shown.size(), 0);
+    QCOMPARE(progress.advances, 6);
+}
+
+void tst_u_Fa0_1::readsHandMadeFile()
+{
+    ScriptedMessageBoxes mb;
+    CountingProgress progress;
+    TStrArray2D t = kSentinel;
+    QVERIFY(u_Fa0_1::LoadFile(nameOf(QStringLiteral(LUMERIX_TEST_DATA "/fa01_handmade_lf.ini")), t));
+    QCOMPARE(t, table(QStringLiteral("Haus,house,home/Baum,tree")));
+    QCOMPARE(mb.shown.size(), 0);
+    QCOMPARE(progress.advances, 3);
+}
+
+void tst_u_Fa0_1::parseIniTakesValuesExactly()
+{
+    // values keep their blanks, a lone CR and everything after a second "=";
+    // keys outside [Info]/[Data] or before any section do not count
+    const std::string content = "Sum=outside\n[Info]\r\nAppName= Lum**:-) \r\nType=a=b\rc\r\n"
+                                "[Data]\r\nSum=wrong section\r\nLum=\t x:y#; \r\r\n";
+    const u_Fa0_1::IniValues v = u_Fa0_1::ParseIni(content);
+    QCOMPARE(QByteArray::fromStdString(v.appName), QByteArray(" Lum**:-) "));
+    QCOMPARE(QByteArray::fromStdString(v.appVersion), QByteArray());
+    QCOMPARE(QByteArray::fromStdString(v.type), QByteArray("a=b\rc"));
+    QCOMPARE(QByteArray::fromStdString(v.sum), QByteArray());
+    QCOMPARE(QByteArray::fromStdString(v.lum), QByteArray("\t x:y#; \r"));
+}
+
+void tst_u_Fa0_1::leavesOutRowsWithoutTranslation()
+{
+    ScriptedMessageBoxes mb;
+    CountingProgress progress;
+    const QString file = path(QStringLiteral("words.ini"));
+    QVERIFY(u_Fa0_1::Save2File(nameOf(file), table(QStringLiteral("Haus/Baum,tree/Katze/a,b"))));
+    QVERIFY(readFile(file).endsWith("\r\nLum=Baum:tree#;a:b#;\r\n"));
+
+    TStrArray2D back;
+    QVERIFY(u_Fa0_1::LoadFile(nameOf(file), back));
+    QCOMPARE(back, table(QStringLiteral("Baum,tree/a,b")));
+    QCOMPARE(mb.shown.size(), 0);
+    QCOMPARE(progress.advances, 6);
+}
+
+void tst_u_Fa0_1::longListRoundTrips()
+{
+    ScriptedMessageBoxes mb;
+    CountingProgress progress;
+    TStrArray2D t;
+    for (int i = 0; i < 2000; ++i)
+        t.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i), std::string(i % 7, 'x')});
+    QVERIFY(u_Fa0_1::BuildElementList(t).size() > 10 * 2047);
+
+    const QString file = path(QStringLiteral("long.ini"));
+    QVERIFY(u_Fa0_1::Save2File(nameOf(file), t));
+    TStrArray2D back;
+    QVERIFY(u_Fa0_1::LoadFile(nameOf(file), back));
+    // an empty last translation does not come back: the format cannot hold it
+    for (TStrArray& row : t) {
+        if (row.back().empty())
+            row.pop_back();
+    }
+    QCOMPARE(back, t);
+    QCOMPARE(mb.shown.size(), 0);
+    QCOMPARE(progress.advances, 6);
+}
+
+void tst_u_Fa0_1::loadsFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("expectedBoxes");  // each question is answered Yes
+
+    QTest::newRow("checksummed") << iniFile("142068", "Haus:house#home#;Baum:tree#;")
+                                 << "Haus,house,home/Baum,tree" << QStringList{};
+    QTest::newRow("Sum unknown, Yes") << iniFile("unknown", "a:b#;") << "a,b" << QStringList{kQuestion};
+    QTest::newRow("Sum line missing, Yes") << iniFile(QByteArray(), "a:b#;") << "a,b" << QStringList{kQuestion};
+    QTest::newRow("older file with a word alone")
+        << iniFile(sumOf("Haus:;Baum:tree#;"), "Haus:;Baum:tree#;") << "Haus,;Baum:tree" << QStringList{};
+    QTest::newRow("NUL inside a checksummed value")
+        << iniFile(sumOf(QByteArray("a:b\0c#;", 7)), QByteArray("a:b\0c#;", 7)) << QString() << QStringList{};
+}
+
+void tst_u_Fa0_1::loadsFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, rows);
+    QFETCH(QStringList, expectedBoxes);
+    const QString file = path(QStringLiteral("in.ini"));
+    writeFile(file, content);
+
+    ScriptedMessageBoxes mb;
+    mb.answers = {MsgAnswer::Yes};
+    CountingProgress progress;
+    TStrArray2D t = kSentinel;
+    QVERIFY(u_Fa0_1::LoadFile(nameOf(file), t));
+    if (rows.isNull())  // a NUL byte comes through as it is
+        QCOMPARE(t, (TStrArray2D{{"a", std::string("b\0c", 3)}}));
+    else
+        QCOMPARE(t, table(rows));
+    QCOMPARE(boxes(mb, file), expectedBoxes);
+    QCOMPARE(progress.advances, 3);
+}
+
+void tst_u_Fa0_1::loadFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");  // null: no file; "<dir>": a folder of that name
+    QTest::addColumn<int>("answer");          // to a question, if one comes
+    QTest::addColumn<QStringList>("expectedBoxes");
+    const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No);
+
+    QTest::newRow("no such file") << QByteArray() << yes << QStringList{kMissing};
+    QTest::newRow("a folder named x.ini") << QByteArray("<dir>") << yes << QStringList{kMissing};
+    QTest::newRow("signature in other case") << iniFile("3768", "a:b#;", "lum**:-)") << yes << QStringList{kDamaged};
+    QTest::newRow("signature with NUL") << iniFile("3768", "a:b#;", QByteArray("Lum**:-)\0", 9)) << yes
+                                        << QStringList{kDamaged};
+    QTest::newRow("other version") << iniFile("3768", "a:b#;", "Lum**:-)", "a0.2") << yes << QStringList{kDamaged};
+    QTest::newRow("other format id") << iniFile("3768", "a:b#;", "Lum**:-)", "a0.1", "Fa0.2") << yes
+                                     << QStringList{kDamaged};
+    QTest::newRow("wrong checksum") << iniFile("3769", "a:b#;") << yes << QStringList{kDamaged};
+    QTest::newRow("checksum not a number") << iniFile("12ab", "a:b#;") << yes << QStringList{kDamaged};
+    QTest::newRow("UNKNOWN in capitals asks nothing") << iniFile("UNKNOWN", "a:b#;") << yes << QStringList{kDamaged};
+    QTest::newRow("NUL inside the list, checksum of the text before it")
+        << iniFile("3768", QByteArray("a:b#;\0x:y#;", 11)) << yes << QStringList{kDamaged};
+    QTest::newRow("no checksum, No") << iniFile(QByteArray(), "a:b#;") << no << QStringList{kQuestion};
+    QTest::newRow("no checksum, Yes, empty list") << iniFile("unknown", "") << yes
+                                                  << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("no checksum, Yes, Lum missing") << iniFile("unknown", QByteArray()) << yes
+                                                   << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("other INI file, Yes") << QByteArray("[Settings]\r\nSize=3\r\n") << yes
+                                         << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("empty file, Yes") << QByteArray("") << yes << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("empty file, No") << QByteArray("") << no << QStringList{kQuestion};
+    QByteArray garbage(4096, '\0');
+    std::mt19937 random(7);
+    for (char& c : garbage)
+        c = char(random());
+    QTest::newRow("binary garbage, Yes") << garbage << yes << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("list yields no row") << iniFile(sumOf(":b#;"), ":b#;") << yes << QStringList{kNoRows};
+    QTest::newRow("no checksum, Yes, list yields no row") << iniFile("", "Haus:;Baum:;") << yes
+                                                          << (QStringList{kQuestion, kNoRows});
+}
+
+void tst_u_Fa0_1::loadFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, answer);
+    QFETCH(QStringList, expectedBoxes);
+    const QString file = path(QStringLiteral("x.ini"));
+    if (content == "<dir>")
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("x.ini")));
+    else if (!content.isNull())
+        writeFile(file, content);
+
+    ScriptedMessageBoxes mb;
+    mb.answers = {MsgAnswer(answer)};
+    CountingProgress progress;
+    TStrArray2D t = kSentinel;
+    QVERIFY(!u_Fa0_1::LoadFile(nameOf(file), t));
+    QCOMPARE(t, kSentinel);
+    QCOMPARE(boxes(mb, file), expectedBoxes);
+    QCOMPARE(progress.advances, 3);
+
+    std::string list = "stale";
+    mb.answers = {MsgAnswer(answer)};
+    const bool passed = u_Fa0_1::LoadElementListFromFile(nameOf(file), list);
+    QVERIFY(passed || list.empty());
+}
+
+void tst_u_Fa0_1::hundredMegabytesOfGarbage()
+{
+    const QString file = path(QStringLiteral("big.ini"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        std::mt19937 random(11);
+        QByteArray chunk(1 << 20, '\0');
+        for (int mb = 0; mb < 100; ++mb) {
+            for (char& c : chunk)
+                c = char(random());
+            QCOMPARE(f.write(chunk), chunk.size());
+        }
+    }
+    ScriptedMessageBoxes mb;
+    mb.answers = {MsgAnswer::Yes};
+    CountingProgress progress;
+    TStrArray2D t = kSentinel;
+    QVERIFY(!u_Fa0_1::LoadFile(nameOf(file), t));
+    QCOMPARE(t, kSentinel);
+    QCOMPARE(boxes(mb, file), (QStringList{kQuestion, kDamaged}));
+    QCOMPARE(progress.advances, 3);
+}
+
+void tst_u_Fa0_1::saveFailures_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("target");  // relative to the test folder
+    QTest::addColumn<int>("writeFault");  // bytes before the disk is "full"; -1 none
+    QTest::addColumn<QString>("expectedBox");
+
+    QTest::newRow("empty table") << "-" << "old.ini" << -1 << kEmpty;
+    QTest::newRow("only words without translation") << "Haus/Baum" << "old.ini" << -1 << kEmpty;
+    QTest::newRow("disk full at once") << "a,b" << "old.ini" << 0 << kUnknown;
+    QTest::newRow("disk full in the middle") << "a,b" << "old.ini" << 40 << kUnknown;
+    QTest::newRow("target is a folder") << "a,b" << "folder.ini" << -1 << kCannotDelete;
+    QTest::newRow("folder does not exist") << "a,b" << "nowhere/new.ini" << -1 << kUnknown;
+}
+
+void tst_u_Fa0_1::saveFailures()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, target);
+    QFETCH(int, writeFault);
+    QFETCH(QString, expectedBox);
+    const QByteArray old = iniFile("142068", "Haus:house#home#;Baum:tree#;");
+    writeFile(path(QStringLiteral("old.ini")), old);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.ini")));
+    const QDir folder(dir_->path());
+    const QStringList before = folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    const QDateTime oldTime = QFileInfo(path(QStringLiteral("old.ini"))).lastModified();
+
+    ScriptedMessageBoxes mb;
+    CountingProgress progress;
+    SetWriteFaultForTesting(writeFault);
+    QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)), table(rows)));
+    SetWriteFaultForTesting(-1);
+
+    QCOMPARE(boxes(mb, QString()), QStringList{expectedBox});
+    QCOMPARE(progress.advances, 3);
+    QCOMPARE(readFile(path(QStringLiteral("old.ini"))), old);
+    QCOMPARE(QFileInfo(path(QStringLiteral("old.ini"))).lastModified(), oldTime);
+    QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), before);
+    QVERIFY(QDir(path(QStringLiteral("folder.ini"))).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_u_Fa0_1)
+#include "tst_u_Fa0_1.moc"
