@@ -1,8 +1,68 @@
 #include "storage/u_Fa0_2.h"
 
+#include "platform/FileIO.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Progress.h"
 #include "storage/MD5.h"
+#include "storage/uKompression.h"
+
+#include <cstring>
+#include <string_view>
+
+// How the reader takes text forms that our writer never produces (a matching
+// digest says the bytes are the ones written, not that a writer of this
+// format wrote them):
+// - a payload that does not decode whole is a damaged file, never a shorter
+//   table;
+// - a translation line before the first word line has no row to go to: the
+//   file is damaged;
+// - a last line without CR LF is read as a line like any other;
+// - a zero byte is an ordinary byte: lines end only at CR LF.
+//
+// The writer leaves rows without any cell out of the text form, since they
+// hold nothing; a table made only of such rows holds no entries and is
+// refused like an empty table, so that it never replaces an existing file.
 
 namespace u_Fa0_2 {
+namespace {
+
+const char* const kSaveCaption = "Fehler (@u_Fa0_2, Save2File) !";
+const char* const kLoadCaption = "Fehler (@u_Fa0_2, LoadFromFile) !";
+// The missing-file message has always named the function it came from.
+const char* const kMissingCaption = "Fehler (@u_Fa0_2, LoadElementListFromFile) !";
+const char* const kStreamFailed = "Das Erzeugen des Dateistreams ist fehlgeschlagen!";
+
+void advance(int times)
+{
+    for (int i = 0; i < times; ++i)
+        platform::progress().Advance();
+}
+
+void showError(const char* caption, const QString& text)
+{
+    platform::ShowError(QString::fromUtf8(caption), text);
+}
+
+void showError(const char* caption, const char* text)
+{
+    showError(caption, QString::fromUtf8(text));
+}
+
+void reportDamaged(const std::string& fileName)
+{
+    showError(kLoadCaption, QString::fromUtf8("Die Datei ") + platform::DisplayName(fileName) +
+                                QString::fromUtf8(" ist korrupt!"));
+}
+
+bool holdsAnyCell(const TStrArray2D& table)
+{
+    for (const TStrArray& row : table)
+        if (!row.empty())
+            return true;
+    return false;
+}
+
+}  // namespace
 
 std::string MD5Hex(const std::string& text)
 {
@@ -26,6 +86,186 @@ std::string MD5Hex(const std::string& text)
         hex[2 * i + 1] = hexDigits[digest[i] & 0x0f];
     }
     return hex;
+}
+
+// --- writing -----------------------------------------------------------------
+
+std::string TextForm(const TStrArray2D& table)
+{
+    std::size_t size = 0;
+    for (const TStrArray& row : table)
+        for (const std::string& cell : row)
+            size += cell.size() + 3;
+    std::string text;
+    text.reserve(size);
+    for (const TStrArray& row : table) {
+        if (row.empty())
+            continue;
+        text += row[0];
+        text += "\r\n";
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            text += ' ';
+            text += row[i];
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+std::string ContentOf(const std::string& payload)
+{
+    std::string content;
+    content.reserve(34 + payload.size());
+    content += MD5Hex(payload);
+    content += "\r\n";
+    content += payload;
+    return content;
+}
+
+std::string BuildContent(const TStrArray2D& table)
+{
+    return ContentOf(uKompression::Compress(TextForm(table)));
+}
+
+bool Save2File(const std::string& fileName, const TStrArray2D& table)
+{
+    if (!holdsAnyCell(table)) {
+        showError(kSaveCaption, "Das übergebene Array ist leer.");
+        advance(3);
+        return false;
+    }
+
+    const std::string payload = uKompression::Compress(TextForm(table));
+    advance(1);
+    const std::string content = ContentOf(payload);
+    advance(1);
+
+    // The old file is replaced only by a complete new one: whatever fails, it
+    // stays as it was and no half-written file is left behind.
+    const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
+    switch (result) {
+    case platform::SaveResult::Ok:
+        break;
+    case platform::SaveResult::CannotReplace:
+        showError(kSaveCaption, "Die Zieldatei existiert bereits und kann NICHT gelöscht werden.");
+        break;
+    case platform::SaveResult::CannotCreate:
+        showError(kSaveCaption, kStreamFailed);
+        break;
+    case platform::SaveResult::WriteFailed:
+        break;  // the calling dialog reports it
+    }
+    advance(1);
+    return result == platform::SaveResult::Ok;
+}
+
+// --- reading -----------------------------------------------------------------
+
+ContentResult SplitContent(const std::string& content, std::string& payload)
+{
+    const std::size_t lineEnd = content.find("\r\n");
+    if (lineEnd == std::string::npos)
+        return ContentResult::NoDigestLine;
+    // A digest line of any other length cannot match: no need to hash.
+    if (lineEnd != 32)
+        return ContentResult::DigestMismatch;
+    std::string rest = content.substr(lineEnd + 2);
+    if (content.compare(0, 32, MD5Hex(rest)) != 0)
+        return ContentResult::DigestMismatch;
+    payload.swap(rest);
+    return ContentResult::Ok;
+}
+
+ContentResult ParseTextForm(const std::string& text, TStrArray2D& table)
+{
+    TStrArray2D rows;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        // the line runs to the next CR LF; a lone CR or LF is part of it
+        const char* lineEnd = end;
+        for (const char* q = p; q < end;) {
+            const void* cr = std::memchr(q, '\r', std::size_t(end - q));
+            if (cr == nullptr)
+                break;
+            const char* c = static_cast<const char*>(cr);
+            if (c + 1 < end && c[1] == '\n') {
+                lineEnd = c;
+                break;
+            }
+            q = c + 1;
+        }
+        const std::string_view line(p, std::size_t(lineEnd - p));
+        p = lineEnd == end ? end : lineEnd + 2;
+
+        if (!line.empty() && line[0] == ' ') {
+            if (rows.empty())
+                return ContentResult::TranslationFirst;
+            rows.back().emplace_back(line.substr(1));
+        } else {
+            rows.emplace_back().emplace_back(line);
+        }
+    }
+    table.swap(rows);
+    return ContentResult::Ok;
+}
+
+ContentResult ParseContent(const std::string& content, TStrArray2D& table)
+{
+    std::string payload;
+    ContentResult result = SplitContent(content, payload);
+    if (result != ContentResult::Ok)
+        return result;
+    std::string text;
+    if (!uKompression::TryDecompress(payload, text))
+        return ContentResult::Undecodable;
+    return ParseTextForm(text, table);
+}
+
+bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
+{
+    std::string content;
+    switch (platform::ReadWholeFile(fileName, content)) {
+    case platform::ReadResult::Ok:
+        break;
+    case platform::ReadResult::Missing:
+        showError(kMissingCaption, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName) +
+                                       QString::fromUtf8(") existiert nich."));
+        advance(3);
+        return false;
+    case platform::ReadResult::CannotOpen:
+    case platform::ReadResult::TooLarge:
+        showError(kLoadCaption, kStreamFailed);
+        advance(3);
+        return false;
+    case platform::ReadResult::ShortRead:
+        advance(1);
+        reportDamaged(fileName);
+        advance(2);
+        return false;
+    }
+    advance(1);
+
+    std::string payload;
+    std::string text;
+    if (SplitContent(content, payload) != ContentResult::Ok ||
+        !uKompression::TryDecompress(payload, text)) {
+        reportDamaged(fileName);
+        advance(2);
+        return false;
+    }
+    advance(1);
+
+    // parsed into rows of its own: the caller's table changes only on success
+    TStrArray2D rows;
+    if (ParseTextForm(text, rows) != ContentResult::Ok) {
+        reportDamaged(fileName);
+        advance(1);
+        return false;
+    }
+    table.swap(rows);
+    advance(1);
+    return true;
 }
 
 }  // namespace u_Fa0_2

@@ -2,6 +2,9 @@
 // Vocabulary files in the compressed format (".lum", ".lum.backup"): one line
 // with the MD5 digest of the payload, then the payload, the compressed text
 // form of the table.
+//
+// The text form of a table: for each row its word and CR LF, then for each
+// translation one space, the translation and CR LF.
 
 #include "storage/u_Include.h"
 
@@ -9,10 +12,51 @@
 
 namespace u_Fa0_2 {
 
+// Writes the table to fileName (the old file is replaced only once the new one
+// is complete). Reports its own failures, except a failed write, which the
+// caller reports. Advances the progress display exactly three times.
 bool Save2File(const std::string& fileName, const TStrArray2D& table);
+
+// Replaces table with the file's entries once the whole file has been read and
+// found sound; on any failure the table stays as it was. Reports its own
+// failures and advances the progress display exactly three times.
 bool LoadFromFile(const std::string& fileName, TStrArray2D& table);
 
 // The digest of all bytes of text as 32 lower-case hexadecimal digits.
 std::string MD5Hex(const std::string& text);
+
+// --- the file's bytes without any file: used by the two operations above, by
+// tests, the fuzzer and the benchmark --------------------------------------
+
+// What the reader finds in a file's content. Everything but Ok is a damaged
+// file to the user.
+enum class ContentResult {
+    Ok,
+    NoDigestLine,      // no CR LF anywhere in the content
+    DigestMismatch,    // the first line is not the digest of what follows it
+    Undecodable,       // the payload is not a compressed stream that decodes whole
+    TranslationFirst,  // the text form begins with a translation line
+};
+
+// The text form of table. Rows without any cell hold nothing and are left out.
+std::string TextForm(const TStrArray2D& table);
+
+// The complete file for a payload: its digest line (digest, CR LF), then it.
+std::string ContentOf(const std::string& payload);
+
+// The complete file for a table: ContentOf(Compress(TextForm(table))).
+std::string BuildContent(const TStrArray2D& table);
+
+// Splits content at its first CR LF and checks the digest line against the
+// rest. On Ok payload holds the rest; otherwise payload is left alone.
+ContentResult SplitContent(const std::string& content, std::string& payload);
+
+// Reads a text form into rows. On Ok table holds exactly the rows read; on
+// failure it is left alone.
+ContentResult ParseTextForm(const std::string& text, TStrArray2D& table);
+
+// The whole of the reader's work on a file's content: SplitContent, decoding,
+// ParseTextForm. table changes only on Ok.
+ContentResult ParseContent(const std::string& content, TStrArray2D& table);
 
 }  // namespace u_Fa0_2
