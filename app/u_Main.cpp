@@ -1,1 +1,282 @@
-// written with the application shell
+#include "app/u_Main.h"
+
+#include "app/uAbout.h"
+#include "app/uProgress.h"
+#include "app/u_Select.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Random.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QTranslator>
+
+#include <cmath>
+#include <memory>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
+{
+    auto* button = new QPushButton(QString::fromLatin1(name), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, 75, 25);
+    // Enter presses the button that has the focus, as in any dialog
+    button->setAutoDefault(true);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QColor& colour,
+                  int pixelSize)
+{
+    auto* label = new QLabel(QString::fromLatin1(name), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setAutoFillBackground(false);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    return label;
+}
+
+}  // namespace
+
+struct TfrmMain::Choice {
+    const char* caption;
+    const char* noSelectionText;
+    const char* headline;
+    const char* entry;
+};
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // the size never changes
+    setFixedSize(242, 222);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    cmdQuit = MakeButton(this, "cmdQuit", 72, 176);
+    cmdEdit = MakeButton(this, "cmdEdit", 8, 96);
+    cmdTrain = MakeButton(this, "cmdTrain", 72, 16);
+    cmdAbout = MakeButton(this, "cmdAbout", 32, 136);
+    cmdList = MakeButton(this, "cmdList", 32, 56);
+    cmdTrain->setDefault(true);
+    QPalette black = cmdTrain->palette();
+    black.setColor(QPalette::ButtonText, Qt::black);
+    cmdTrain->setPalette(black);
+
+    lblAppName = MakeLabel(this, "lblAppName", QRect(112, 88, 113, 25), QColor(255, 0, 0), 19);
+    lblAppVers = MakeLabel(this, "lblAppVers", QRect(112, 112, 113, 41), QColor(0, 128, 0), 13);
+
+    setTabOrder(cmdTrain, cmdList);
+    setTabOrder(cmdList, cmdEdit);
+    setTabOrder(cmdEdit, cmdAbout);
+    setTabOrder(cmdAbout, cmdQuit);
+    cmdTrain->setFocus();
+
+    connect(cmdQuit, &QPushButton::clicked, this, &TfrmMain::cmdQuitClick);
+    connect(cmdEdit, &QPushButton::clicked, this, &TfrmMain::cmdEditClick);
+    connect(cmdTrain, &QPushButton::clicked, this, &TfrmMain::cmdTrainClick);
+    connect(cmdAbout, &QPushButton::clicked, this, &TfrmMain::cmdAboutClick);
+    connect(cmdList, &QPushButton::clicked, this, &TfrmMain::cmdListClick);
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate()
+{
+    // the window is the ellipse inscribed in (1, 1)-(Width, Height); the
+    // corners outside it are neither painted nor clickable
+    setMask(QRegion(1, 1, width() - 1, height() - 1, QRegion::Ellipse));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(u_Main::MainWindowPlacement(screen->geometry().size()));
+
+    lblAppName->setText(QStringLiteral("Lumerix"));
+    lblAppVers->setText(QStringLiteral("Alpha 0.2.03\n12.02.'06"));
+    cmdQuit->setText(QStringLiteral("Be&enden"));
+    cmdEdit->setText(QStringLiteral("&Bearbeiten"));
+    cmdTrain->setText(QStringLiteral("&Trainieren"));
+    cmdList->setText(QStringLiteral("&Liste"));
+    cmdAbout->setText(QString::fromUtf8("Übe&r"));
+    setWindowTitle(QStringLiteral("Lumerix Alpha 0.2.03 12.02.'06"));
+}
+
+void TfrmMain::ShowModalChild(QDialog* child, AfterClose after)
+{
+    hide();
+    child->exec();
+    if (after == AfterClose::Release)
+        delete child;
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TfrmMain::ConfirmChoice(const Choice& choice)
+{
+    std::unique_ptr<TfrmSelect> dialog(new TfrmSelect);  // released in every case
+    frmSelect = dialog.get();
+    dialog->setWindowTitle(QString::fromUtf8(choice.caption));
+    dialog->NoSelectionText = QString::fromUtf8(choice.noSelectionText);
+    dialog->lblHeadline->setText(QString::fromUtf8(choice.headline));
+    dialog->cmdCancel->setText(QStringLiteral("&Abbrechen"));
+    dialog->cmdOk->setText(QStringLiteral("&Ok"));
+    dialog->ListBox->clear();
+    dialog->ListBox->addItem(QString::fromUtf8(choice.entry));
+    dialog->Cancelled = false;
+    dialog->Confirmed = false;
+    dialog->exec();
+    return dialog->Confirmed;
+}
+
+void TfrmMain::cmdEditClick()
+{
+    static const Choice editor{"Editorauswahl", "Bitte wählen Sie einen Editor aus!",
+                               "Bitte wählen Sie einen Editor aus :", "Editor a0.1"};
+    if (!ConfirmChoice(editor))
+        return;
+    // The editor window joins here: ShowModalChild(frmEdit_A0_1 = new TfrmEdit_A0_1);
+    // until it exists, a confirmed choice opens nothing.
+}
+
+void TfrmMain::cmdTrainClick()
+{
+    static const Choice trainer{"Trainerauswahl", "Bitte wählen Sie einen Trainer aus!",
+                                "Bitte wählen Sie einen Trainer aus :",
+                                "Trainer a0.1   (View & Show)"};
+    if (!ConfirmChoice(trainer))
+        return;
+    // The trainer window joins here: ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
+    // until it exists, a confirmed choice opens nothing.
+}
+
+void TfrmMain::cmdListClick()
+{
+    // The file list window joins here: ShowModalChild(frmList, AfterClose::Keep);
+    // it is only hidden when it closes, so its entries and options last the run.
+}
+
+void TfrmMain::cmdAboutClick()
+{
+    frmAbout = new TfrmAbout;
+    ShowModalChild(frmAbout);
+}
+
+void TfrmMain::cmdQuitClick()
+{
+    close();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc reach the window when the focused control leaves them:
+    // Enter presses the default button, Esc the cancel button
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            cmdTrain->click();
+            return;
+        case Qt::Key_Escape:
+            cmdQuit->click();
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit Closed();
+}
+
+namespace u_Main {
+
+QPoint MainWindowPlacement(QSize screenSize)
+{
+    return {static_cast<int>(std::trunc(screenSize.width() / 20.0 * 2)),
+            static_cast<int>(std::trunc(screenSize.height() / 20.0 * 2))};
+}
+
+bool InstallQtTranslations(QTranslator& translator)
+{
+    if (!translator.load(QStringLiteral("qtbase_de"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
+int RunProgram()
+{
+    platform::SingleInstance lock;
+    if (!lock.Acquire(QString::fromLatin1(LockName))) {
+        platform::MessageRequest refusal;
+        refusal.caption = QString::fromLatin1(LockName);
+        refusal.text = QString::fromUtf8("Die Anwendung läuft bereits.");
+        refusal.icon = platform::MsgIcon::Error;
+        refusal.buttons = platform::MsgButtons::Ok;
+        refusal.topmost = true;
+        platform::ShowMessage(refusal);
+        return 0;
+    }
+
+    platform::SeedRandomFromClock();
+    // the name the desktop's task bar groups the windows under; no display name
+    // is set, so that window titles and message captions show exactly as given
+    QCoreApplication::setApplicationName(QStringLiteral("Lumerix"));
+    // only closing the main window ends the program, not the last window that
+    // happens to be visible while the main window is hidden
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<TfrmMain> mainWindow(new TfrmMain);
+    frmMain = mainWindow.get();
+    QObject::connect(frmMain, &TfrmMain::Closed, qApp, &QCoreApplication::quit);
+    // the file list window (frmList) is created here, between the main window
+    // and the progress window
+    std::unique_ptr<TForm1> progressWindow(new TForm1);
+    Form1 = progressWindow.get();
+
+    frmMain->show();
+    const int exitCode = QApplication::exec();
+
+    progressWindow.reset();
+    mainWindow.reset();
+    lock.Release();
+    return exitCode;
+}
+
+}  // namespace u_Main

@@ -1,1 +1,140 @@
-// written with the application shell
+#include "app/u_Select.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+
+TfrmSelect* frmSelect = nullptr;
+
+namespace {
+
+// Keeps every entry of the list 13 pixels high.
+class FixedHeightItems final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
+}
+
+TfrmSelect::TfrmSelect(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmSelect"));
+    setWindowTitle(QStringLiteral("frmSelect"));
+    setFixedSize(252, 170);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    lblHeadline = new QLabel(QStringLiteral("lblHeadline"), this);
+    lblHeadline->setObjectName(QStringLiteral("lblHeadline"));
+    lblHeadline->setTextFormat(Qt::PlainText);
+    lblHeadline->move(8, 8);
+    QPalette green = lblHeadline->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    lblHeadline->setPalette(green);
+    lblHeadline->adjustSize();
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setGeometry(21, 32, 209, 89);
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox->setSortingEnabled(false);
+    ListBox->setUniformItemSizes(true);
+    ListBox->setItemDelegate(new FixedHeightItems(ListBox));
+
+    cmdOk = new QPushButton(QStringLiteral("cmdOk"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(44, 136, 75, 25);
+    cmdOk->setDefault(true);
+
+    cmdCancel = new QPushButton(QStringLiteral("cmdCancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(132, 136, 75, 25);
+
+    setTabOrder(ListBox, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+    ListBox->setFocus();
+
+    connect(cmdOk, &QPushButton::clicked, this, &TfrmSelect::cmdOkClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &TfrmSelect::cmdCancelClick);
+}
+
+TfrmSelect::~TfrmSelect()
+{
+    if (frmSelect == this)
+        frmSelect = nullptr;
+}
+
+void TfrmSelect::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    lblHeadline->adjustSize();
+    CentreOnScreen(this);
+    FormShow();
+}
+
+void TfrmSelect::FormShow()
+{
+    if (ListBox->count() == 0) {
+        // nothing to choose: close as soon as the dialog is up, unconfirmed
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    ListBox->setCurrentRow(0);
+}
+
+void TfrmSelect::cmdOkClick()
+{
+    if (ListBox->selectedItems().isEmpty()) {
+        QMessageBox warning(QMessageBox::Warning, QStringLiteral("Warning"), NoSelectionText,
+                            QMessageBox::Ok, this);
+        warning.setTextFormat(Qt::PlainText);
+        warning.exec();
+        return;
+    }
+    Confirmed = true;
+    accept();
+}
+
+void TfrmSelect::cmdCancelClick()
+{
+    Cancelled = true;
+    reject();
+}
+
+void TfrmSelect::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses the cancel button, so that Cancelled is set; every other way
+    // of closing leaves both flags alone
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The choice dialog: offers a list of entries and reports whether the user
+// confirmed one. The caller sets every text, fills the list, clears both
+// flags, shows it with exec() and reads Confirmed; then it deletes it.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class TfrmSelect : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSelect(QWidget* parent = nullptr);
+    ~TfrmSelect() override;
+
+    QListWidget* ListBox;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+    QLabel* lblHeadline;
+    bool Cancelled = false;  // the cancel button (or Esc) closed the dialog
+    bool Confirmed = false;  // OK closed the dialog with an entry selected
+    QString NoSelectionText;
+
+    void FormShow();
+    void cmdOkClick();
+    void cmdCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+extern TfrmSelect* frmSelect;
+
+// Moves a window that is about to show to the centre of its screen.
+void CentreOnScreen(QWidget* window);
