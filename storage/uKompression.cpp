@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace uKompression {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr std::size_t kWindowMax = 8100;  // the window never holds more at a search
 constexpr std::size_t kTrim = 1023;       // bytes dropped at once when it does
 constexpr std::size_t kLookahead = 10;    // longest match
-constexpr int kMinMatch = 3;              // shorter matches are written as literals
+constexpr std::size_t kMinMatch = 3;            // shorter matches are written as literals
 
 }  // namespace
 
@@ -72,36 +73,171 @@ void FindMatch(const std::string& window, const std::string& lookahead, int& len
   }
 }
 
+namespace {
+
+// Match finding for Compress. The window is always the text from its last trim
+// point up to the current position (matches copy bytes equal to the text), so it
+// is tracked as the view [base, p) into the text and never copied.
+//
+// Every window position s that may start a match is kept in two lists: one per
+// hash of its next three bytes and one per hash of its next four bytes. The lists
+// are kept in increasing position order: positions are appended as the search
+// bound moves up and dropped from the front when a trim moves base past them.
+// Since live positions span fewer than 8192 bytes, the links live in a ring
+// indexed by the position modulo 8192 and the memory use does not grow with the
+// text.
+constexpr std::uint32_t kRing = 8192;  // > largest span of live positions (8100)
+constexpr std::uint32_t kRingMask = kRing - 1;
+constexpr std::uint16_t kNone = 0xFFFF;
+constexpr int kHashBits = 13;
+
+static_assert(kRing > kWindowMax, "ring slots would be reused while still in use");
+
+struct PositionLists {
+  struct Ends {
+    std::uint16_t head, tail;  // ring slots of the lowest and highest position
+  };
+  Ends ends[1u << kHashBits];
+  std::uint16_t next[kRing + 1];  // the slot kRing swallows links from empty lists
+
+  PositionLists() {
+    for (Ends& e : ends) e = {kNone, kNone};
+  }
+  // Appends slot r (the position s mod kRing, s above all listed positions).
+  void Append(std::uint32_t h, std::uint32_t r) {
+    next[r] = kNone;
+    Ends& e = ends[h];
+    const std::uint16_t t = e.tail;
+    next[t == kNone ? kRing : t] = static_cast<std::uint16_t>(r);
+    e.head = t == kNone ? static_cast<std::uint16_t>(r) : e.head;
+    e.tail = static_cast<std::uint16_t>(r);
+  }
+  // Drops slot r, which must be the head of list h.
+  void DropHead(std::uint32_t h, std::uint32_t r) {
+    Ends& e = ends[h];
+    e.head = next[r];
+    e.tail = e.tail == r ? kNone : e.tail;
+  }
+};
+
+inline std::uint32_t Load32(const unsigned char* q) {
+  std::uint32_t v;
+  std::memcpy(&v, q, 4);
+  return v;
+}
+inline std::uint64_t Load64(const unsigned char* q) {
+  std::uint64_t v;
+  std::memcpy(&v, q, 8);
+  return v;
+}
+inline std::uint32_t Key3(const unsigned char* q) {
+  return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16;
+}
+inline std::uint32_t Hash3(const unsigned char* q) { return (Key3(q) * 2654435761u) >> (32 - kHashBits); }
+inline std::uint32_t Hash4(const unsigned char* q) { return (Load32(q) * 2654435761u) >> (32 - kHashBits); }
+
+}  // namespace
+
 std::string Compress(const std::string& text) {
   const std::size_t N = text.size();
-  std::string out;
-  IntToBytes(static_cast<std::int32_t>(N), out);
-  const std::size_t bitmapOffset = out.size();
-  out.append(N / 8 + 1, '\0');
-  std::string bitmap(N / 8 + 1, '\0');
-  std::string body;
-  std::string window;
-  std::size_t p = 0;  // 0-based position of the next item
+  const auto* T = reinterpret_cast<const unsigned char*>(text.data());
+
+  // Room for the largest stream (all literals); shortened at the end.
+  std::string out(4 + N / 8 + 1 + N, '\0');
+  std::string lengthField;
+  IntToBytes(static_cast<std::int32_t>(N), lengthField);
+  out.replace(0, 4, lengthField);
+  auto* const bitmap = reinterpret_cast<unsigned char*>(out.data()) + 4;
+  unsigned char* body = bitmap + N / 8 + 1;
+
+  auto lists3 = std::make_unique<PositionLists>();
+  auto lists4 = std::make_unique<PositionLists>();
+
+  std::size_t p = 0;       // 0-based text position of the next item
+  std::size_t base = 0;    // the window is T[base, p)
+  std::size_t listed = 0;  // positions below this are in the lists (or below base)
   while (p < N) {
-    const std::string lookahead = text.substr(p, kLookahead);
-    int k = 0, i = 0;
-    FindMatch(window, lookahead, k, i);
-    if (k < kMinMatch) {
-      body.push_back(text[p]);
-      window.push_back(text[p]);
-      ++p;
-    } else {
-      std::string token;
-      WordToBytes(static_cast<std::uint16_t>(i * 8 + (k - kMinMatch)), token);
-      body += token;
-      window.append(window.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(k)));
-      SetBit(bitmap, static_cast<std::uint32_t>(p), 1);
-      p += static_cast<std::size_t>(k);
+    const std::size_t L = p - base;
+    const std::size_t c = std::min({L, kLookahead, N - p});
+    std::size_t best = 0;  // longest match of three bytes or more, at the lowest position
+    std::size_t from = 0;
+    // The plain search tries the window positions base .. p - c - 1 and compares
+    // up to c bytes; none is tried while the window is not longer than c. Below
+    // three bytes nothing counts, so a match must share the first three bytes.
+    if (c >= kMinMatch && L > c) {
+      const std::size_t last = p - c - 1;  // highest position tried; never falls
+      for (; listed <= last; ++listed) {
+        const auto r = static_cast<std::uint32_t>(listed) & kRingMask;
+        lists3->Append(Hash3(T + listed), r);
+        lists4->Append(Hash4(T + listed), r);  // listed + 4 <= p - c + 3 <= N
+      }
+      // Lists hold only positions base .. last, lowest first; a slot maps back to
+      // the one such position that lies within kRing below p.
+      const auto position = [p](std::uint32_t r) { return p - ((p - r) & kRingMask); };
+      const bool wide = N - p >= 16;  // room for 8-byte loads at p and below
+      if (c >= 4) {
+        // Any match of four bytes or more shares the first four: visit those
+        // positions from the lowest up; a strictly longer match replaces the
+        // result, and a match of all c bytes cannot be beaten.
+        for (std::uint32_t r = lists4->ends[Hash4(T + p)].head; r != kNone; r = lists4->next[r]) {
+          const std::size_t s = position(r);
+          std::size_t k;
+          if (wide) {
+            const std::uint64_t x = Load64(T + s) ^ Load64(T + p);
+            if (x != 0) {
+              k = static_cast<std::size_t>(__builtin_ctzll(x)) >> 3;
+            } else {
+              k = 8;
+              while (k < c && T[s + k] == T[p + k]) ++k;
+            }
+            k = std::min(k, c);
+          } else {
+            k = 0;
+            while (k < c && T[s + k] == T[p + k]) ++k;
+          }
+          const bool longer = k > best;
+          best = longer ? k : best;
+          from = longer ? s : from;
+          if (k == c) break;
+        }
+        if (best < 4) best = 0;  // only other four-byte groups shared the hash
+      }
+      if (best == 0) {
+        // No match reaches four bytes: the lowest position that shares the first
+        // three bytes is the result, if there is one.
+        const std::uint32_t want = Key3(T + p);
+        for (std::uint32_t r = lists3->ends[Hash3(T + p)].head; r != kNone; r = lists3->next[r]) {
+          const std::size_t s = position(r);
+          if (Key3(T + s) == want) {
+            best = 3;
+            from = s;
+            break;
+          }
+        }
+      }
     }
-    if (window.size() > kWindowMax) window.erase(0, kTrim);
+    if (best >= kMinMatch) {
+      const auto token = static_cast<unsigned>((from - base + 1) * 8 + (best - kMinMatch));
+      *body++ = static_cast<unsigned char>(token & 0xFF);
+      *body++ = static_cast<unsigned char>(token >> 8);
+      bitmap[p / 8] = static_cast<unsigned char>(bitmap[p / 8] | (1u << (p % 8)));
+      p += best;
+    } else {
+      *body++ = T[p++];
+    }
+    if (p - base > kWindowMax) {
+      // The positions that leave the window are the lowest in their lists.
+      const std::size_t newBase = base + kTrim;
+      for (std::size_t s = base; s < std::min(newBase, listed); ++s) {
+        const auto r = static_cast<std::uint32_t>(s) & kRingMask;
+        lists3->DropHead(Hash3(T + s), r);
+        lists4->DropHead(Hash4(T + s), r);
+      }
+      base = newBase;
+      listed = std::max(listed, base);
+    }
   }
-  out.replace(bitmapOffset, bitmap.size(), bitmap);
-  out += body;
+  out.resize(static_cast<std::size_t>(body - reinterpret_cast<unsigned char*>(out.data())));
   return out;
 }
 

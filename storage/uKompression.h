@@ -17,6 +17,18 @@ std::string Compress(const std::string& text);
 // ends early, or its tokens cannot produce the stored length); text then holds
 // what could be produced. Never reads outside the stream, always ends, and
 // never allocates more than the stream could produce.
+//
+// Streams no coder writes, and what becomes of them:
+// - a stored length of 0 or below: the empty text (true);
+// - body bytes beyond the first N (N = the stored length), and flag bits that
+//   are never consulted, are ignored;
+// - a token copies like a substring: position 0 counts as 1, a copy that runs
+//   past the window's end stops there, a position beyond it copies nothing; the
+//   text grows only by what was copied, and the next item takes the flag bit of
+//   the text's new length;
+// - false, with text = the bytes produced so far: a stream shorter than 4 bytes;
+//   a flag bitmap or body that ends before N bytes are produced; a last item
+//   that would carry the text past N bytes (text then holds the first N bytes).
 bool TryDecompress(const std::string& stream, std::string& text);
 
 // Decodes stream; what TryDecompress produces, whether whole or not.
