@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 // How the reader takes text forms that our writer never produces (a matching
 // digest says the bytes are the ones written, not that a writer of this
@@ -176,35 +177,51 @@ ContentResult SplitContent(const std::string& content, std::string& payload)
     return ContentResult::Ok;
 }
 
+namespace {
+
+// The line that starts at p, without its CR LF; p moves past the CR LF. A lone
+// CR or LF is part of the line; a last line without CR LF runs to the end.
+std::string_view nextLine(const char*& p, const char* const end)
+{
+    const char* const start = p;
+    for (const char* q = p; q < end;) {
+        const char* cr = static_cast<const char*>(std::memchr(q, '\r', std::size_t(end - q)));
+        if (cr == nullptr)
+            break;
+        if (cr + 1 < end && cr[1] == '\n') {
+            p = cr + 2;
+            return std::string_view(start, std::size_t(cr - start));
+        }
+        q = cr + 1;
+    }
+    p = end;
+    return std::string_view(start, std::size_t(end - start));
+}
+
+}  // namespace
+
 ContentResult ParseTextForm(const std::string& text, TStrArray2D& table)
 {
     TStrArray2D rows;
+    std::vector<std::string_view> translations;  // of the row being read, reused
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-        // the line runs to the next CR LF; a lone CR or LF is part of it
-        const char* lineEnd = end;
-        for (const char* q = p; q < end;) {
-            const void* cr = std::memchr(q, '\r', std::size_t(end - q));
-            if (cr == nullptr)
-                break;
-            const char* c = static_cast<const char*>(cr);
-            if (c + 1 < end && c[1] == '\n') {
-                lineEnd = c;
-                break;
-            }
-            q = c + 1;
-        }
-        const std::string_view line(p, std::size_t(lineEnd - p));
-        p = lineEnd == end ? end : lineEnd + 2;
+        // translations are taken with their row below, so a line that begins
+        // with a space can only get here as the very first line
+        if (*p == ' ')
+            return ContentResult::TranslationFirst;
+        const std::string_view word = nextLine(p, end);
+        translations.clear();
+        while (p < end && *p == ' ')
+            translations.push_back(nextLine(p, end).substr(1));
 
-        if (!line.empty() && line[0] == ' ') {
-            if (rows.empty())
-                return ContentResult::TranslationFirst;
-            rows.back().emplace_back(line.substr(1));
-        } else {
-            rows.emplace_back().emplace_back(line);
-        }
+        // each row is allocated once, at its final size
+        TStrArray& row = rows.emplace_back();
+        row.reserve(1 + translations.size());
+        row.emplace_back(word);
+        for (const std::string_view t : translations)
+            row.emplace_back(t);
     }
     table.swap(rows);
     return ContentResult::Ok;
@@ -246,10 +263,14 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
     }
     advance(1);
 
+    // each stage's input is given back as soon as the next one has its bytes
     std::string payload;
     std::string text;
-    if (SplitContent(content, payload) != ContentResult::Ok ||
-        !uKompression::TryDecompress(payload, text)) {
+    bool sound = SplitContent(content, payload) == ContentResult::Ok;
+    std::string().swap(content);
+    sound = sound && uKompression::TryDecompress(payload, text);
+    std::string().swap(payload);
+    if (!sound) {
         reportDamaged(fileName);
         advance(2);
         return false;
