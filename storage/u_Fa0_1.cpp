@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <iterator>
@@ -219,11 +220,19 @@ std::string CalcSum(const std::string& text)
     const std::size_t n = text.size();
     std::uint32_t value = 0;
     std::uint32_t weight = 0;  // 4 × position; wraps like every other figure here
-    for (std::size_t k = 0; k < n; ++k) {
-        weight += 4;
-        const std::uint32_t add = bytes[k] * weight;
-        // the reset happens before the addition, so a reset value becomes just `add`
-        value = static_cast<std::int32_t>(value) > kResetAbove ? add : value + add;
+    std::size_t k = 0;
+    while (k < n) {
+        // The usual case: the value stays out of the reset range and each byte
+        // costs one addition. The test is a branch that is almost never taken,
+        // so it stays out of the chain of additions.
+        while (k < n && static_cast<std::int32_t>(value) <= kResetAbove) {
+            weight += 4;
+            value += bytes[k++] * weight;
+        }
+        if (k < n) {  // reset to 0 before this byte's addition
+            weight += 4;
+            value = bytes[k++] * weight;
+        }
     }
     return std::to_string(static_cast<std::int32_t>(value));
 }
@@ -238,6 +247,15 @@ bool ElementListToArray(std::string& elementList, TStrArray2D& table)
     while (!rest.empty() && isControlOrBlank(rest.back()))
         rest.remove_suffix(1);
 
+    // One row per "#;" at most: room for all of them saves moving the table
+    // around as it grows.
+    {
+        std::size_t marks = 0;
+        for (std::size_t at = rest.find("#;"); at != std::string_view::npos; at = rest.find("#;", at + 2))
+            ++marks;
+        table.reserve(marks);
+    }
+
     // The list is walked by views; nothing is copied but the cells themselves.
     while (rest.size() >= 5) {
         const std::size_t endMark = rest.find("#;");
@@ -249,9 +267,10 @@ bool ElementListToArray(std::string& elementList, TStrArray2D& table)
         const std::size_t colon = entry.find(':');
         if (colon == std::string_view::npos)
             continue;
-        TStrArray& row = table.emplace_back();
-        row.emplace_back(entry.substr(0, colon));
         std::string_view cells = entry.substr(colon + 1);  // ends with "#;"
+        TStrArray& row = table.emplace_back();
+        row.reserve(1 + std::size_t(std::count(cells.begin(), cells.end(), '#')));
+        row.emplace_back(entry.substr(0, colon));
         while (cells.size() >= 3) {
             const std::size_t hash = cells.find('#');  // there is one: the final "#;"
             row.emplace_back(cells.substr(0, hash));

@@ -123,6 +123,7 @@ private slots:
 
     void calcSum_data();
     void calcSum();
+    void calcSumMatchesPlainLoop();
     void elementListToArray_data();
     void elementListToArray();
 
@@ -178,6 +179,34 @@ void tst_u_Fa0_1::calcSum()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, sum);
     QCOMPARE(QByteArray::fromStdString(u_Fa0_1::CalcSum(text.toStdString())), sum);
+}
+
+void tst_u_Fa0_1::calcSumMatchesPlainLoop()
+{
+    // the checksum step by step, as plainly as it can be written
+    const auto plainSum = [](const std::string& text) -> std::string {
+        if (text.empty())
+            return {};
+        std::int32_t value = 0;
+        for (std::size_t i = 1; i <= text.size(); ++i) {
+            if (value > 2131163647)
+                value = 0;
+            const std::uint32_t add = 4u * std::uint32_t(static_cast<unsigned char>(text[i - 1])) * std::uint32_t(i);
+            value = std::int32_t(std::uint32_t(value) + add);
+        }
+        return std::to_string(value);
+    };
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        // small alphabets keep the value climbing slowly through many resets,
+        // large bytes and long texts make it wrap
+        const int alphabet = 1 + int(random() % 256);
+        const int base = int(random() % (257 - alphabet));
+        std::string text(random() % 60000, '\0');
+        for (char& c : text)
+            c = char(base + int(random() % unsigned(alphabet)));
+        QCOMPARE(u_Fa0_1::CalcSum(text), plainSum(text));
+    }
 }
 
 void tst_u_Fa0_1::elementListToArray_data()
