@@ -22,6 +22,7 @@
 #endif
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -126,27 +127,40 @@ void BM_PlainByteSum(benchmark::State& state)
 }
 BENCHMARK(BM_PlainByteSum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the seconds per iteration and the bytes per iteration of every run.
+// Keeps the time per iteration of every run, in seconds, as wall-clock time
+// and as the process's CPU time (the machine may be shared: CPU time is the
+// steadier figure). With repetitions, the median stands for the benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0))
                 continue;
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            seconds_[run.benchmark_name()] = seconds;
+            const double toSeconds = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (median || !medians_.count(name))
+                times_[name] = {run.GetAdjustedRealTime() / toSeconds, run.GetAdjustedCPUTime() / toSeconds};
+            if (median)
+                medians_.insert(name);
         }
     }
-    double seconds(const std::string& name) const
+    Times times(const std::string& name) const
     {
-        const auto it = seconds_.find(name);
-        return it == seconds_.end() ? 0.0 : it->second;
+        const auto it = times_.find(name);
+        return it == times_.end() ? Times{} : it->second;
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, Times> times_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
@@ -168,26 +182,26 @@ int main(int argc, char** argv)
 
     const double smallMB = double(elementList(512 * 1024).size()) / kMB;
     const double largeMB = double(elementList(5 * 1024 * 1024).size()) / kMB;
-    std::printf("\n");
+    std::printf("\nRatios (CPU time; wall-clock time in brackets):\n");
     for (const char* regime : {"", "_FreshPages"}) {
         const std::string name = std::string("BM_ElementListToArray") + regime;
-        const double small = reporter.seconds(name + "/524288/real_time");
-        const double large = reporter.seconds(name + "/5242880/real_time");
-        if (small > 0 && large > 0) {
-            const double perMBSmall = small / smallMB * 1e3;
-            const double perMBLarge = large / largeMB * 1e3;
+        const RatioReporter::Times small = reporter.times(name + "/524288/real_time");
+        const RatioReporter::Times large = reporter.times(name + "/5242880/real_time");
+        if (small.cpu > 0 && large.cpu > 0 && small.real > 0) {
+            const double cpuSmall = small.cpu / smallMB * 1e3, cpuLarge = large.cpu / largeMB * 1e3;
+            const double realSmall = small.real / smallMB * 1e3, realLarge = large.real / largeMB * 1e3;
             std::printf("%s: %.2f ms per MB at 0.5 MB, %.2f ms per MB at 5 MB;"
-                        " ratio 5 MB / 0.5 MB = %.2f (linear: within 0.77 to 1.30)\n",
-                        name.c_str(), perMBSmall, perMBLarge, perMBLarge / perMBSmall);
+                        " 5 MB / 0.5 MB = %.2f [%.2f] (linear: within 0.77 to 1.30)\n",
+                        name.c_str(), cpuSmall, cpuLarge, cpuLarge / cpuSmall, realLarge / realSmall);
         }
     }
-    const double sum = reporter.seconds("BM_CalcSum/real_time");
-    const double plain = reporter.seconds("BM_PlainByteSum/real_time");
-    if (sum > 0 && plain > 0) {
+    const RatioReporter::Times sum = reporter.times("BM_CalcSum/real_time");
+    const RatioReporter::Times plain = reporter.times("BM_PlainByteSum/real_time");
+    if (sum.cpu > 0 && plain.cpu > 0 && plain.real > 0) {
         const double mb = double(randomBytes().size()) / kMB;
         std::printf("CalcSum: %.0f MB/s, plain byte sum: %.0f MB/s;"
-                    " ratio CalcSum time / plain loop time = %.2f (target: at most 2)\n",
-                    mb / sum, mb / plain, sum / plain);
+                    " CalcSum time / plain loop time = %.2f [%.2f] (target: at most 2)\n",
+                    mb / sum.cpu, mb / plain.cpu, sum.cpu / plain.cpu, sum.real / plain.real);
     }
     return 0;
 }
