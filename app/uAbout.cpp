@@ -74,7 +74,9 @@ TfrmAbout::~TfrmAbout()
 void TfrmAbout::FormCreate()
 {
     setWindowTitle(QString::fromUtf8("Über ..."));
-    lblAusgabe->setText(QString::fromUtf8("Was zum Henker hast du erwartet ? ...^^\n\rne, also ...:"));
+    // the line feed and carriage return between the two parts show as one line
+    // break: a carriage return inside a label would show as a stray blank
+    lblAusgabe->setText(QString::fromUtf8("Was zum Henker hast du erwartet ? ...^^\nne, also ...:"));
     lblAusgabe->adjustSize();
     lblAppName->setText(QStringLiteral("Lumerix"));
     lblAppVers->setText(QStringLiteral("Alpha 0.2.03"));

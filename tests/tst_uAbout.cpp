@@ -1,0 +1,98 @@
+// The about window: its texts, its labels, and a sizing border that moves
+// none of them.
+
+#include "app/uAbout.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+class tst_uAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void window();
+    void labels_data();
+    void labels();
+    void resizingMovesNoLabel();
+};
+
+void tst_uAbout::window()
+{
+    TfrmAbout about;
+    QCOMPARE(about.windowTitle(), QString::fromUtf8("Über ..."));
+    const Qt::WindowFlags flags = about.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(about.minimumSize() != about.maximumSize());  // sizeable
+    QCOMPARE(about.size(), QSize(338, 214));
+    QCOMPARE(about.palette().color(QPalette::Window), QColor(0, 0, 128));
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.frameGeometry().center(), about.screen()->geometry().center());
+}
+
+void tst_uAbout::labels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");  // an empty size: sized to its text
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("pixelSize");
+    const QColor red(255, 0, 0);
+    const QColor green(0, 128, 0);
+    QTest::newRow("lblAusgabe") << "lblAusgabe"
+                                << "Was zum Henker hast du erwartet ? ...^^\nne, also ...:"
+                                << QRect(31, 16, 0, 0) << green << 13;
+    QTest::newRow("lblAppName") << "lblAppName" << "Lumerix" << QRect(8, 64, 321, 25) << red << 24;
+    QTest::newRow("lblAppVers") << "lblAppVers" << "Alpha 0.2.03" << QRect(8, 96, 321, 17) << green << 13;
+    QTest::newRow("lblBy") << "lblBy" << "Lumerix-Team\nkontakt@example.org\nwww.example.org"
+                           << QRect(7, 128, 322, 57) << red << 13;
+}
+
+void tst_uAbout::labels()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(QColor, colour);
+    QFETCH(int, pixelSize);
+    TfrmAbout about;
+    auto* label = about.findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->pos(), geometry.topLeft());
+    if (geometry.isEmpty()) {
+        QCOMPARE(label->size(), label->sizeHint());
+    } else {
+        QCOMPARE(label->size(), geometry.size());
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QVERIFY(!label->autoFillBackground());
+    }
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QVERIFY(label->font().bold());
+}
+
+void tst_uAbout::resizingMovesNoLabel()
+{
+    TfrmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QMap<QString, QRect> before;
+    for (QLabel* label : about.findChildren<QLabel*>())
+        before.insert(label->objectName(), label->geometry());
+    QCOMPARE(before.size(), 4);
+    for (const QSize size : {QSize(600, 400), QSize(120, 80)}) {
+        about.resize(size);
+        QTRY_COMPARE(about.size(), size);
+        for (QLabel* label : about.findChildren<QLabel*>())
+            QCOMPARE(label->geometry(), before.value(label->objectName()));
+    }
+}
+
+QTEST_MAIN(tst_uAbout)
+#include "tst_uAbout.moc"
