@@ -1,7 +1,7 @@
 // Reading a compressed vocabulary file of about 1 MB (text form) whole with
-// LoadFromFile, and the same work split into its steps: reading the file,
+// LoadFromFile, and the same work done step by step: reading the file,
 // checking the digest, decoding the payload, reading the lines into rows.
-// Prints the throughput and each step's share of the whole read.
+// Prints the throughput, each step's share, and the steps against the whole.
 
 #include "platform/FileIO.h"
 #include "storage/uKompression.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -104,68 +105,65 @@ void BM_LoadFromFile(benchmark::State& state)
     setBytes(state);
 }
 
-void BM_1_ReadFile(benchmark::State& state)
+// The reader's steps in the order LoadFromFile takes them, on the same heap
+// pattern (each stage's input released once the next has its bytes), each
+// step timed on its own. The rows are released inside the parsing step, as a
+// caller's old table would be.
+void BM_LoadInSteps(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     const Fixture& f = fixture();
+    double seconds[4] = {};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         std::string content;
         if (platform::ReadWholeFile(f.fileName, content) != platform::ReadResult::Ok)
             state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(content.data());
-    }
-    setBytes(state);
-}
-
-void BM_2_Digest(benchmark::State& state)
-{
-    const Fixture& f = fixture();
-    for (auto _ : state) {
+        const auto t1 = Clock::now();
         std::string payload;
-        if (u_Fa0_2::SplitContent(f.content, payload) != u_Fa0_2::ContentResult::Ok)
+        if (u_Fa0_2::SplitContent(content, payload) != u_Fa0_2::ContentResult::Ok)
             state.SkipWithError("digest differs");
-        benchmark::DoNotOptimize(payload.data());
-    }
-    setBytes(state);
-}
-
-void BM_3_Decode(benchmark::State& state)
-{
-    const Fixture& f = fixture();
-    for (auto _ : state) {
+        std::string().swap(content);
+        const auto t2 = Clock::now();
         std::string text;
-        if (!uKompression::TryDecompress(f.payload, text))
+        if (!uKompression::TryDecompress(payload, text))
             state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(text.data());
+        std::string().swap(payload);
+        const auto t3 = Clock::now();
+        {
+            TStrArray2D table;
+            if (u_Fa0_2::ParseTextForm(text, table) != u_Fa0_2::ContentResult::Ok || table.size() != f.rows)
+                state.SkipWithError("parse failed");
+            benchmark::DoNotOptimize(table.data());
+        }
+        const auto t4 = Clock::now();
+        seconds[0] += std::chrono::duration<double>(t1 - t0).count();
+        seconds[1] += std::chrono::duration<double>(t2 - t1).count();
+        seconds[2] += std::chrono::duration<double>(t3 - t2).count();
+        seconds[3] += std::chrono::duration<double>(t4 - t3).count();
     }
+    const char* const names[] = {"1_read", "2_digest", "3_decode", "4_parse"};
+    for (int i = 0; i < 4; ++i)
+        state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
     setBytes(state);
 }
 
-void BM_4_Parse(benchmark::State& state)
-{
-    const Fixture& f = fixture();
-    for (auto _ : state) {
-        TStrArray2D table;
-        if (u_Fa0_2::ParseTextForm(f.text, table) != u_Fa0_2::ContentResult::Ok)
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(table.data());
-    }
-    setBytes(state);
-}
-
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_1_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_2_Digest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_3_Decode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_4_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadInSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-3;  // reported in ms
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            seconds[name] = run.GetAdjustedRealTime() * 1e-3;  // reported in ms
+            for (const auto& [counter, value] : run.counters)
+                seconds[name + "." + counter] = value.value;
+        }
     }
     std::map<std::string, double> seconds;
 };
@@ -182,7 +180,7 @@ int main(int argc, char** argv)
     std::cout.flush();
 
     const auto& s = reporter.seconds;
-    if (s.size() != 5)
+    if (!s.count("BM_LoadFromFile") || !s.count("BM_LoadInSteps"))
         return 0;
     const double whole = s.at("BM_LoadFromFile");
     const double mib = 1024.0 * 1024.0;
@@ -191,14 +189,15 @@ int main(int argc, char** argv)
                 double(f.content.size()) / double(f.text.size()));
     std::printf("LoadFromFile: %.1f MiB/s of file, %.1f MiB/s of text form\n", double(f.content.size()) / mib / whole,
                 double(f.text.size()) / mib / whole);
-    const char* const names[] = {"BM_1_ReadFile", "BM_2_Digest", "BM_3_Decode", "BM_4_Parse"};
+    const char* const names[] = {"1_read", "2_digest", "3_decode", "4_parse"};
     const char* const labels[] = {"reading", "digest", "decoding", "parsing"};
     double sum = 0;
+    for (const char* name : names)
+        sum += s.at(std::string("BM_LoadInSteps.") + name);
     for (int i = 0; i < 4; ++i) {
-        const double t = s.at(names[i]);
-        sum += t;
-        std::printf("  %-9s %7.3f ms  %.3f of the whole read\n", labels[i], t * 1e3, t / whole);
+        const double t = s.at(std::string("BM_LoadInSteps.") + names[i]);
+        std::printf("  %-9s %7.3f ms  %.3f of the steps\n", labels[i], t * 1e3, t / sum);
     }
-    std::printf("  steps together / whole read: %.3f\n", sum / whole);
+    std::printf("  steps together / LoadFromFile: %.3f\n", sum / whole);
     return 0;
 }
