@@ -89,10 +89,12 @@ namespace {
 constexpr std::uint32_t kRing = 8192;  // > largest span of live positions (8100)
 constexpr std::uint32_t kRingMask = kRing - 1;
 constexpr std::uint16_t kNone = 0xFFFF;
-constexpr int kHashBits = 13;
+constexpr int kHashBits3 = 12;  // three-byte groups are fewer
+constexpr int kHashBits4 = 13;
 
 static_assert(kRing > kWindowMax, "ring slots would be reused while still in use");
 
+template <int kHashBits>
 struct PositionLists {
   struct Ends {
     std::uint16_t head, tail;  // ring slots of the lowest and highest position
@@ -133,8 +135,9 @@ inline std::uint64_t Load64(const unsigned char* q) {
 inline std::uint32_t Key3(const unsigned char* q) {
   return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16;
 }
-inline std::uint32_t Hash3(const unsigned char* q) { return (Key3(q) * 2654435761u) >> (32 - kHashBits); }
-inline std::uint32_t Hash4(const unsigned char* q) { return (Load32(q) * 2654435761u) >> (32 - kHashBits); }
+// hashes of the first three and four bytes of a 4-byte group v
+inline std::uint32_t Hash3(std::uint32_t v) { return ((v << 8) * 2654435761u) >> (32 - kHashBits3); }
+inline std::uint32_t Hash4(std::uint32_t v) { return (v * 2654435761u) >> (32 - kHashBits4); }
 
 }  // namespace
 
@@ -150,8 +153,8 @@ std::string Compress(const std::string& text) {
   auto* const bitmap = reinterpret_cast<unsigned char*>(out.data()) + 4;
   unsigned char* body = bitmap + N / 8 + 1;
 
-  auto lists3 = std::make_unique<PositionLists>();
-  auto lists4 = std::make_unique<PositionLists>();
+  auto lists3 = std::make_unique<PositionLists<kHashBits3>>();
+  auto lists4 = std::make_unique<PositionLists<kHashBits4>>();
 
   std::size_t p = 0;       // 0-based text position of the next item
   std::size_t base = 0;    // the window is T[base, p)
@@ -168,8 +171,9 @@ std::string Compress(const std::string& text) {
       const std::size_t last = p - c - 1;  // highest position tried; never falls
       for (; listed <= last; ++listed) {
         const auto r = static_cast<std::uint32_t>(listed) & kRingMask;
-        lists3->Append(Hash3(T + listed), r);
-        lists4->Append(Hash4(T + listed), r);  // listed + 4 <= p - c + 3 <= N
+        const std::uint32_t v = Load32(T + listed);  // listed + 4 <= p - c + 3 <= N
+        lists3->Append(Hash3(v), r);
+        lists4->Append(Hash4(v), r);
       }
       // Lists hold only positions base .. last, lowest first; a slot maps back to
       // the one such position that lies within kRing below p.
@@ -179,7 +183,7 @@ std::string Compress(const std::string& text) {
         // Any match of four bytes or more shares the first four: visit those
         // positions from the lowest up; a strictly longer match replaces the
         // result, and a match of all c bytes cannot be beaten.
-        for (std::uint32_t r = lists4->ends[Hash4(T + p)].head; r != kNone; r = lists4->next[r]) {
+        for (std::uint32_t r = lists4->ends[Hash4(Load32(T + p))].head; r != kNone; r = lists4->next[r]) {
           const std::size_t s = position(r);
           std::size_t k;
           if (wide) {
@@ -206,7 +210,7 @@ std::string Compress(const std::string& text) {
         // No match reaches four bytes: the lowest position that shares the first
         // three bytes is the result, if there is one.
         const std::uint32_t want = Key3(T + p);
-        for (std::uint32_t r = lists3->ends[Hash3(T + p)].head; r != kNone; r = lists3->next[r]) {
+        for (std::uint32_t r = lists3->ends[Hash3(want)].head; r != kNone; r = lists3->next[r]) {
           const std::size_t s = position(r);
           if (Key3(T + s) == want) {
             best = 3;
@@ -230,8 +234,9 @@ std::string Compress(const std::string& text) {
       const std::size_t newBase = base + kTrim;
       for (std::size_t s = base; s < std::min(newBase, listed); ++s) {
         const auto r = static_cast<std::uint32_t>(s) & kRingMask;
-        lists3->DropHead(Hash3(T + s), r);
-        lists4->DropHead(Hash4(T + s), r);
+        const std::uint32_t v = Load32(T + s);
+        lists3->DropHead(Hash3(v), r);
+        lists4->DropHead(Hash4(v), r);
       }
       base = newBase;
       listed = std::max(listed, base);
