@@ -78,11 +78,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    cmdQuit = MakeButton(this, "cmdQuit", 72, 176);
-    cmdEdit = MakeButton(this, "cmdEdit", 8, 96);
+    // made in tab order, so the focus chain starts with cmdTrain
     cmdTrain = MakeButton(this, "cmdTrain", 72, 16);
-    cmdAbout = MakeButton(this, "cmdAbout", 32, 136);
     cmdList = MakeButton(this, "cmdList", 32, 56);
+    cmdEdit = MakeButton(this, "cmdEdit", 8, 96);
+    cmdAbout = MakeButton(this, "cmdAbout", 32, 136);
+    cmdQuit = MakeButton(this, "cmdQuit", 72, 176);
     cmdTrain->setDefault(true);
     QPalette black = cmdTrain->palette();
     black.setColor(QPalette::ButtonText, Qt::black);
