@@ -24,16 +24,19 @@ constexpr std::size_t kPlainSlice = 128 << 10;  // the plain scan is slow: a sli
 // translation behind one space with CR LF. Some thousand German- and
 // English-like words (Windows-1252) recombined, the common ones far more often,
 // with articles, "to" and comma lists as real lists have them.
-std::string VocabularyText(std::size_t bytes) {
+std::string VocabularyText(std::size_t bytes)
+{
     std::mt19937 rng(7);
-    const std::vector<std::string> onset = {"b", "k", "st", "sch", "h", "m", "w", "fr", "g", "l",
-                                            "r", "t", "br", "pf", "z", "kr", "sp", "n", "d", "f"};
-    const std::vector<std::string> vowel = {"a", "e", "i", "o", "u", "au", "ei", "ie", "\xE4", "\xF6", "\xFC", "eu"};
-    const std::vector<std::string> coda = {"n", "r", "l", "ch", "ng", "s", "t", "\xDF", "ck", "m", "nd", "rt", "st", "ft"};
-    const std::vector<std::string> suffix = {"", "en", "er", "ung", "heit", "lich", "keit", "chen", "e", "el"};
-    const std::vector<std::string> eOnset = {"h", "tr", "b", "c", "st", "w", "sh", "p", "g", "l", "fl", "th", "r", "d", "m"};
-    const std::vector<std::string> eVowel = {"a", "e", "i", "o", "u", "ou", "ee", "oo", "ea", "ai"};
-    const std::vector<std::string> eCoda = {"se", "t", "ll", "ck", "rd", "ng", "n", "m", "ss", "ve", "ght", "r"};
+    const std::vector<std::string> onset = { "b", "k", "st", "sch", "h", "m", "w", "fr", "g", "l", "r", "t", "br", "pf",
+        "z", "kr", "sp", "n", "d", "f" };
+    const std::vector<std::string> vowel = { "a", "e", "i", "o", "u", "au", "ei", "ie", "\xE4", "\xF6", "\xFC", "eu" };
+    const std::vector<std::string> coda
+        = { "n", "r", "l", "ch", "ng", "s", "t", "\xDF", "ck", "m", "nd", "rt", "st", "ft" };
+    const std::vector<std::string> suffix = { "", "en", "er", "ung", "heit", "lich", "keit", "chen", "e", "el" };
+    const std::vector<std::string> eOnset
+        = { "h", "tr", "b", "c", "st", "w", "sh", "p", "g", "l", "fl", "th", "r", "d", "m" };
+    const std::vector<std::string> eVowel = { "a", "e", "i", "o", "u", "ou", "ee", "oo", "ea", "ai" };
+    const std::vector<std::string> eCoda = { "se", "t", "ll", "ck", "rd", "ng", "n", "m", "ss", "ve", "ght", "r" };
     const auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
 
     std::vector<std::string> german;
@@ -50,8 +53,8 @@ std::string VocabularyText(std::size_t bytes) {
             e += pick(eVowel) + pick(eCoda);
         english.push_back(e);
     }
-    const std::vector<std::string> article = {"der ", "die ", "das ", "", "", "sich "};
-    const std::vector<std::string> eArticle = {"the ", "to ", "a ", "", ""};
+    const std::vector<std::string> article = { "der ", "die ", "das ", "", "", "sich " };
+    const std::vector<std::string> eArticle = { "the ", "to ", "a ", "", "" };
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     const auto common = [&](std::size_t n) {  // low indices come up far more often
         return static_cast<std::size_t>(std::pow(uniform(rng), 2.5) * static_cast<double>(n)) % n;
@@ -72,7 +75,8 @@ std::string VocabularyText(std::size_t bytes) {
     return text;
 }
 
-std::string RandomBytes(std::size_t bytes) {
+std::string RandomBytes(std::size_t bytes)
+{
     std::mt19937 rng(11);
     std::string s(bytes, '\0');
     for (char& c : s)
@@ -80,16 +84,21 @@ std::string RandomBytes(std::size_t bytes) {
     return s;
 }
 
-const std::string& Input(int which) {
+const std::string& Input(int which)
+{
     static const std::string vocabulary = VocabularyText(kSize);
     static const std::string random = RandomBytes(kSize);
     return which == 0 ? vocabulary : random;
 }
-const char* InputName(int which) { return which == 0 ? "vocabulary" : "random"; }
+const char* InputName(int which)
+{
+    return which == 0 ? "vocabulary" : "random";
+}
 
 // The coder with the plain scan for every item and a window string that is
 // appended to and cut, as the stream's rules describe it.
-std::string PlainCompress(const std::string& text) {
+std::string PlainCompress(const std::string& text)
+{
     const std::size_t n = text.size();
     std::string length;
     uKompression::IntToBytes(static_cast<std::int32_t>(n), length);
@@ -119,11 +128,13 @@ std::string PlainCompress(const std::string& text) {
     return length + bitmap + body;
 }
 
-std::string ZlibCompress(const std::string& text, int level) {
+std::string ZlibCompress(const std::string& text, int level)
+{
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                  static_cast<uLong>(text.size()), level) != Z_OK)
+            static_cast<uLong>(text.size()), level)
+        != Z_OK)
         std::abort();
     out.resize(size);
     return out;
@@ -133,12 +144,14 @@ std::string ZlibCompress(const std::string& text, int level) {
 std::map<std::string, double> g_rate;
 std::map<std::string, double> g_sizeRatio;
 
-void Record(benchmark::State& state, const std::string& name, std::size_t bytesPerIteration) {
+void Record(benchmark::State& state, const std::string& name, std::size_t bytesPerIteration)
+{
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerIteration));
     state.SetLabel(name);
 }
 
-void BM_Compress(benchmark::State& state) {
+void BM_Compress(benchmark::State& state)
+{
     const std::string& text = Input(static_cast<int>(state.range(0)));
     std::string stream;
     for (auto _ : state) {
@@ -146,11 +159,12 @@ void BM_Compress(benchmark::State& state) {
         benchmark::DoNotOptimize(stream.data());
     }
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
-    g_sizeRatio[std::string("codec ") + InputName(static_cast<int>(state.range(0)))] =
-        static_cast<double>(stream.size()) / static_cast<double>(text.size());
+    g_sizeRatio[std::string("codec ") + InputName(static_cast<int>(state.range(0)))]
+        = static_cast<double>(stream.size()) / static_cast<double>(text.size());
 }
 
-void BM_PlainScanCompress(benchmark::State& state) {
+void BM_PlainScanCompress(benchmark::State& state)
+{
     const std::string text = Input(static_cast<int>(state.range(0))).substr(0, kPlainSlice);
     for (auto _ : state) {
         std::string stream = PlainCompress(text);
@@ -159,7 +173,8 @@ void BM_PlainScanCompress(benchmark::State& state) {
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
 }
 
-void BM_ZlibCompressLevel1(benchmark::State& state) {
+void BM_ZlibCompressLevel1(benchmark::State& state)
+{
     const std::string& text = Input(static_cast<int>(state.range(0)));
     std::string stream;
     for (auto _ : state) {
@@ -167,11 +182,12 @@ void BM_ZlibCompressLevel1(benchmark::State& state) {
         benchmark::DoNotOptimize(stream.data());
     }
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
-    g_sizeRatio[std::string("zlib level 1 ") + InputName(static_cast<int>(state.range(0)))] =
-        static_cast<double>(stream.size()) / static_cast<double>(text.size());
+    g_sizeRatio[std::string("zlib level 1 ") + InputName(static_cast<int>(state.range(0)))]
+        = static_cast<double>(stream.size()) / static_cast<double>(text.size());
 }
 
-void BM_Decompress(benchmark::State& state) {
+void BM_Decompress(benchmark::State& state)
+{
     const std::string& text = Input(static_cast<int>(state.range(0)));
     const std::string stream = uKompression::Compress(text);
     std::string out;
@@ -185,14 +201,16 @@ void BM_Decompress(benchmark::State& state) {
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
 }
 
-void BM_ZlibUncompress(benchmark::State& state) {
+void BM_ZlibUncompress(benchmark::State& state)
+{
     const std::string& text = Input(static_cast<int>(state.range(0)));
     const std::string stream = ZlibCompress(text, 1);
     std::string out(text.size(), '\0');
     for (auto _ : state) {
         uLongf size = static_cast<uLongf>(out.size());
         if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-                       static_cast<uLong>(stream.size())) != Z_OK)
+                static_cast<uLong>(stream.size()))
+            != Z_OK)
             state.SkipWithError("zlib stream does not decode");
         benchmark::DoNotOptimize(out.data());
     }
@@ -208,7 +226,8 @@ BENCHMARK(BM_ZlibUncompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Keeps the console output and notes each run's throughput for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& run : runs) {
             const auto it = run.counters.find("bytes_per_second");
             if (!run.error_occurred && it != run.counters.end())
@@ -218,18 +237,20 @@ public:
     }
 };
 
-void PrintRatio(const char* what, const std::string& run, const std::string& baseline, const char* target) {
+void PrintRatio(const char* what, const std::string& run, const std::string& baseline, const char* target)
+{
     const auto a = g_rate.find(run);
     const auto b = g_rate.find(baseline);
     if (a == g_rate.end() || b == g_rate.end() || b->second <= 0)
         return;
     std::printf("  %-52s %8.1f MB/s vs %8.2f MB/s  = %7.2fx  %s\n", what, a->second / 1e6, b->second / 1e6,
-                a->second / b->second, target);
+        a->second / b->second, target);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -238,17 +259,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nRatios (throughput of the run against its baseline, same run):\n");
-    for (const std::string input : {"0", "1"}) {
+    for (const std::string input : { "0", "1" }) {
         const std::string name = input == "0" ? "vocabulary" : "random";
         std::printf(" %s text:\n", name.c_str());
         PrintRatio("Compress vs plain-scan coder", "BM_Compress/" + input, "BM_PlainScanCompress/" + input,
-                   input == "0" ? "(target >= 100x)" : "");
-        PrintRatio("zlib level 1 vs plain-scan coder", "BM_ZlibCompressLevel1/" + input,
-                   "BM_PlainScanCompress/" + input, "");
-        PrintRatio("Compress vs zlib level 1", "BM_Compress/" + input, "BM_ZlibCompressLevel1/" + input,
-                   "(aim: 1x)");
+            input == "0" ? "(target >= 100x)" : "");
+        PrintRatio(
+            "zlib level 1 vs plain-scan coder", "BM_ZlibCompressLevel1/" + input, "BM_PlainScanCompress/" + input, "");
+        PrintRatio("Compress vs zlib level 1", "BM_Compress/" + input, "BM_ZlibCompressLevel1/" + input, "(aim: 1x)");
         PrintRatio("Decompress vs zlib uncompress", "BM_Decompress/" + input, "BM_ZlibUncompress/" + input,
-                   input == "0" ? "(target >= 1x)" : "");
+            input == "0" ? "(target >= 1x)" : "");
     }
     std::printf(" stream size / text size:");
     for (const auto& [what, ratio] : g_sizeRatio)

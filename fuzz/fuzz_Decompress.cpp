@@ -8,7 +8,8 @@
 
 #include "storage/uKompression.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string stream(reinterpret_cast<const char*>(data), size);
     std::string text;
     if (!uKompression::TryDecompress(stream, text))

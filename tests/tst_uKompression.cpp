@@ -10,14 +10,24 @@
 
 namespace {
 
-std::string Bytes(const QByteArray& a) { return std::string(a.constData(), static_cast<std::size_t>(a.size())); }
-QByteArray Q(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Bytes(const QByteArray& a)
+{
+    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+}
+QByteArray Q(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
 // Stream bytes as written in the tests: hexadecimal, parts separated by "|".
-std::string Hex(const char* hex) { return Bytes(QByteArray::fromHex(QByteArray(hex).replace('|', ' '))); }
+std::string Hex(const char* hex)
+{
+    return Bytes(QByteArray::fromHex(QByteArray(hex).replace('|', ' ')));
+}
 
 // The coder in its plainest form: the window is a string that is appended to
 // and cut, and every item runs the plain scan of FindMatch.
-std::string ReferenceCompress(const std::string& text) {
+std::string ReferenceCompress(const std::string& text)
+{
     const std::size_t n = text.size();
     std::string length;
     uKompression::IntToBytes(static_cast<std::int32_t>(n), length);
@@ -49,7 +59,8 @@ std::string ReferenceCompress(const std::string& text) {
 
 // Generated texts ----------------------------------------------------------
 
-std::string RandomBytes(std::mt19937& rng, std::size_t n, unsigned alphabet) {
+std::string RandomBytes(std::mt19937& rng, std::size_t n, unsigned alphabet)
+{
     std::string s(n, '\0');
     for (char& c : s)
         c = static_cast<char>(alphabet >= 256 ? rng() % 256 : 'a' + rng() % alphabet);
@@ -58,9 +69,10 @@ std::string RandomBytes(std::mt19937& rng, std::size_t n, unsigned alphabet) {
 
 // A vocabulary list in its stored text form: word lines and " translation"
 // lines with CR LF, words drawn with repetition from a small vocabulary.
-std::string VocabularyText(std::mt19937& rng, std::size_t n) {
-    static const char* syllables[] = {"ha", "us", "ba", "um", "ge", "hen", "the", "to", "sch", "ei",
-                                      "ung", "er", "in", "\xE4r", "st", "tr", "ee", "ck", "lich", "o"};
+std::string VocabularyText(std::mt19937& rng, std::size_t n)
+{
+    static const char* syllables[] = { "ha", "us", "ba", "um", "ge", "hen", "the", "to", "sch", "ei", "ung", "er", "in",
+        "\xE4r", "st", "tr", "ee", "ck", "lich", "o" };
     std::vector<std::string> words;
     for (int i = 0; i < 300; ++i) {
         std::string w;
@@ -80,7 +92,8 @@ std::string VocabularyText(std::mt19937& rng, std::size_t n) {
 }
 
 // Runs of one byte of random lengths, some very long, between short random pieces.
-std::string Runs(std::mt19937& rng, std::size_t n) {
+std::string Runs(std::mt19937& rng, std::size_t n)
+{
     std::string s;
     while (s.size() < n) {
         s.append(rng() % 4 == 0 ? 2000 + rng() % 9000 : rng() % 40, static_cast<char>('a' + rng() % 3));
@@ -90,7 +103,8 @@ std::string Runs(std::mt19937& rng, std::size_t n) {
     return s;
 }
 
-std::string Generate(const QString& kind, std::mt19937& rng, std::size_t n) {
+std::string Generate(const QString& kind, std::mt19937& rng, std::size_t n)
+{
     if (kind == "random")
         return RandomBytes(rng, n, 256);
     if (kind.startsWith("letters"))  // small alphabets repeat a lot
@@ -132,7 +146,8 @@ private slots:
     void bits();
 };
 
-void tst_uKompression::handWrittenStreams_data() {
+void tst_uKompression::handWrittenStreams_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("stream");
 
@@ -141,12 +156,10 @@ void tst_uKompression::handWrittenStreams_data() {
     QTest::newRow("abcabcabcabc") << QByteArray("abcabcabcabc")
                                   << Q(Hex("0C 00 00 00 | 80 00 | 61 62 63 61 62 63 61 | 12 00"));
     // window xabc, lookahead abc: only start position 1 is tried
-    QTest::newRow("xabcabc all literals") << QByteArray("xabcabc")
-                                          << Q(Hex("07 00 00 00 | 00 | 78 61 62 63 61 62 63"));
+    QTest::newRow("xabcabc all literals") << QByteArray("xabcabc") << Q(Hex("07 00 00 00 | 00 | 78 61 62 63 61 62 63"));
     // at position 11 the window is not longer than the lookahead
-    QTest::newRow("abcdefghij twice")
-        << QByteArray("abcdefghijabcdefghij")
-        << Q(Hex("14 00 00 00 | 00 08 00 | 61 62 63 64 65 66 67 68 69 6A 61 | 16 00"));
+    QTest::newRow("abcdefghij twice") << QByteArray("abcdefghijabcdefghij")
+                                      << Q(Hex("14 00 00 00 | 00 08 00 | 61 62 63 64 65 66 67 68 69 6A 61 | 16 00"));
     QTest::newRow("24 letters a") << QByteArray(24, 'a')
                                   << Q(Hex("18 00 00 00 | 00 08 20 00 | 61 61 61 61 61 61 61 61 61 61 61 "
                                            "| 0F 00 | 08 00"));
@@ -161,7 +174,8 @@ void tst_uKompression::handWrittenStreams_data() {
                  "42 61 75 6D | 28 00 | 74 72 65 | 60 00"));
 }
 
-void tst_uKompression::handWrittenStreams() {
+void tst_uKompression::handWrittenStreams()
+{
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, stream);
 
@@ -174,7 +188,8 @@ void tst_uKompression::handWrittenStreams() {
     QCOMPARE(Q(uKompression::Decompress(Bytes(stream))), text);
 }
 
-void tst_uKompression::findMatch_data() {
+void tst_uKompression::findMatch_data()
+{
     QTest::addColumn<QByteArray>("window");
     QTest::addColumn<QByteArray>("lookahead");
     QTest::addColumn<int>("expectedLength");
@@ -186,12 +201,13 @@ void tst_uKompression::findMatch_data() {
     QTest::newRow("lowest of equal matches") << QByteArray("abc-abc-0123456789") << QByteArray("abc+") << 3 << 1;
     QTest::newRow("longer match later") << QByteArray("abxxabcdyyyy") << QByteArray("abcd") << 4 << 5;
     QTest::newRow("short result") << QByteArray("aab") << QByteArray("ab") << 1 << 1;
-    QTest::newRow("length capped at the lookahead") << QByteArray("aaaaaaaaaaaaaaa") << QByteArray("aaaaaaaaaa")
-                                                    << 10 << 1;
+    QTest::newRow("length capped at the lookahead")
+        << QByteArray("aaaaaaaaaaaaaaa") << QByteArray("aaaaaaaaaa") << 10 << 1;
     QTest::newRow("empty lookahead") << QByteArray("abc") << QByteArray() << 0 << 0;
 }
 
-void tst_uKompression::findMatch() {
+void tst_uKompression::findMatch()
+{
     QFETCH(QByteArray, window);
     QFETCH(QByteArray, lookahead);
     QFETCH(int, expectedLength);
@@ -203,7 +219,8 @@ void tst_uKompression::findMatch() {
     QCOMPARE(position, expectedPosition);
 }
 
-void tst_uKompression::sameStreamAsPlainScan_data() {
+void tst_uKompression::sameStreamAsPlainScan_data()
+{
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("seed");
@@ -225,7 +242,8 @@ void tst_uKompression::sameStreamAsPlainScan_data() {
     QTest::newRow("periodic 30001") << "periodic" << 30001 << 11;
 }
 
-void tst_uKompression::sameStreamAsPlainScan() {
+void tst_uKompression::sameStreamAsPlainScan()
+{
     QFETCH(QString, kind);
     QFETCH(int, size);
     QFETCH(int, seed);
@@ -243,7 +261,8 @@ void tst_uKompression::sameStreamAsPlainScan() {
 // Short texts over small alphabets reach every corner of the search bounds:
 // windows shorter than the lookahead, lookaheads of 1 and 2 bytes at the end,
 // matches that end exactly at the bound.
-void tst_uKompression::manyShortTexts() {
+void tst_uKompression::manyShortTexts()
+{
     std::mt19937 rng(42);
     for (int i = 0; i < 4000; ++i) {
         const std::string text = RandomBytes(rng, rng() % 200, 1 + rng() % 4);
@@ -256,7 +275,8 @@ void tst_uKompression::manyShortTexts() {
     }
 }
 
-void tst_uKompression::brokenStreams_data() {
+void tst_uKompression::brokenStreams_data()
+{
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<QByteArray>("text");
@@ -274,8 +294,7 @@ void tst_uKompression::brokenStreams_data() {
     QTest::newRow("half a token") << Q(Hex("05 00 00 00 | 08 | 61 62 63 | 08")) << false << QByteArray("abc");
     QTest::newRow("body beyond N ignored") << Q(Hex("01 00 00 00 | 00 | 61 62 63")) << true << QByteArray("a");
     // only the first N = 2 body bytes count: the token's second byte is not one of them
-    QTest::newRow("body taken up to N bytes only") << Q(Hex("02 00 00 00 | 02 | 61 08 00")) << false
-                                                   << QByteArray("a");
+    QTest::newRow("body taken up to N bytes only") << Q(Hex("02 00 00 00 | 02 | 61 08 00")) << false << QByteArray("a");
     // a; at length 1 a token beyond the window (copies nothing), then one of 3
     // bytes from position 1 that stops at the window's end after one byte; at
     // length 2 one that copies aa; then three of 10 bytes that copy 4, 8 and 10.
@@ -283,22 +302,23 @@ void tst_uKompression::brokenStreams_data() {
     QTest::newRow("tokens copy what the window holds")
         << Q(Hex("1A 00 00 00 | 16 01 01 00 | 61 | F8 FF | 08 00 | 08 00 | 0F 00 | 0F 00 | 0F 00")) << true
         << QByteArray(26, 'a');
-    QTest::newRow("position 0 counts as 1") << Q(Hex("08 00 00 00 | 14 00 | 61 62 | 02 00 | 07 00")) << true
-                                            << QByteArray("abababab");
+    QTest::newRow("position 0 counts as 1")
+        << Q(Hex("08 00 00 00 | 14 00 | 61 62 | 02 00 | 07 00")) << true << QByteArray("abababab");
     QTest::newRow("tokens that copy nothing until the body ends")
         << Q(Hex("14 00 00 00 | 02 00 00 | 61 | F8 FF | 10 00 | 00 01")) << false << QByteArray("a");
     // abcd, a token that copies abcd, then one that would copy 8 bytes where 4 are left
-    QTest::newRow("last token runs past N") << Q(Hex("0C 00 00 00 | 10 01 | 61 62 63 64 | 0F 00 | 0F 00")) << false
-                                            << QByteArray("abcdabcdabcd");
+    QTest::newRow("last token runs past N")
+        << Q(Hex("0C 00 00 00 | 10 01 | 61 62 63 64 | 0F 00 | 0F 00")) << false << QByteArray("abcdabcdabcd");
     QTest::newRow("unconsulted bits set, abcabcabcabc")
         << Q(Hex("0C 00 00 00 | 80 FF | 61 62 63 61 62 63 61 | 12 00")) << true << QByteArray("abcabcabcabc");
-    QTest::newRow("unconsulted bit beyond N, xabcabc") << Q(Hex("07 00 00 00 | 80 | 78 61 62 63 61 62 63")) << true
-                                                       << QByteArray("xabcabc");
+    QTest::newRow("unconsulted bit beyond N, xabcabc")
+        << Q(Hex("07 00 00 00 | 80 | 78 61 62 63 61 62 63")) << true << QByteArray("xabcabc");
     QTest::newRow("unconsulted last byte, N multiple of 8")
         << Q(Hex("08 00 00 00 | 00 FF | 61 62 63 64 65 66 67 68")) << true << QByteArray("abcdefgh");
 }
 
-void tst_uKompression::brokenStreams() {
+void tst_uKompression::brokenStreams()
+{
     QFETCH(QByteArray, stream);
     QFETCH(bool, whole);
     QFETCH(QByteArray, text);
@@ -311,7 +331,8 @@ void tst_uKompression::brokenStreams() {
 
 // A stored length far beyond what the body can produce must not make the decoder
 // reserve that much: it would need gigabytes here.
-void tst_uKompression::hugeStoredLengthAllocatesLittle() {
+void tst_uKompression::hugeStoredLengthAllocatesLittle()
+{
     const std::int32_t n = 2147483647;
     std::string stream;
     uKompression::IntToBytes(n, stream);
@@ -323,7 +344,8 @@ void tst_uKompression::hugeStoredLengthAllocatesLittle() {
     QVERIFY(decoded.capacity() < 1024);
 }
 
-void tst_uKompression::integerBytes() {
+void tst_uKompression::integerBytes()
+{
     std::string b = "longer than four";
     uKompression::IntToBytes(0x12345678, b);
     QCOMPARE(Q(b), Q(Hex("78 56 34 12")));
@@ -337,7 +359,8 @@ void tst_uKompression::integerBytes() {
     QCOMPARE(uKompression::BytesToWord(b), std::uint16_t(0xABCD));
 }
 
-void tst_uKompression::bits() {
+void tst_uKompression::bits()
+{
     std::string b(3, '\0');
     uKompression::SetBit(b, 0, 1);
     uKompression::SetBit(b, 9, 1);
