@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace uKompression {
 
@@ -171,6 +173,8 @@ inline std::uint32_t Hash4(std::uint32_t v)
 std::string Compress(const std::string& text)
 {
     const std::size_t N = text.size();
+    if (N > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::length_error("uKompression::Compress: text too long for the length field");
     const auto* T = reinterpret_cast<const unsigned char*>(text.data());
 
     // Room for the largest stream (all literals); shortened at the end.

@@ -10,7 +10,9 @@
 
 namespace uKompression {
 
-// The compressed stream of text.
+// The compressed stream of text. The length field is a signed 32-bit number:
+// a text of more than 2^31 - 1 bytes cannot be stored and throws
+// std::length_error rather than giving a stream that decodes to something else.
 std::string Compress(const std::string& text);
 
 // Decodes stream. Returns false when the stream cannot be decoded whole (it
@@ -40,7 +42,9 @@ std::string Decompress(const std::string& stream);
 // reference that the fast path is checked against.
 void FindMatch(const std::string& window, const std::string& lookahead, int& length, int& position);
 
-// Byte and bit helpers of the stream layout (little-endian, bit 0 = LSB).
+// Byte and bit helpers of the stream layout (little-endian, bit 0 = LSB). The
+// readers take missing bytes as 0; GetBit is false and SetBit does nothing for a
+// bit beyond the string.
 void IntToBytes(std::int32_t value, std::string& bytes);
 std::int32_t BytesToInt(const std::string& bytes);
 void WordToBytes(std::uint16_t value, std::string& bytes);
