@@ -157,6 +157,7 @@ bool TfrmMain::ConfirmChoice(const Choice& choice)
     dialog->Cancelled = false;
     dialog->Confirmed = false;
     dialog->exec();
+    activateWindow();  // the keyboard comes back to the main window
     return dialog->Confirmed;
 }
 
@@ -272,6 +273,7 @@ int RunProgram()
     Form1 = progressWindow.get();
 
     frmMain->show();
+    frmMain->activateWindow();  // keys go to it from the start: Enter trains, Esc ends
     const int exitCode = QApplication::exec();
 
     progressWindow.reset();
