@@ -1,38 +1,11 @@
 #include "app/uAbout.h"
 
-#include "app/u_Select.h"
+#include "platform/WindowLook.h"
 
 #include <QLabel>
 #include <QShowEvent>
 
 TfrmAbout* frmAbout = nullptr;
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour, int pixelSize)
-{
-    auto* label = new QLabel(QString::fromLatin1(name), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
-// A centred label of fixed size on the window's background.
-void Fix(QLabel* label, int left, int top, int width, int height)
-{
-    label->setGeometry(left, top, width, height);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setAutoFillBackground(false);
-}
-
-}  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -43,24 +16,18 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     resize(338, 214);
     setSizeGripEnabled(false);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0, 0, 128));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    platform::ApplyFormLook(this, platform::Navy);
 
-    const QColor red(255, 0, 0);
-    const QColor green(0, 128, 0);
-    lblAusgabe = MakeLabel(this, "lblAusgabe", green, 13);
+    using platform::FixLabel;
+    using platform::MakeLabel;
+    lblAusgabe = MakeLabel(this, "lblAusgabe", platform::Green, 13, true);
     lblAusgabe->move(31, 16);
-    lblAppName = MakeLabel(this, "lblAppName", red, 24);
-    Fix(lblAppName, 8, 64, 321, 25);
-    lblAppVers = MakeLabel(this, "lblAppVers", green, 13);
-    Fix(lblAppVers, 8, 96, 321, 17);
-    lblBy = MakeLabel(this, "lblBy", red, 13);
-    Fix(lblBy, 7, 128, 322, 57);
+    lblAppName = MakeLabel(this, "lblAppName", platform::Red, 24, true);
+    FixLabel(lblAppName, QRect(8, 64, 321, 25));
+    lblAppVers = MakeLabel(this, "lblAppVers", platform::Green, 13, true);
+    FixLabel(lblAppVers, QRect(8, 96, 321, 17));
+    lblBy = MakeLabel(this, "lblBy", platform::Red, 13, true);
+    FixLabel(lblBy, QRect(7, 128, 322, 57));
 
     FormCreate();
 }
@@ -87,5 +54,5 @@ void TfrmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        CentreOnScreen(this);
+        platform::CentreOnScreen(this);
 }

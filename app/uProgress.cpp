@@ -1,5 +1,7 @@
 #include "app/uProgress.h"
 
+#include "platform/WindowLook.h"
+
 #include <QCoreApplication>
 #include <QProgressBar>
 
@@ -13,13 +15,7 @@ TForm1::TForm1(QWidget* parent)
     setFixedSize(465, 33);
     move(531, 123);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    platform::ApplyFormLook(this, platform::ButtonFace(this));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

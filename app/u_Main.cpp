@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,25 +36,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
     return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QColor& colour,
-                  int pixelSize)
-{
-    auto* label = new QLabel(QString::fromLatin1(name), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setAutoFillBackground(false);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
 }  // namespace
 
 struct TfrmMain::Choice {
@@ -70,13 +52,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     // the size never changes
     setFixedSize(242, 222);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0, 0, 128));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    platform::ApplyFormLook(this, platform::Navy);
 
     // made in tab order, so the focus chain starts with cmdTrain
     cmdTrain = MakeButton(this, "cmdTrain", 72, 16);
@@ -89,8 +65,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     black.setColor(QPalette::ButtonText, Qt::black);
     cmdTrain->setPalette(black);
 
-    lblAppName = MakeLabel(this, "lblAppName", QRect(112, 88, 113, 25), QColor(255, 0, 0), 19);
-    lblAppVers = MakeLabel(this, "lblAppVers", QRect(112, 112, 113, 41), QColor(0, 128, 0), 13);
+    lblAppName = platform::MakeLabel(this, "lblAppName", platform::Red, 19, true);
+    platform::FixLabel(lblAppName, QRect(112, 88, 113, 25));
+    lblAppVers = platform::MakeLabel(this, "lblAppVers", platform::Green, 13, true);
+    platform::FixLabel(lblAppVers, QRect(112, 112, 113, 41));
 
     setTabOrder(cmdTrain, cmdList);
     setTabOrder(cmdList, cmdEdit);

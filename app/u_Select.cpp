@@ -1,11 +1,12 @@
 #include "app/u_Select.h"
 
+#include "platform/WindowLook.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 
 TfrmSelect* frmSelect = nullptr;
@@ -24,18 +25,6 @@ public:
 
 }  // namespace
 
-void CentreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    // with its frame, where the window system has told it already
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
-}
-
 TfrmSelect::TfrmSelect(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -43,21 +32,10 @@ TfrmSelect::TfrmSelect(QWidget* parent)
     setWindowTitle(QStringLiteral("frmSelect"));
     setFixedSize(252, 170);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0, 0, 128));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    platform::ApplyFormLook(this, platform::Navy);
 
-    lblHeadline = new QLabel(QStringLiteral("lblHeadline"), this);
-    lblHeadline->setObjectName(QStringLiteral("lblHeadline"));
-    lblHeadline->setTextFormat(Qt::PlainText);
+    lblHeadline = platform::MakeLabel(this, "lblHeadline", platform::Green, 11, false);
     lblHeadline->move(8, 8);
-    QPalette green = lblHeadline->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    lblHeadline->setPalette(green);
     lblHeadline->adjustSize();
 
     ListBox = new QListWidget(this);
@@ -97,7 +75,7 @@ void TfrmSelect::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     lblHeadline->adjustSize();
-    CentreOnScreen(this);
+    platform::CentreOnScreen(this);
     FormShow();
 }
 

@@ -34,6 +34,3 @@ protected:
 };
 
 extern TfrmSelect* frmSelect;
-
-// Moves a window that is about to show to the centre of its screen.
-void CentreOnScreen(QWidget* window);

@@ -95,38 +95,6 @@ const char* InputName(int which)
     return which == 0 ? "vocabulary" : "random";
 }
 
-// The coder with the plain scan for every item and a window string that is
-// appended to and cut, as the stream's rules describe it.
-std::string PlainCompress(const std::string& text)
-{
-    const std::size_t n = text.size();
-    std::string length;
-    uKompression::IntToBytes(static_cast<std::int32_t>(n), length);
-    std::string bitmap(n / 8 + 1, '\0');
-    std::string body;
-    std::string window;
-    std::size_t p = 0;
-    while (p < n) {
-        int k = 0;
-        int i = 0;
-        uKompression::FindMatch(window, text.substr(p, 10), k, i);
-        if (k <= 2) {
-            body += text[p];
-            window += text[p];
-            ++p;
-        } else {
-            std::string token;
-            uKompression::WordToBytes(static_cast<std::uint16_t>(i * 8 + (k - 3)), token);
-            body += token;
-            window += window.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(k));
-            uKompression::SetBit(bitmap, static_cast<std::uint32_t>(p), 1);
-            p += static_cast<std::size_t>(k);
-        }
-        if (window.size() > 8100)
-            window.erase(0, 1023);
-    }
-    return length + bitmap + body;
-}
 
 std::string ZlibCompress(const std::string& text, int level)
 {
@@ -167,7 +135,7 @@ void BM_PlainScanCompress(benchmark::State& state)
 {
     const std::string text = Input(static_cast<int>(state.range(0))).substr(0, kPlainSlice);
     for (auto _ : state) {
-        std::string stream = PlainCompress(text);
+        std::string stream = uKompression::CompressPlain(text);
         benchmark::DoNotOptimize(stream.data());
     }
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());

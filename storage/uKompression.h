@@ -42,6 +42,10 @@ std::string Decompress(const std::string& stream);
 // reference that the fast path is checked against.
 void FindMatch(const std::string& window, const std::string& lookahead, int& length, int& position);
 
+// The coder in its plainest form: every item runs FindMatch on a window string
+// that is appended to and cut. Slow; the reference that Compress is held against.
+std::string CompressPlain(const std::string& text);
+
 // Byte and bit helpers of the stream layout (little-endian, bit 0 = LSB). The
 // readers take missing bytes as 0; GetBit is false and SetBit does nothing for a
 // bit beyond the string.

@@ -24,38 +24,6 @@ std::string Hex(const char* hex)
     return Bytes(QByteArray::fromHex(QByteArray(hex).replace('|', ' ')));
 }
 
-// The coder in its plainest form: the window is a string that is appended to
-// and cut, and every item runs the plain scan of FindMatch.
-std::string ReferenceCompress(const std::string& text)
-{
-    const std::size_t n = text.size();
-    std::string length;
-    uKompression::IntToBytes(static_cast<std::int32_t>(n), length);
-    std::string bitmap(n / 8 + 1, '\0');
-    std::string body;
-    std::string window;
-    std::size_t p = 0;
-    while (p < n) {
-        int k = 0;
-        int i = 0;
-        uKompression::FindMatch(window, text.substr(p, 10), k, i);
-        if (k <= 2) {
-            body += text[p];
-            window += text[p];
-            ++p;
-        } else {
-            std::string token;
-            uKompression::WordToBytes(static_cast<std::uint16_t>(i * 8 + (k - 3)), token);
-            body += token;
-            window += window.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(k));
-            uKompression::SetBit(bitmap, static_cast<std::uint32_t>(p), 1);
-            p += static_cast<std::size_t>(k);
-        }
-        if (window.size() > 8100)
-            window.erase(0, 1023);
-    }
-    return length + bitmap + body;
-}
 
 // Generated texts ----------------------------------------------------------
 
@@ -180,7 +148,7 @@ void tst_uKompression::handWrittenStreams()
     QFETCH(QByteArray, stream);
 
     QCOMPARE(Q(uKompression::Compress(Bytes(text))), stream);
-    QCOMPARE(Q(ReferenceCompress(Bytes(text))), stream);
+    QCOMPARE(Q(uKompression::CompressPlain(Bytes(text))), stream);
 
     std::string decoded = "left over";
     QVERIFY(uKompression::TryDecompress(Bytes(stream), decoded));
@@ -251,7 +219,7 @@ void tst_uKompression::sameStreamAsPlainScan()
     const std::string text = Generate(kind, rng, static_cast<std::size_t>(size));
 
     const std::string stream = uKompression::Compress(text);
-    QVERIFY(stream == ReferenceCompress(text));  // QCOMPARE would print megabytes
+    QVERIFY(stream == uKompression::CompressPlain(text));  // QCOMPARE would print megabytes
 
     std::string decoded;
     QVERIFY(uKompression::TryDecompress(stream, decoded));
@@ -267,7 +235,7 @@ void tst_uKompression::manyShortTexts()
     for (int i = 0; i < 4000; ++i) {
         const std::string text = RandomBytes(rng, rng() % 200, 1 + rng() % 4);
         const std::string stream = uKompression::Compress(text);
-        if (stream != ReferenceCompress(text))
+        if (stream != uKompression::CompressPlain(text))
             QFAIL(qPrintable("differs from the plain scan on " + Q(text)));
         std::string decoded;
         QVERIFY(uKompression::TryDecompress(stream, decoded));

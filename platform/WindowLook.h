@@ -1,0 +1,36 @@
+#pragma once
+// The look every window of the program shares: the form font ("MS Sans Serif"
+// at 11 pixels, which fontconfig maps to a sans face), colours set through the
+// palette, labels that show their text as plain text, and centring on screen.
+
+#include <QColor>
+#include <QRect>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+
+inline const QColor Navy(0, 0, 128);
+inline const QColor Red(255, 0, 0);
+inline const QColor Green(0, 128, 0);
+
+// The form defaults: the form font and a filled background of this colour.
+void ApplyFormLook(QWidget* window, const QColor& background);
+
+// The system's button-face colour.
+QColor ButtonFace(const QWidget* widget);
+
+// A label named `name` that shows plain text (never markup) in `colour`, in
+// the form font at `pixelSize` pixels, bold when asked.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour, int pixelSize, bool bold);
+
+// Gives a label a fixed place and size, its text centred at the top, and lets
+// the window's background show through.
+void FixLabel(QLabel* label, const QRect& geometry);
+
+// Moves a window that is about to show to the centre of its screen (with its
+// frame, where the window system has told it already).
+void CentreOnScreen(QWidget* window);
+
+}  // namespace platform
