@@ -26,4 +26,33 @@ Progress& progress();
 // The caller keeps ownership.
 void SetProgress(Progress* impl);
 
+// The steps one operation owes the progress display. However the operation
+// ends (an early return or an exception included), the display has moved by
+// exactly the number of steps given, so callers can size the bar in advance.
+class ProgressSteps {
+public:
+    explicit ProgressSteps(int total) : left_(total) {}
+    ~ProgressSteps() { Finish(); }
+    ProgressSteps(const ProgressSteps&) = delete;
+    ProgressSteps& operator=(const ProgressSteps&) = delete;
+
+    // One step, unless all are taken already.
+    void Advance()
+    {
+        if (left_ > 0) {
+            --left_;
+            progress().Advance();
+        }
+    }
+    // The steps still owed, at once.
+    void Finish()
+    {
+        while (left_ > 0)
+            Advance();
+    }
+
+private:
+    int left_;
+};
+
 }  // namespace platform

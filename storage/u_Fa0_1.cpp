@@ -26,24 +26,6 @@ const char* const kCaptionSave = "Fehler (@u_Fa0_1, Save2File) !";
 const char* const kCaptionLoadList = "Fehler (@u_Fa0_1, LoadElementListFromFile) !";
 const char* const kCaptionLoad = "Fehler (@u_Fa0_1, LoadFile) !";
 
-// Counts the steps of one call so that every way out of it gives the same number.
-class Steps {
-public:
-    void advance()
-    {
-        ++done_;
-        platform::progress().Advance();
-    }
-    void finish()
-    {
-        while (done_ < kStepsPerFile)
-            advance();
-    }
-
-private:
-    int done_ = 0;
-};
-
 void showError(const char* caption, const QString& text)
 {
     platform::ShowError(QString::fromUtf8(caption), text);
@@ -297,19 +279,19 @@ bool ElementListToArray(std::string& elementList, TStrArray2D& table)
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
 {
-    Steps steps;
+    platform::ProgressSteps steps(kStepsPerFile);
     try {
         const std::string elementList = BuildElementList(table);
         if (elementList.empty()) {
             // no rows, or only rows without a translation: a file with an empty
             // list could not be read back, so the old file stays as it is
             showError(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."));
-            steps.finish();
+            steps.Finish();
             return false;
         }
-        steps.advance();
+        steps.Advance();
         const std::string content = BuildFileContent(elementList);
-        steps.advance();
+        steps.Advance();
 
         const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
         switch (result) {
@@ -324,11 +306,11 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
             showError(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
             break;
         }
-        steps.finish();
+        steps.Finish();
         return result == platform::SaveResult::Ok;
     } catch (const std::exception&) {
         showError(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
-        steps.finish();
+        steps.Finish();
         return false;
     }
 }
@@ -386,14 +368,14 @@ bool LoadElementListFromFile(const std::string& fileName, std::string& elementLi
 
 bool LoadFile(const std::string& fileName, TStrArray2D& table)
 {
-    Steps steps;
+    platform::ProgressSteps steps(kStepsPerFile);
     std::string elementList;
     if (!LoadElementListFromFile(fileName, elementList)) {
-        steps.finish();
+        steps.Finish();
         return false;
     }
-    steps.advance();
-    steps.advance();
+    steps.Advance();
+    steps.Advance();
 
     bool read = false;
     TStrArray2D rows;  // the caller's table changes only on success
@@ -404,11 +386,11 @@ bool LoadFile(const std::string& fileName, TStrArray2D& table)
     }
     if (!read) {
         showError(kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."));
-        steps.finish();
+        steps.Finish();
         return false;
     }
     table.swap(rows);
-    steps.finish();
+    steps.Finish();
     return true;
 }
 

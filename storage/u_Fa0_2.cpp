@@ -7,6 +7,8 @@
 #include "storage/uKompression.h"
 
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -33,11 +35,8 @@ const char* const kLoadCaption = "Fehler (@u_Fa0_2, LoadFromFile) !";
 const char* const kMissingCaption = "Fehler (@u_Fa0_2, LoadElementListFromFile) !";
 const char* const kStreamFailed = "Das Erzeugen des Dateistreams ist fehlgeschlagen!";
 
-void advance(int times)
-{
-    for (int i = 0; i < times; ++i)
-        platform::progress().Advance();
-}
+// Every call of Save2File and LoadFromFile moves the progress display by this many steps.
+constexpr int kStepsPerFile = 3;
 
 void showError(const char* caption, const QString& text)
 {
@@ -130,16 +129,22 @@ std::string BuildContent(const TStrArray2D& table)
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
 {
+    platform::ProgressSteps steps(kStepsPerFile);
     if (!holdsAnyCell(table)) {
         showError(kSaveCaption, "Das übergebene Array ist leer.");
-        advance(3);
         return false;
     }
 
-    const std::string payload = uKompression::Compress(TextForm(table));
-    advance(1);
-    const std::string content = ContentOf(payload);
-    advance(1);
+    std::string content;
+    try {
+        const std::string payload = uKompression::Compress(TextForm(table));
+        steps.Advance();
+        content = ContentOf(payload);
+        steps.Advance();
+    } catch (const std::exception&) {  // no memory for the file, or a text past the length field
+        showError(kSaveCaption, kStreamFailed);
+        return false;
+    }
 
     // The old file is replaced only by a complete new one: whatever fails, it
     // stays as it was and no half-written file is left behind.
@@ -156,7 +161,6 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     case platform::SaveResult::WriteFailed:
         break;  // the calling dialog reports it
     }
-    advance(1);
     return result == platform::SaveResult::Ok;
 }
 
@@ -241,52 +245,52 @@ ContentResult ParseContent(const std::string& content, TStrArray2D& table)
 
 bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
 {
-    std::string content;
-    switch (platform::ReadWholeFile(fileName, content)) {
-    case platform::ReadResult::Ok:
-        break;
-    case platform::ReadResult::Missing:
-        showError(kMissingCaption, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName) +
-                                       QString::fromUtf8(") existiert nich."));
-        advance(3);
-        return false;
-    case platform::ReadResult::CannotOpen:
-    case platform::ReadResult::TooLarge:
+    platform::ProgressSteps steps(kStepsPerFile);
+    try {
+        std::string content;
+        switch (platform::ReadWholeFile(fileName, content)) {
+        case platform::ReadResult::Ok:
+            break;
+        case platform::ReadResult::Missing:
+            showError(kMissingCaption, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName) +
+                                           QString::fromUtf8(") existiert nich."));
+            return false;
+        case platform::ReadResult::CannotOpen:
+        case platform::ReadResult::TooLarge:
+            showError(kLoadCaption, kStreamFailed);
+            return false;
+        case platform::ReadResult::ShortRead:
+            steps.Advance();
+            reportDamaged(fileName);
+            return false;
+        }
+        steps.Advance();
+
+        // each stage's input is given back as soon as the next one has its bytes
+        std::string payload;
+        std::string text;
+        bool sound = SplitContent(content, payload) == ContentResult::Ok;
+        std::string().swap(content);
+        sound = sound && uKompression::TryDecompress(payload, text);
+        std::string().swap(payload);
+        if (!sound) {
+            reportDamaged(fileName);
+            return false;
+        }
+        steps.Advance();
+
+        // parsed into rows of its own: the caller's table changes only on success
+        TStrArray2D rows;
+        if (ParseTextForm(text, rows) != ContentResult::Ok) {
+            reportDamaged(fileName);
+            return false;
+        }
+        table.swap(rows);
+        return true;
+    } catch (const std::bad_alloc&) {  // the content cannot be held
         showError(kLoadCaption, kStreamFailed);
-        advance(3);
-        return false;
-    case platform::ReadResult::ShortRead:
-        advance(1);
-        reportDamaged(fileName);
-        advance(2);
         return false;
     }
-    advance(1);
-
-    // each stage's input is given back as soon as the next one has its bytes
-    std::string payload;
-    std::string text;
-    bool sound = SplitContent(content, payload) == ContentResult::Ok;
-    std::string().swap(content);
-    sound = sound && uKompression::TryDecompress(payload, text);
-    std::string().swap(payload);
-    if (!sound) {
-        reportDamaged(fileName);
-        advance(2);
-        return false;
-    }
-    advance(1);
-
-    // parsed into rows of its own: the caller's table changes only on success
-    TStrArray2D rows;
-    if (ParseTextForm(text, rows) != ContentResult::Ok) {
-        reportDamaged(fileName);
-        advance(1);
-        return false;
-    }
-    table.swap(rows);
-    advance(1);
-    return true;
 }
 
 }  // namespace u_Fa0_2
