@@ -83,6 +83,13 @@ std::string Generate(const QString& kind, std::mt19937& rng, std::size_t n)
         return std::string(n, 'a');
     if (kind == "runs")
         return Runs(rng, n);
+    if (kind == "mixed") {  // stretches of vocabulary text between stretches of random bytes
+        std::string s;
+        for (bool random = false; s.size() < n; random = !random)
+            s += random ? RandomBytes(rng, 6000 + rng() % 9000, 256) : VocabularyText(rng, 6000 + rng() % 9000);
+        s.resize(n);
+        return s;
+    }
     if (kind == "periodic") {  // a period just too long for one match, and one that fits
         const std::string unit = RandomBytes(rng, 5 + rng() % 20, 256);
         std::string s;
@@ -206,6 +213,8 @@ void tst_uKompression::sameStreamAsPlainScan_data()
     QTest::newRow("one byte 30000") << "run" << 30000 << 0;
     QTest::newRow("one byte 8101") << "run" << 8101 << 0;
     QTest::newRow("runs 60000") << "runs" << 60000 << 9;
+    // the coder changes its way of searching between repetitive and random stretches
+    QTest::newRow("mixed 150000") << "mixed" << 150000 << 12;
     QTest::newRow("periodic 30000") << "periodic" << 30000 << 10;
     QTest::newRow("periodic 30001") << "periodic" << 30001 << 11;
 }
