@@ -127,32 +127,18 @@ namespace {
 // point up to the current position (matches copy bytes equal to the text), so it
 // is tracked as the view [base, p) into the text and never copied.
 //
-// Every window position s that may start a match is kept in a list by the hash of
-// its next three bytes, and, while the text repeats itself much, in a second one
-// by the hash of its next four bytes. The lists are kept in increasing position
-// order: positions are appended as the search bound moves up and dropped from the
-// front when a trim moves base past them, so a walk from the head meets the
-// lowest of equally long matches first and may stop at the first one of all c
-// bytes. Since live positions span fewer than 8192 bytes, the links live in a ring
+// Every window position s that may start a match is kept in two lists: one per
+// hash of its next three bytes and one per hash of its next four bytes. The lists
+// are kept in increasing position order: positions are appended as the search
+// bound moves up and dropped from the front when a trim moves base past them.
+// Since live positions span fewer than 8192 bytes, the links live in a ring
 // indexed by the position modulo 8192 and the memory use does not grow with the
 // text.
-//
-// Two ways to search, both exact, chosen anew after every stretch of text by how
-// the last one went:
-// - three-byte lists only: a walk passes every position that shares three bytes;
-//   cheapest where few do (text with little repetition). Taken up again when nine
-//   in ten searches of a stretch found no match of four bytes.
-// - four-byte lists first, then the three-byte list for a match of exactly three:
-//   shorter walks where three-byte groups are large (vocabulary lists), at the
-//   price of a second list to keep. Taken when the walks of a stretch passed more
-//   than kLongWalks positions per search.
 constexpr std::uint32_t kRing = 8192;  // > largest span of live positions (8100)
 constexpr std::uint32_t kRingMask = kRing - 1;
 constexpr std::uint16_t kNone = 0xFFFF;
-constexpr int kHashBits3 = 12;
+constexpr int kHashBits3 = 12;  // three-byte groups are fewer
 constexpr int kHashBits4 = 13;
-constexpr std::size_t kStretch = 4096;  // text bytes between choices of the way to search
-constexpr std::size_t kLongWalks = 6;  // positions passed per search above which four-byte lists pay
 
 static_assert(kRing > kWindowMax, "ring slots would be reused while still in use");
 
@@ -163,8 +149,7 @@ template <int kHashBits> struct PositionLists {
     Ends ends[1u << kHashBits];
     std::uint16_t next[kRing + 1];  // the slot kRing swallows links from empty lists
 
-    PositionLists() { Clear(); }
-    void Clear()
+    PositionLists()
     {
         for (Ends& e : ends)
             e = { kNone, kNone };
@@ -200,26 +185,18 @@ inline std::uint64_t Load64(const unsigned char* q)
     std::memcpy(&v, q, 8);
     return v;
 }
-inline std::uint32_t Load16(const unsigned char* q)
+inline std::uint32_t Key3(const unsigned char* q)
 {
-    std::uint16_t v;
-    std::memcpy(&v, q, 2);
-    return v;
+    return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16;
 }
-// hash of the first three bytes of a group of four (the fourth is ignored)
+// hashes of the first three and four bytes of a 4-byte group v
 inline std::uint32_t Hash3(std::uint32_t v)
 {
     return ((v << 8) * 2654435761u) >> (32 - kHashBits3);
 }
-// the three bytes at q as a group of four with a fourth of 0
-inline std::uint32_t Load24(const unsigned char* q)
+inline std::uint32_t Hash4(std::uint32_t v)
 {
-    return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16;
-}
-// hash of the four bytes at q (q + 4 <= end of text)
-inline std::uint32_t Hash4(const unsigned char* q)
-{
-    return (Load32(q) * 2654435761u) >> (32 - kHashBits4);
+    return (v * 2654435761u) >> (32 - kHashBits4);
 }
 
 }  // namespace
@@ -240,12 +217,7 @@ std::string Compress(const std::string& text)
     unsigned char* body = bitmap + N / 8 + 1;
 
     auto lists3 = std::make_unique<PositionLists<kHashBits3>>();
-    std::unique_ptr<PositionLists<kHashBits4>> madeFour;  // made when first needed
-    PositionLists<kHashBits4>* lists4 = nullptr;  // while it holds every listed position
-    std::size_t searches = 0;  // in the current stretch
-    std::size_t visits = 0;  // positions passed by those searches (three-byte lists only)
-    std::size_t misses = 0;  // those that found no match of four bytes (four-byte lists kept)
-    std::size_t nextChoice = kStretch;
+    auto lists4 = std::make_unique<PositionLists<kHashBits4>>();
 
     std::size_t p = 0;  // 0-based text position of the next item
     std::size_t base = 0;  // the window is T[base, p)
@@ -253,88 +225,69 @@ std::string Compress(const std::string& text)
     while (p < N) {
         const std::size_t L = p - base;
         const std::size_t c = std::min({ L, kLookahead, N - p });
-        std::size_t best = 0;  // longest match found so far, at the lowest position
+        std::size_t best = 0;  // longest match of three bytes or more, at the lowest position
         std::size_t from = 0;
         // The plain search tries the window positions base .. p - c - 1 and compares
         // up to c bytes; none is tried while the window is not longer than c. Below
         // three bytes nothing counts, so a match must share the first three bytes.
         if (c >= kMinMatch && L > c) {
             const std::size_t last = p - c - 1;  // highest position tried; never falls
-            for (; listed <= last; ++listed) {  // listed + 4 <= p - c + 3 <= N
+            for (; listed <= last; ++listed) {
                 const auto r = static_cast<std::uint32_t>(listed) & kRingMask;
-                lists3->Append(Hash3(Load32(T + listed)), r);
-                if (lists4)
-                    lists4->Append(Hash4(T + listed), r);
+                const std::uint32_t v = Load32(T + listed);  // listed + 4 <= p - c + 3 <= N
+                lists3->Append(Hash3(v), r);
+                lists4->Append(Hash4(v), r);
             }
             // Lists hold only positions base .. last, lowest first; a slot maps back to
             // the one such position that lies within kRing below p.
             const auto position = [p](std::uint32_t r) { return p - ((p - r) & kRingMask); };
-            // Visit positions from the lowest up; a strictly longer match replaces the
-            // result, and a match of all c bytes cannot be beaten.
-            if (N - p >= 16) {  // room for 8-byte loads at p and below
-                const std::uint64_t want0 = Load64(T + p);
-                const std::uint32_t want1 = Load16(T + p + 8);
-                const auto agreement = [T, want0, want1, c](std::size_t s) {
-                    const std::uint64_t x = Load64(T + s) ^ want0;
-                    const std::size_t agree = x != 0
-                        ? static_cast<std::size_t>(__builtin_ctzll(x)) >> 3
-                        : 8 + (static_cast<std::size_t>(__builtin_ctz((Load16(T + s + 8) ^ want1) | 0x10000u)) >> 3);
-                    return std::min(agree, c);
-                };
-                ++searches;
-                if (lists4) {
-                    // A match of four bytes or more shares the first four.
-                    for (std::uint32_t r = lists4->ends[Hash4(T + p)].head; r != kNone; r = lists4->next[r]) {
-                        const std::size_t s = position(r);
-                        const std::size_t k = agreement(s);
-                        const bool longer = k > best;
-                        best = longer ? k : best;
-                        from = longer ? s : from;
-                        if (k == c)
-                            break;
-                    }
-                    if (best < 4) {
-                        ++misses;
-                        // None reaches four bytes: the lowest position that agrees in
-                        // three is the result, if there is one.
-                        best = 0;
-                        const std::uint32_t head = lists3->ends[Hash3(Load32(T + p))].head;
-                        for (std::uint32_t r = head; r != kNone; r = lists3->next[r]) {
-                            const std::size_t s = position(r);
-                            if (agreement(s) >= kMinMatch) {
-                                best = kMinMatch;
-                                from = s;
-                                break;
-                            }
-                        }
-                    }
-                } else {
-                    for (std::uint32_t r = lists3->ends[Hash3(Load32(T + p))].head; r != kNone; r = lists3->next[r]) {
-                        ++visits;
-                        const std::size_t s = position(r);
-                        const std::size_t k = agreement(s);
-                        const bool longer = k > best;
-                        best = longer ? k : best;
-                        from = longer ? s : from;
-                        if (k == c)
-                            break;
-                    }
-                }
-            } else {
-                for (std::uint32_t r = lists3->ends[Hash3(Load24(T + p))].head; r != kNone; r = lists3->next[r]) {
+            const bool wide = N - p >= 16;  // room for 8-byte loads at p and below
+            if (c >= 4) {
+                // Any match of four bytes or more shares the first four: visit those
+                // positions from the lowest up; a strictly longer match replaces the
+                // result, and a match of all c bytes cannot be beaten.
+                for (std::uint32_t r = lists4->ends[Hash4(Load32(T + p))].head; r != kNone; r = lists4->next[r]) {
                     const std::size_t s = position(r);
-                    std::size_t k = 0;
-                    while (k < c && T[s + k] == T[p + k])
-                        ++k;
+                    std::size_t k;
+                    if (wide) {
+                        const std::uint64_t x = Load64(T + s) ^ Load64(T + p);
+                        if (x != 0) {
+                            k = static_cast<std::size_t>(__builtin_ctzll(x)) >> 3;
+                        } else {
+                            k = 8;
+                            while (k < c && T[s + k] == T[p + k])
+                                ++k;
+                        }
+                        k = std::min(k, c);
+                    } else {
+                        k = 0;
+                        while (k < c && T[s + k] == T[p + k])
+                            ++k;
+                    }
                     const bool longer = k > best;
                     best = longer ? k : best;
                     from = longer ? s : from;
                     if (k == c)
                         break;
                 }
+                if (best < 4)
+                    best = 0;  // only other four-byte groups shared the hash
+            }
+            if (best == 0) {
+                // No match reaches four bytes: the lowest position that shares the first
+                // three bytes is the result, if there is one.
+                const std::uint32_t want = Key3(T + p);
+                for (std::uint32_t r = lists3->ends[Hash3(want)].head; r != kNone; r = lists3->next[r]) {
+                    const std::size_t s = position(r);
+                    if (Key3(T + s) == want) {
+                        best = 3;
+                        from = s;
+                        break;
+                    }
+                }
             }
         }
-        if (best >= kMinMatch) {  // shorter agreement comes from other groups with the same hash
+        if (best >= kMinMatch) {
             const auto token = static_cast<unsigned>((from - base + 1) * 8 + (best - kMinMatch));
             *body++ = static_cast<unsigned char>(token & 0xFF);
             *body++ = static_cast<unsigned char>(token >> 8);
@@ -348,29 +301,12 @@ std::string Compress(const std::string& text)
             const std::size_t newBase = base + kTrim;
             for (std::size_t s = base; s < std::min(newBase, listed); ++s) {
                 const auto r = static_cast<std::uint32_t>(s) & kRingMask;
-                lists3->DropHead(Hash3(Load32(T + s)), r);
-                if (lists4)
-                    lists4->DropHead(Hash4(T + s), r);
+                const std::uint32_t v = Load32(T + s);
+                lists3->DropHead(Hash3(v), r);
+                lists4->DropHead(Hash4(v), r);
             }
             base = newBase;
             listed = std::max(listed, base);
-        }
-        if (p >= nextChoice) {
-            // Choose the way to search for the next stretch by the walks of this one.
-            if (!lists4 && visits > kLongWalks * searches) {
-                if (!madeFour)
-                    madeFour = std::make_unique<PositionLists<kHashBits4>>();
-                lists4 = madeFour.get();
-                for (std::size_t s = base; s < listed; ++s)
-                    lists4->Append(Hash4(T + s), static_cast<std::uint32_t>(s) & kRingMask);
-            } else if (lists4 && misses * 10 >= searches * 9) {
-                lists4->Clear();
-                lists4 = nullptr;
-            }
-            searches = 0;
-            visits = 0;
-            misses = 0;
-            nextChoice = p + kStretch;
         }
     }
     out.resize(static_cast<std::size_t>(body - reinterpret_cast<unsigned char*>(out.data())));
