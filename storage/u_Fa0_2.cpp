@@ -10,6 +10,7 @@
 #include <exception>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // How the reader takes text forms that our writer never produces (a matching
@@ -231,16 +232,27 @@ ContentResult ParseTextForm(const std::string& text, TStrArray2D& table)
     return ContentResult::Ok;
 }
 
-ContentResult ParseContent(const std::string& content, TStrArray2D& table)
+ContentResult DecodeContent(std::string content, std::string& text)
 {
     std::string payload;
-    ContentResult result = SplitContent(content, payload);
+    const ContentResult result = SplitContent(content, payload);
+    std::string().swap(content);
     if (result != ContentResult::Ok)
         return result;
-    std::string text;
-    if (!uKompression::TryDecompress(payload, text))
+    std::string decoded;
+    const bool whole = uKompression::TryDecompress(payload, decoded);
+    std::string().swap(payload);
+    if (!whole)
         return ContentResult::Undecodable;
-    return ParseTextForm(text, table);
+    text.swap(decoded);
+    return ContentResult::Ok;
+}
+
+ContentResult ParseContent(std::string content, TStrArray2D& table)
+{
+    std::string text;
+    const ContentResult result = DecodeContent(std::move(content), text);
+    return result == ContentResult::Ok ? ParseTextForm(text, table) : result;
 }
 
 bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
@@ -266,14 +278,8 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         }
         steps.Advance();
 
-        // each stage's input is given back as soon as the next one has its bytes
-        std::string payload;
         std::string text;
-        bool sound = SplitContent(content, payload) == ContentResult::Ok;
-        std::string().swap(content);
-        sound = sound && uKompression::TryDecompress(payload, text);
-        std::string().swap(payload);
-        if (!sound) {
+        if (DecodeContent(std::move(content), text) != ContentResult::Ok) {
             reportDamaged(fileName);
             return false;
         }

@@ -55,8 +55,13 @@ ContentResult SplitContent(const std::string& content, std::string& payload);
 // failure it is left alone.
 ContentResult ParseTextForm(const std::string& text, TStrArray2D& table);
 
-// The whole of the reader's work on a file's content: SplitContent, decoding,
+// The first half of the reader's work: SplitContent, then decoding the payload
+// into the text form. Each stage's input is given back as soon as the next has
+// its bytes. On Ok text holds the text form.
+ContentResult DecodeContent(std::string content, std::string& text);
+
+// The whole of the reader's work on a file's content: DecodeContent, then
 // ParseTextForm. table changes only on Ok.
-ContentResult ParseContent(const std::string& content, TStrArray2D& table);
+ContentResult ParseContent(std::string content, TStrArray2D& table);
 
 }  // namespace u_Fa0_2
