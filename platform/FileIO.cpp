@@ -4,6 +4,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -30,10 +37,39 @@ bool writeAll(QSaveFile& file, const char* data, qint64 size)
 
 bool FileExists(const std::string& fileName)
 {
+    struct stat status {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+namespace {
+
+// Whether the write bit that applies to this user is set in status.
+bool writeBitSet(const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return status.st_mode & S_IWUSR;
+    bool inGroup = status.st_gid == ::getegid();
+    if (!inGroup) {
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(std::size_t(count > 0 ? count : 0));
+        const int got = groups.empty() ? 0 : ::getgroups(count, groups.data());
+        for (int i = 0; i < got && !inGroup; ++i)
+            inGroup = groups[std::size_t(i)] == status.st_gid;
+    }
+    return status.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
+}
+
+}  // namespace
+
+bool PermissionsAllowReplacing(const std::string& fileName)
+{
     if (fileName.empty())
         return false;
-    const QFileInfo info(pathOf(fileName));
-    return info.exists() && !info.isDir();
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) == 0 && !writeBitSet(status))
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(pathOf(fileName)).absolutePath());
+    return ::stat(folder.constData(), &status) == 0 && writeBitSet(status);
 }
 
 QString DisplayName(const std::string& fileName)
@@ -73,17 +109,28 @@ ReadResult ReadWholeFile(const std::string& fileName, std::string& bytes, qint64
 {
     if (!FileExists(fileName))
         return ReadResult::Missing;
-    QFile file(pathOf(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting, and checked again once open: a name that turned
+    // into a pipe or a device since the test above must not block the program.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return ReadResult::CannotOpen;
-    const qint64 size = file.size();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return ReadResult::CannotOpen;
+    const qint64 size = status.st_size;
     if (size > maxBytes)
         return ReadResult::TooLarge;
 
     std::string content(std::size_t(size), '\0');
     qint64 done = 0;
     while (done < size) {
-        const qint64 n = file.read(content.data() + done, size - done);
+        const ssize_t n = ::read(fd, content.data() + done, std::size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             break;
         done += n;

@@ -15,8 +15,15 @@ namespace platform {
 // Largest vocabulary file the readers take in (bigger ones are refused whole).
 inline constexpr qint64 MaxVocabularyFileSize = qint64(512) * 1024 * 1024;
 
-// True for an existing file that is not a folder.
+// True for an existing regular file (links followed). A folder, a named pipe or
+// a device is no vocabulary file: the readers never open one.
 bool FileExists(const std::string& fileName);
+
+// Whether the permission bits let this user replace fileName: those of the file
+// when it exists, and those of its folder. Decided from the bits alone, for
+// every user root included, so a file the user made read-only is never
+// replaced behind a rename.
+bool PermissionsAllowReplacing(const std::string& fileName);
 
 // The file name as text for messages.
 QString DisplayName(const std::string& fileName);
@@ -35,7 +42,7 @@ SaveResult SaveFileAtomically(const std::string& fileName, const std::string& by
 enum class ReadResult {
     Ok,
     Missing,     // no such file (a folder counts as no file)
-    CannotOpen,  // exists but cannot be opened for reading
+    CannotOpen,  // exists but cannot be opened for reading, or is no regular file
     TooLarge,    // larger than the maximum given
     ShortRead    // fewer bytes came than the file's size promised
 };

@@ -1,0 +1,85 @@
+#include "platform/QtFileDialogs.h"
+
+#include "platform/FileIO.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+// The save dialog refuses a file that is read-only or lies in a folder that
+// may not be written, as it refuses a missing folder: the user stays in it.
+class VocabularyFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        if (acceptMode() == QFileDialog::AcceptSave) {
+            const QStringList chosen = selectedFiles();
+            if (!chosen.isEmpty()) {
+                const std::string name = QFile::encodeName(chosen.first()).toStdString();
+                if (!QFileInfo(chosen.first()).isDir() && !PermissionsAllowReplacing(name)) {
+                    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                                    chosen.first() + QString::fromUtf8("\nDie Datei ist schreibgeschützt "
+                                                                       "oder der Ordner darf nicht beschrieben "
+                                                                       "werden. Bitte wählen Sie einen anderen "
+                                                                       "Namen."),
+                                    QMessageBox::Ok, this);
+                    box.setTextFormat(Qt::PlainText);
+                    box.exec();
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
+QString QtNameFilter(const FileFilter& filter)
+{
+    QStringList patterns = filter.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& pattern : patterns)
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");  // every file, with or without a dot
+    return filter.label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QStringList QtFileDialogs::show(const FileDialogRequest& request)
+{
+    VocabularyFileDialog dialog(nullptr, QString(), request.startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    switch (request.kind) {
+    case FileDialogKind::OpenOne:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::OpenMany:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case FileDialogKind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    }
+    QStringList filters;
+    for (const FileFilter& filter : request.filters)
+        filters << QtNameFilter(filter);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.first());
+
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+}  // namespace platform
