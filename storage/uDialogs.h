@@ -1,0 +1,54 @@
+#pragma once
+// The one place where the user picks vocabulary files: several files for the
+// file list, one file to open into a table, a name to save a table under.
+// Opening and saving choose the format by the name's extension (the INI
+// format for exactly ".ini", the compressed format for every other name),
+// drive the progress window around the read or write and tell the user the
+// outcome, so the windows only hand names and tables in and look at the result.
+//
+// The name parameter serves both ways: on entry it holds the folder the dialog
+// starts in (empty: the platform's default); it is emptied once the dialog has
+// it and receives the chosen name only on success.
+
+#include "storage/u_Include.h"
+
+#include <QString>
+
+#include <string>
+
+namespace uDialogs {
+
+// The filter list of the trainer's session backups.
+inline constexpr char SessionBackupFilter[] =
+    "Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
+
+// The extension of a name: from its last "." to the end, when no "\" or ":"
+// follows that "."; otherwise empty.
+std::string ExtractExtension(const std::string& name);
+
+// The name a save writes to: the chosen one, with defaultExtension appended
+// unless its extension is exactly ".ini", ".lum" or ".backup".
+std::string SaveName(const std::string& chosen, const std::string& defaultExtension);
+
+// Reads fileName with the reader its extension selects (its messages shown,
+// its three progress steps taken).
+bool LoadByExtension(const std::string& fileName, TStrArray2D& table);
+
+// Multi-select open dialog. On true, name holds every chosen full path, each
+// followed by ";", and files holds the same paths whole, in the dialog's order
+// (a path may itself hold a ";": use files).
+bool SelectFiles(std::string& name, TStrArray& files);
+
+// Open dialog, then the file read into table. On true, name holds its path.
+bool OpenVocabulary(std::string& name, TStrArray2D& table);
+
+// SaveVocabularyAs with the filter list of the editor's saves; no result.
+void SaveVocabulary(std::string& name, TStrArray2D& table, const std::string& defaultExtension);
+
+// Save dialog, then table written to the chosen name (extended as SaveName
+// says). filter is the platform's form: label "|" patterns "|" label ...
+// On true, name holds the saved file's path.
+bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& defaultExtension,
+                      const QString& filter);
+
+}  // namespace uDialogs
