@@ -1,5 +1,6 @@
 #include "storage/u_Fa0_1.h"
 
+#include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
@@ -275,6 +276,18 @@ bool ElementListToArray(std::string& elementList, TStrArray2D& table)
     return !table.empty();
 }
 
+int FirstRowNotReadBack(const TStrArray2D& table)
+{
+    return u_Include::FirstRowNotReadBack(
+        table, [](const TStrArray& row) { return row.size() >= 2; },
+        [](const TStrArray2D& rows) {
+            std::string list = ParseIni(BuildFileContent(BuildElementList(rows))).lum;
+            TStrArray2D back;
+            ElementListToArray(list, back);
+            return back;
+        });
+}
+
 // --- with files and messages ---------------------------------------------------
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
@@ -286,6 +299,17 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
             // no rows, or only rows without a translation: a file with an empty
             // list could not be read back, so the old file stays as it is
             showError(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."));
+            steps.Finish();
+            return false;
+        }
+        // a file that would read back as other entries is never written
+        if (const int row = FirstRowNotReadBack(table); row >= 0) {
+            showError(kCaptionSave,
+                      QString::fromUtf8("Der Eintrag „%1“ käme aus einer .ini-Datei nicht unverändert zurück "
+                                        "(etwa wegen der Zeichen „:“, „#“ oder „;“, eines Zeilenumbruchs oder "
+                                        "einer leeren Übersetzung). Eine .lum-Datei kann ihn aufnehmen: Bitte "
+                                        "speichern Sie die Vokabeln als .lum-Datei.")
+                          .arg(platform::FromAnsi(table[std::size_t(row)][0])));
             steps.Finish();
             return false;
         }

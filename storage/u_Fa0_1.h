@@ -45,6 +45,12 @@ IniValues ParseIni(std::string_view content);
 // Rows with fewer than two cells are left out (they would not read back).
 std::string BuildElementList(const TStrArray2D& table);
 
+// The first row that a file written from table would not give back unchanged
+// (a cell holding ":", "#", ";" or a line break, an empty last translation, a
+// first word that begins with a blank, ...), or -1 when it gives back every
+// row. Rows of fewer than two cells, which the writer leaves out, do not count.
+int FirstRowNotReadBack(const TStrArray2D& table);
+
 // The complete file for an element list: seven CR LF terminated lines.
 std::string BuildFileContent(const std::string& elementList);
 

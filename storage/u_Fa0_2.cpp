@@ -1,5 +1,6 @@
 #include "storage/u_Fa0_2.h"
 
+#include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
@@ -138,6 +139,15 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
 
     std::string content;
     try {
+        // a file that would read back as other entries is never written
+        if (const int row = FirstRowNotReadBack(table); row >= 0) {
+            showError(kSaveCaption,
+                      QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
+                                        "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
+                                        "Zeilenumbruch enthalten.")
+                          .arg(platform::FromAnsi(table[std::size_t(row)][0])));
+            return false;
+        }
         const std::string payload = uKompression::Compress(TextForm(table));
         steps.Advance();
         content = ContentOf(payload);
@@ -163,6 +173,17 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         break;  // the calling dialog reports it
     }
     return result == platform::SaveResult::Ok;
+}
+
+int FirstRowNotReadBack(const TStrArray2D& table)
+{
+    return u_Include::FirstRowNotReadBack(
+        table, [](const TStrArray& row) { return !row.empty(); },
+        [](const TStrArray2D& rows) {
+            TStrArray2D back;
+            ParseTextForm(TextForm(rows), back);
+            return back;
+        });
 }
 
 // --- reading -----------------------------------------------------------------

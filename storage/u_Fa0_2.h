@@ -41,6 +41,12 @@ enum class ContentResult {
 // The text form of table. Rows without any cell hold nothing and are left out.
 std::string TextForm(const TStrArray2D& table);
 
+// The first row that a file written from table would not give back unchanged
+// (a word that begins with a space, a cell holding CR LF), or -1 when it gives
+// back every row. Rows without any cell, which the writer leaves out, do not
+// count.
+int FirstRowNotReadBack(const TStrArray2D& table);
+
 // The complete file for a payload: its digest line (digest, CR LF), then it.
 std::string ContentOf(const std::string& payload);
 

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 class tst_FileIO : public QObject {
@@ -14,6 +16,8 @@ private slots:
     void saveIntoMissingFolderCannotCreate();
     void read_data();
     void read();
+    void permissionBitsDecideReplacing_data();
+    void permissionBitsDecideReplacing();
 };
 
 static QStringList entries(const QString& dir)
@@ -100,6 +104,10 @@ void tst_FileIO::read_data()
     QTest::newRow("over the maximum") << "file" << qint64(5) << int(ReadResult::TooLarge);
     QTest::newRow("missing") << "missing" << MaxVocabularyFileSize << int(ReadResult::Missing);
     QTest::newRow("folder counts as missing") << "folder" << MaxVocabularyFileSize << int(ReadResult::Missing);
+    // opening a pipe would wait for a writer that never comes
+    QTest::newRow("named pipe counts as missing") << "fifo" << MaxVocabularyFileSize << int(ReadResult::Missing);
+    QTest::newRow("link to a device counts as missing") << "device" << MaxVocabularyFileSize << int(ReadResult::Missing);
+    QTest::newRow("link to a file") << "link" << MaxVocabularyFileSize << int(ReadResult::Ok);
 }
 
 void tst_FileIO::read()
@@ -116,13 +124,59 @@ void tst_FileIO::read()
         f.write(kind == "file" ? content : QByteArray());
     } else if (kind == "folder") {
         QVERIFY(QDir(dir.path()).mkdir("f"));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == "link") {
+        QFile f(dir.path() + "/target");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QVERIFY(QFile::link(f.fileName(), path));
     }
     std::string bytes = "untouched";
     QCOMPARE(int(ReadWholeFile(path.toStdString(), bytes, maxBytes)), expected);
     if (expected != int(ReadResult::Ok))
         QCOMPARE(bytes, std::string("untouched"));
     else
-        QCOMPARE(QByteArray::fromStdString(bytes), kind == "file" ? content : QByteArray());
+        QCOMPARE(QByteArray::fromStdString(bytes), kind == "empty" ? QByteArray() : content);
+}
+
+// Decided from the bits alone, so a read-only file is refused also for root,
+// who may write anything.
+void tst_FileIO::permissionBitsDecideReplacing_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("writable file") << true << 0644 << 0700 << true;
+    QTest::newRow("read-only file") << true << 0444 << 0700 << false;
+    QTest::newRow("file in a read-only folder") << true << 0644 << 0500 << false;
+    QTest::newRow("new file") << false << 0 << 0700 << true;
+    QTest::newRow("new file in a read-only folder") << false << 0 << 0500 << false;
+}
+
+void tst_FileIO::permissionBitsDecideReplacing()
+{
+    QFETCH(bool, exists);
+    QFETCH(int, fileMode);
+    QFETCH(int, folderMode);
+    QFETCH(bool, allowed);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/sub";
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString path = folder + "/list.lum";
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    QCOMPARE(PermissionsAllowReplacing(QFile::encodeName(path).toStdString()), allowed);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);  // so the folder can go
 }
 
 QTEST_GUILESS_MAIN(tst_FileIO)

@@ -36,6 +36,18 @@ const QString kQuestion = describe(
 const QString kNoRows = describe(
     kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."), MsgIcon::Error);
 
+// The refusal of an entry the format would not give back.
+QString notReadBack(const QString& word)
+{
+    return describe(kCaptionSave,
+                    QString::fromUtf8("Der Eintrag „%1“ käme aus einer .ini-Datei nicht unverändert zurück (etwa "
+                                      "wegen der Zeichen „:“, „#“ oder „;“, eines Zeilenumbruchs oder einer leeren "
+                                      "Übersetzung). Eine .lum-Datei kann ihn aufnehmen: Bitte speichern Sie die "
+                                      "Vokabeln als .lum-Datei.")
+                        .arg(word),
+                    MsgIcon::Error);
+}
+
 // A table written as "Haus,house,home/Baum,tree" (rows by "/", cells by ","),
 // so that data rows stay readable; "-" is the empty table.
 TStrArray2D table(const QString& text)
@@ -314,18 +326,13 @@ void tst_u_Fa0_1::longListRoundTrips()
     CountingProgress progress;
     TStrArray2D t;
     for (int i = 0; i < 2000; ++i)
-        t.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i), std::string(i % 7, 'x')});
+        t.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i), std::string(1 + i % 7, 'x')});
     QVERIFY(u_Fa0_1::BuildElementList(t).size() > 10 * 2047);
 
     const QString file = path(QStringLiteral("long.ini"));
     QVERIFY(u_Fa0_1::Save2File(nameOf(file), t));
     TStrArray2D back;
     QVERIFY(u_Fa0_1::LoadFile(nameOf(file), back));
-    // an empty last translation does not come back: the format cannot hold it
-    for (TStrArray& row : t) {
-        if (row.back().empty())
-            row.pop_back();
-    }
     QCOMPARE(back, t);
     QCOMPARE(mb.shown.size(), 0);
     QCOMPARE(progress.advances, 6);
@@ -470,6 +477,13 @@ void tst_u_Fa0_1::saveFailures_data()
     QTest::newRow("disk full in the middle") << "a,b" << "old.ini" << 40 << kUnknown;
     QTest::newRow("target is a folder") << "a,b" << "folder.ini" << -1 << kCannotDelete;
     QTest::newRow("folder does not exist") << "a,b" << "nowhere/new.ini" << -1 << kUnknown;
+    // entries that would read back as other entries: nothing is written
+    QTest::newRow("colon in a word") << "a,b/Uhr: 12,clock" << "old.ini" << -1 << notReadBack("Uhr: 12");
+    QTest::newRow("hash at the end of a translation") << "C#,language#/a,b" << "old.ini" << -1 << notReadBack("C#");
+    QTest::newRow("entry end inside a translation") << "a,b/x,y#;z" << "old.ini" << -1 << notReadBack("x");
+    QTest::newRow("line break in a translation") << "a,b/x,y\r\nz" << "old.ini" << -1 << notReadBack("x");
+    QTest::newRow("empty last translation") << "a,b/x,y," << "old.ini" << -1 << notReadBack("x");
+    QTest::newRow("first word begins with a blank") << " a,b/x,y" << "old.ini" << -1 << notReadBack(" a");
 }
 
 void tst_u_Fa0_1::saveFailures()
@@ -488,7 +502,7 @@ void tst_u_Fa0_1::saveFailures()
     ScriptedMessageBoxes mb;
     CountingProgress progress;
     SetWriteFaultForTesting(writeFault);
-    QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)), table(rows)));
+    QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)), table(rows.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")))));
     SetWriteFaultForTesting(-1);
 
     QCOMPARE(boxes(mb, QString()), QStringList{expectedBox});

@@ -327,6 +327,19 @@ void tst_u_Fa0_2::failedSaveKeepsFolderAsItWas_data()
     QTest::newRow("write fails over an older file") << rows << "file" << qint64(20) << QString();
     QTest::newRow("write fails at once") << rows << "file" << qint64(0) << QString();
     QTest::newRow("write fails, no file before") << rows << "none" << qint64(40) << QString();
+
+    // entries that would read back as other entries, or make the file unreadable
+    const QString notReadBack = QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein "
+                                                  "Wort darf nicht mit einem Leerzeichen beginnen, und kein Eintrag "
+                                                  "darf einen Zeilenumbruch enthalten.");
+    QTest::newRow("first word begins with a space")
+        << TStrArray2D{{" a", "b"}, {"c", "d"}} << "file" << qint64(-1) << notReadBack.arg(" a");
+    QTest::newRow("later word begins with a space")
+        << TStrArray2D{{"a", "b"}, {" c", "d"}} << "file" << qint64(-1) << notReadBack.arg(" c");
+    QTest::newRow("line break in a translation")
+        << TStrArray2D{{"a", "b"}, {"c", "d\r\n e"}} << "file" << qint64(-1) << notReadBack.arg("c");
+    QTest::newRow("line break in a word")
+        << TStrArray2D{{"a\r\nb", "c"}} << "none" << qint64(-1) << notReadBack.arg("a\r\nb");
 }
 
 void tst_u_Fa0_2::failedSaveKeepsFolderAsItWas()
