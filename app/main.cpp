@@ -1,4 +1,5 @@
 #include "app/u_Main.h"
+#include "platform/QtFileDialogs.h"
 #include "platform/QtMessageBoxes.h"
 
 #include <QApplication>
@@ -10,11 +11,14 @@ int main(int argc, char* argv[])
 
     platform::QtMessageBoxes messageBoxes;
     platform::SetMessageBoxes(&messageBoxes);
+    platform::QtFileDialogs fileDialogs;
+    platform::SetFileDialogs(&fileDialogs);
     QTranslator qtGerman;
     u_Main::InstallQtTranslations(qtGerman);
 
     const int exitCode = u_Main::RunProgram();
 
+    platform::SetFileDialogs(nullptr);
     platform::SetMessageBoxes(nullptr);
     return exitCode;
 }

@@ -24,7 +24,12 @@ bool isIniName(const std::string& name)
     return ExtractExtension(name) == ".ini";
 }
 
+void showBox(const char* caption, const QString& text, platform::MsgIcon icon);
+
 // Shows the dialog, starting in the folder that name holds; name is emptied.
+// A path whose bytes are no text in the system's encoding reaches the dialog
+// with stand-in characters and would name another file: it is refused, and
+// the dialog counts as cancelled.
 QStringList askForFiles(platform::FileDialogKind kind, std::string& name, const QString& filter)
 {
     platform::FileDialogRequest request;
@@ -32,7 +37,17 @@ QStringList askForFiles(platform::FileDialogKind kind, std::string& name, const 
     request.startFolder = platform::DisplayName(name);
     request.filters = platform::ParseFilterList(filter);
     name.clear();
-    return platform::ShowFileDialog(request);
+    const QStringList chosen = platform::ShowFileDialog(request);
+    for (const QString& path : chosen) {
+        if (path.contains(QChar::ReplacementCharacter)) {
+            showBox("Fehler!", path + QString::fromUtf8("\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die "
+                                                        "das Programm nicht lesen kann. Bitte benennen Sie die Datei "
+                                                        "um oder wählen Sie einen anderen Namen."),
+                    platform::MsgIcon::Error);
+            return {};
+        }
+    }
+    return chosen;
 }
 
 std::string pathOf(const QString& chosen)
