@@ -68,7 +68,11 @@ bool PermissionsAllowReplacing(const std::string& fileName)
     struct stat status {};
     if (::stat(fileName.c_str(), &status) == 0 && !writeBitSet(status))
         return false;
-    const QByteArray folder = QFile::encodeName(QFileInfo(pathOf(fileName)).absolutePath());
+    // a link is saved through: what counts is the folder of the file it leads to
+    const QFileInfo info(pathOf(fileName));
+    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(resolved.isEmpty() ? info.absoluteFilePath() : resolved).absolutePath());
     return ::stat(folder.constData(), &status) == 0 && writeBitSet(status);
 }
 

@@ -14,6 +14,7 @@ private slots:
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void saveIntoMissingFolderCannotCreate();
+    void saveThroughLinkKeepsTheLink();
     void read_data();
     void read();
     void permissionBitsDecideReplacing_data();
@@ -91,6 +92,30 @@ void tst_FileIO::saveIntoMissingFolderCannotCreate()
              SaveResult::CannotCreate);
     QCOMPARE(SaveFileAtomically("", "x"), SaveResult::CannotCreate);
     QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void tst_FileIO::saveThroughLinkKeepsTheLink()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("real"));
+    const QString target = dir.path() + "/real/list.lum";
+    const QString link = dir.path() + "/list.lum";
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(PermissionsAllowReplacing(link.toStdString()));
+
+    QCOMPARE(SaveFileAtomically(link.toStdString(), "new"), SaveResult::Ok);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(contentOf(target), QByteArray("new"));
+    QCOMPARE(entries(dir.path() + "/real"), QStringList{"list.lum"});
+
+    // the folder of the file the link leads to decides
+    QCOMPARE(::chmod(QFile::encodeName(dir.path() + "/real").constData(), 0500), 0);
+    QVERIFY(!PermissionsAllowReplacing(link.toStdString()));
+    ::chmod(QFile::encodeName(dir.path() + "/real").constData(), 0700);
 }
 
 void tst_FileIO::read_data()
