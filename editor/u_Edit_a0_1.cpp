@@ -1,0 +1,346 @@
+#include "editor/u_Edit_a0_1.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace u_Edit_a0_1 {
+namespace {
+
+using Outcome = TextToArrayResult::Outcome;
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+// Placeholder numbers beyond this many lines are all "too far": no text has
+// that many lines, and the parse can never overflow.
+constexpr std::int64_t kNumberCap = std::int64_t(1) << 60;
+
+int clampToInt(std::size_t value)
+{
+    return value > std::size_t(INT_MAX) ? INT_MAX : int(value);
+}
+
+bool isTrimmed(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string trimmed(std::string_view s)
+{
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isTrimmed(s[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(s[end - 1]))
+        --end;
+    return std::string(s.substr(begin, end - begin));
+}
+
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The line number of a placeholder row, when the text after its two-character
+// prefix is a decimal integer: an optional "-" and at least one digit. Numbers
+// too large for any text are capped.
+std::optional<std::int64_t> placeholderNumber(std::string_view digits)
+{
+    bool negative = false;
+    if (!digits.empty() && digits.front() == '-') {
+        negative = true;
+        digits.remove_prefix(1);
+    }
+    if (digits.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (value < kNumberCap)
+            value = value * 10 + (c - '0');
+    }
+    value = std::min(value, kNumberCap);
+    return negative ? -value : value;
+}
+
+// A placeholder row taken out of the table: its line number and its line.
+struct NotedLine {
+    std::int64_t number;
+    std::string text;
+};
+
+// Looks at the rows from the first on and takes every placeholder row out
+// with DeleteRow (the last row fills the hole, so the same index is looked at
+// again). Gives the noted lines ordered by line number, equal numbers in the
+// order they were noted; the vocabulary rows stay in the table.
+std::vector<NotedLine> takePlaceholders(TStrArray2D& table)
+{
+    std::vector<NotedLine> noted;
+    std::size_t row = 0;
+    while (row < table.size()) {
+        const TStrArray& cells = table[row];
+        std::optional<std::int64_t> number;
+        bool comment = false;
+        if (!cells.empty() && (startsWith(cells[0], "1x") || startsWith(cells[0], "2x"))) {
+            comment = cells[0][0] == '1';
+            number = placeholderNumber(std::string_view(cells[0]).substr(2));
+        }
+        if (!number) {
+            ++row;
+            continue;
+        }
+        std::string text;
+        if (comment && cells.size() > 1)
+            text = std::move(table[row][1]);
+        noted.push_back({*number, std::move(text)});
+        u_Include::DeleteRow(table, int(row));
+    }
+    std::stable_sort(noted.begin(), noted.end(),
+                     [](const NotedLine& a, const NotedLine& b) { return a.number < b.number; });
+    return noted;
+}
+
+// Hands out the lines of the vocabulary rows in order: the word, then one
+// line per translation, a space in front.
+class VocabularyLines {
+public:
+    explicit VocabularyLines(const TStrArray2D& table) : table_(table)
+    {
+        for (const TStrArray& row : table)
+            count_ += row.size();
+        skipEmptyRows();
+    }
+
+    std::size_t count() const { return count_; }
+    bool atEnd() const { return row_ >= table_.size(); }
+
+    void appendNext(std::string& out)
+    {
+        if (cell_ > 0)
+            out += ' ';
+        out += table_[row_][cell_];
+        if (++cell_ == table_[row_].size()) {
+            cell_ = 0;
+            ++row_;
+            skipEmptyRows();
+        }
+    }
+
+private:
+    void skipEmptyRows()
+    {
+        while (row_ < table_.size() && table_[row_].empty())
+            ++row_;
+    }
+
+    const TStrArray2D& table_;
+    std::size_t count_ = 0;
+    std::size_t row_ = 0;
+    std::size_t cell_ = 0;
+};
+
+// Appends lines, joined with CR LF.
+class LineWriter {
+public:
+    explicit LineWriter(std::string& out) : out_(out) {}
+    std::string& next()
+    {
+        if (started_)
+            out_ += kLineBreak;
+        started_ = true;
+        return out_;
+    }
+
+private:
+    std::string& out_;
+    bool started_ = false;
+};
+
+}  // namespace
+
+TextToArrayResult TextToArray(const std::string& text, const std::function<bool()>& ask)
+{
+    TextToArrayResult result;
+
+    // reserved characters: the first occurrence of the one whose first
+    // occurrence lies furthest into the text
+    std::size_t furthest = 0;
+    for (char reserved : {':', '#', ';'}) {
+        const std::size_t at = text.find(reserved);
+        if (at != std::string::npos)
+            furthest = std::max(furthest, at + 1);
+    }
+    if (furthest > 0) {
+        result.outcome = Outcome::ReservedCharacter;
+        result.position = clampToInt(furthest);
+        return result;
+    }
+
+    struct Placeholder {
+        std::size_t line;
+        std::string_view comment;  // empty for a blank line
+    };
+    std::vector<Placeholder> placeholders;
+    std::vector<std::size_t> droppedLines;  // word lines dropped on Yes, ascending
+    TStrArray2D rows;
+    std::size_t translations = 0;
+    std::size_t lastWordLine = 0;
+
+    const std::string_view all(text);
+    std::size_t start = 0;
+    for (std::size_t line = 0; start < all.size(); ++line) {
+        std::size_t end = all.find(kLineBreak, start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + kLineBreak.size();
+        if (end == std::string_view::npos)
+            end = all.size();
+        const std::string_view current = all.substr(start, end - start);
+
+        if (current.empty()) {
+            placeholders.push_back({line, {}});
+        } else if (current.front() == ' ') {
+            if (rows.empty()) {
+                // a translation without a word to belong to: refused, so that
+                // no line of the learner's goes missing without a word
+                result.outcome = Outcome::TranslationFirst;
+                result.position = clampToInt(start + 1);
+                return result;
+            }
+            rows.back().push_back(trimmed(current));
+            ++translations;
+        } else if (startsWith(current, "//")) {
+            placeholders.push_back({line, current});
+        } else {
+            if (translations == 0 && !rows.empty()) {
+                if (!ask()) {
+                    result.outcome = Outcome::Abandoned;
+                    return result;
+                }
+                // the word without translations gives way to the new one
+                droppedLines.push_back(lastWordLine);
+                rows.back().front() = trimmed(current);
+            } else {
+                rows.push_back({trimmed(current)});
+            }
+            lastWordLine = line;
+            translations = 0;
+        }
+        start = next;
+    }
+
+    // the last word without translations is asked about as any other
+    if (!rows.empty() && translations == 0) {
+        if (!ask()) {
+            result.outcome = Outcome::Abandoned;
+            return result;
+        }
+        droppedLines.push_back(lastWordLine);
+        rows.pop_back();
+    }
+    if (rows.empty()) {
+        result.outcome = Outcome::NoVocabulary;
+        return result;
+    }
+
+    // placeholder rows numbered as the lines stand once the dropped words are
+    // gone: every dropped line before a placeholder moves it up by one
+    rows.reserve(rows.size() + placeholders.size());
+    std::size_t droppedBefore = 0;
+    for (const Placeholder& p : placeholders) {
+        while (droppedBefore < droppedLines.size() && droppedLines[droppedBefore] < p.line)
+            ++droppedBefore;
+        const std::string number = std::to_string(p.line - droppedBefore);
+        if (p.comment.empty())
+            rows.push_back({"2x" + number, "X"});
+        else
+            rows.push_back({"1x" + number, std::string(p.comment)});
+    }
+
+    result.outcome = Outcome::Table;
+    result.table = std::move(rows);
+    return result;
+}
+
+std::string ArrayToText(TStrArray2D& table)
+{
+    std::vector<NotedLine> noted = takePlaceholders(table);
+    VocabularyLines vocabulary(table);
+
+    std::size_t size = 0;
+    for (const TStrArray& row : table)
+        for (const std::string& cell : row)
+            size += cell.size() + 3;
+    for (const NotedLine& line : noted)
+        size += line.text.size() + 2;
+    std::string out;
+    out.reserve(size);
+    LineWriter lines(out);
+
+    // The placeholder lines go in by ascending number, each at its number.
+    // Everything in front of that number is final from then on, so the lines
+    // are written in one pass: behind the written ones wait the placeholder
+    // lines put in so far (the latest in front) and then the vocabulary lines
+    // not yet written.
+    std::size_t written = 0;
+    std::size_t total = vocabulary.count();
+    std::vector<const std::string*> waiting;
+    auto writeOne = [&] {
+        if (!waiting.empty()) {
+            lines.next() += *waiting.back();
+            waiting.pop_back();
+        } else {
+            vocabulary.appendNext(lines.next());
+        }
+        ++written;
+    };
+    for (const NotedLine& line : noted) {
+        if (line.number < 0 || std::uint64_t(line.number) > total)
+            continue;  // outside the lines so far: left out
+        while (written < std::size_t(line.number))
+            writeOne();
+        waiting.push_back(&line.text);
+        ++total;
+    }
+    while (!waiting.empty() || !vocabulary.atEnd())
+        writeOne();
+    return out;
+}
+
+std::string PlainArrayToText(TStrArray2D& table)
+{
+    std::vector<NotedLine> noted = takePlaceholders(table);
+    std::vector<std::string> lines;
+    for (const TStrArray& row : table) {
+        for (std::size_t cell = 0; cell < row.size(); ++cell)
+            lines.push_back(cell == 0 ? row[0] : " " + row[cell]);
+    }
+    for (const NotedLine& line : noted) {
+        if (line.number >= 0 && std::uint64_t(line.number) <= lines.size())
+            lines.insert(lines.begin() + std::ptrdiff_t(line.number), line.text);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += kLineBreak;
+        out += lines[i];
+    }
+    return out;
+}
+
+int CharacterIndex(std::string_view text, int position)
+{
+    if (position <= 1)
+        return 0;
+    const std::size_t end = std::min(std::size_t(position - 1), text.size());
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos && at + 1 < end;
+         at = text.find(kLineBreak, at + 2))
+        ++breaks;
+    return clampToInt(end - breaks);
+}
+
+}  // namespace u_Edit_a0_1

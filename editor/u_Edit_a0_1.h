@@ -1,0 +1,58 @@
+#pragma once
+// The editor's text layout and its two conversions to and from the vocabulary
+// table. A word stands on a line of its own, each of its translations on a
+// following line that begins with a space; lines that begin with "//" are
+// comments. Comment and blank lines are not vocabulary: they travel through
+// the files as placeholder rows after the vocabulary rows ("1x<line>" with the
+// comment, "2x<line>" with the filler "X"), so that they come back at their
+// places when the file is opened again.
+//
+// Texts are Windows-1252 bytes with CR LF line breaks; positions in a text are
+// counted from 1, both characters of every CR LF included. Nothing here shows
+// anything: the window asks the question and tells the user each outcome.
+
+#include "storage/u_Include.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace u_Edit_a0_1 {
+
+struct TextToArrayResult {
+    enum class Outcome {
+        Table,              // table holds the vocabulary rows, then the placeholder rows
+        ReservedCharacter,  // position: the reserved character to show (":", "#" or ";")
+        Abandoned,          // the user answered No to the question
+        NoVocabulary,       // no word line with translations is left
+        TranslationFirst    // position: the first character of a translation line
+                            // that stands before every word line
+    } outcome = Outcome::NoVocabulary;
+    TStrArray2D table;
+    int position = 0;
+};
+
+// The table of an editor text. ask is put to the user whenever a word has no
+// translations (a word line follows it, or the text ends after it): Yes drops
+// that word, No abandons the whole conversion. Placeholder rows are numbered
+// by the lines as they stand in the text that is saved, so that every comment
+// and blank line comes back at its place also after a word was dropped.
+TextToArrayResult TextToArray(const std::string& text, const std::function<bool()>& ask);
+
+// The editor text of a table: each vocabulary row as its word line and one
+// line " translation" per translation, with the comment and blank lines of the
+// placeholder rows put back at their line numbers. A placeholder row whose
+// number is not a decimal integer counts as a vocabulary row, so its text is
+// never lost. The table is taken apart on the way.
+std::string ArrayToText(TStrArray2D& table);
+
+// The same text made the plain way, one insertion into a list of lines after
+// the other (quadratic): the reference that ArrayToText is checked against.
+std::string PlainArrayToText(TStrArray2D& table);
+
+// The 0-based index, in the text with every CR LF counted as one character,
+// of the character at the 1-based position (both characters of every CR LF
+// counted), as a text widget counts its positions.
+int CharacterIndex(std::string_view text, int position);
+
+}  // namespace u_Edit_a0_1
