@@ -1,0 +1,45 @@
+#pragma once
+// The training set: every file on the list read once with the reader its
+// extension selects, the tables joined, the editor's placeholder rows dropped,
+// and, as the list's options say, entries with equal words merged, duplicate
+// translations removed and the translations sorted.
+//
+// Removals move the last element into the hole (u_Include), so the order of
+// what is left depends on the order of the removals. The functions here give
+// exactly the table of the plain pairwise scans that start again after every
+// removal (kept in uFormat_Plain.h as the reference), rows and cells in the
+// same order, but in n log n time instead of the square of the rows.
+//
+// Windowless: the list window's entries and options come in as arguments; the
+// progress display and the message boxes go through their seams.
+
+#include "storage/u_Include.h"
+
+namespace uFormat {
+
+struct MergeOptions {
+    bool mergeWords = false;                   // entries with equal words become one
+    bool removeDuplicateTranslations = false;  // each translation once per entry
+    bool sortTranslations = false;             // translations in the user's order, ignoring case
+};
+
+// True for a row the editor keeps for a comment or blank line: its word begins
+// with exactly "1x" or "2x". A row without any cell is no entry either.
+bool IsPlaceholderRow(const TStrArray& row);
+
+// Drops placeholder rows (and rows without cells), then merges equal words,
+// removes duplicate translations and sorts translations as options say.
+// Words and translations are equal only when their bytes are.
+void MergeEntries(TStrArray2D& table, const MergeOptions& options);
+
+// Leaves every name once; of two equal names the later one goes.
+void RemoveDuplicateNames(TStrArray& names);
+
+// Reads every name of listEntries once into result and merges the entries as
+// options say, with the progress display shown while the files are read (three
+// steps per file). A file that cannot be read reports itself and contributes
+// nothing. False, after a message box, when the list is empty (result then
+// untouched) or nothing is left to train on (result then empty).
+bool BuildTrainingSet(const TStrArray& listEntries, const MergeOptions& options, TStrArray2D& result);
+
+}  // namespace uFormat
