@@ -3,10 +3,13 @@
 #include "app/uAbout.h"
 #include "app/uProgress.h"
 #include "app/u_Select.h"
+#include "platform/AccessKeys.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowLook.h"
+#include "training/u_List.h"
+#include "training/u_Train_a0_1_VnS.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +84,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(cmdTrain, &QPushButton::clicked, this, &TfrmMain::cmdTrainClick);
     connect(cmdAbout, &QPushButton::clicked, this, &TfrmMain::cmdAboutClick);
     connect(cmdList, &QPushButton::clicked, this, &TfrmMain::cmdListClick);
+    platform::EnableAccessKeysAlone(this);
 
     FormCreate();
 }
@@ -156,14 +160,14 @@ void TfrmMain::cmdTrainClick()
                                 "Trainer a0.1   (View & Show)"};
     if (!ConfirmChoice(trainer))
         return;
-    // The trainer window joins here: ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
-    // until it exists, a confirmed choice opens nothing.
+    ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
 }
 
 void TfrmMain::cmdListClick()
 {
-    // The file list window joins here: ShowModalChild(frmList, AfterClose::Keep);
-    // it is only hidden when it closes, so its entries and options last the run.
+    // the list is only hidden when it closes, so its entries and options last the run
+    if (frmList)
+        ShowModalChild(frmList, AfterClose::Keep);
 }
 
 void TfrmMain::cmdAboutClick()
@@ -245,8 +249,8 @@ int RunProgram()
     std::unique_ptr<TfrmMain> mainWindow(new TfrmMain);
     frmMain = mainWindow.get();
     QObject::connect(frmMain, &TfrmMain::Closed, qApp, &QCoreApplication::quit);
-    // the file list window (frmList) is created here, between the main window
-    // and the progress window
+    std::unique_ptr<TfrmList> listWindow(new TfrmList);
+    frmList = listWindow.get();
     std::unique_ptr<TForm1> progressWindow(new TForm1);
     Form1 = progressWindow.get();
 
@@ -255,6 +259,7 @@ int RunProgram()
     const int exitCode = QApplication::exec();
 
     progressWindow.reset();
+    listWindow.reset();
     mainWindow.reset();
     lock.Release();
     return exitCode;

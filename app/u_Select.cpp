@@ -1,5 +1,6 @@
 #include "app/u_Select.h"
 
+#include "platform/AccessKeys.h"
 #include "platform/WindowLook.h"
 
 #include <QKeyEvent>
@@ -61,6 +62,7 @@ TfrmSelect::TfrmSelect(QWidget* parent)
 
     connect(cmdOk, &QPushButton::clicked, this, &TfrmSelect::cmdOkClick);
     connect(cmdCancel, &QPushButton::clicked, this, &TfrmSelect::cmdCancelClick);
+    platform::EnableAccessKeysAlone(this);
 }
 
 TfrmSelect::~TfrmSelect()

@@ -226,6 +226,7 @@ void tst_u_Main::choiceDialogs_data()
     QTest::addColumn<Open>("open");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QStringList>("texts");  // caption, warning, headline, cancel, ok, entry
+    QTest::addColumn<QString>("opens");      // the window a confirmed choice opens
     const QStringList trainer{QStringLiteral("Trainerauswahl"),
                               QString::fromUtf8("Bitte wählen Sie einen Trainer aus!"),
                               QString::fromUtf8("Bitte wählen Sie einen Trainer aus :"),
@@ -236,10 +237,12 @@ void tst_u_Main::choiceDialogs_data()
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus :"),
                              QStringLiteral("&Abbrechen"), QStringLiteral("&Ok"),
                              QStringLiteral("Editor a0.1")};
-    QTest::newRow("Enter after start-up, cancelled") << Open::Enter << Answer::Cancel << trainer;
-    QTest::newRow("Trainieren, confirmed") << Open::ClickTrain << Answer::Confirm << trainer;
-    QTest::newRow("Bearbeiten, confirmed") << Open::ClickEdit << Answer::Confirm << editor;
-    QTest::newRow("Bearbeiten, closed otherwise") << Open::ClickEdit << Answer::Close << editor;
+    QTest::newRow("Enter after start-up, cancelled") << Open::Enter << Answer::Cancel << trainer << QString();
+    QTest::newRow("Trainieren, confirmed") << Open::ClickTrain << Answer::Confirm << trainer
+                                           << QStringLiteral("frmTrain_a0_1_VnS");
+    QTest::newRow("Bearbeiten, confirmed") << Open::ClickEdit << Answer::Confirm << editor
+                                           << QStringLiteral("frmEdit_A0_1");
+    QTest::newRow("Bearbeiten, closed otherwise") << Open::ClickEdit << Answer::Close << editor << QString();
 }
 
 void tst_u_Main::choiceDialogs()
@@ -247,9 +250,24 @@ void tst_u_Main::choiceDialogs()
     QFETCH(Open, open);
     QFETCH(Answer, answer);
     QFETCH(QStringList, texts);
+    QFETCH(QString, opens);
     TfrmMain main;
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    // a window that opens after the choice dialog is closed as soon as it is up
+    QString opened;
+    bool mainHiddenBehindIt = false;
+    QTimer closeOpened;
+    connect(&closeOpened, &QTimer::timeout, &main, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || qobject_cast<TfrmSelect*>(modal) || !modal->isVisible())
+            return;
+        opened = modal->objectName();
+        mainHiddenBehindIt = !main.isVisible();
+        modal->close();
+    });
+    closeOpened.start(10);
 
     QStringList seen;
     QPointer<QWidget> dialog;
@@ -290,8 +308,9 @@ void tst_u_Main::choiceDialogs()
     }
     QCOMPARE(seen, texts);
     QVERIFY(mainVisibleMeanwhile);
-    // the dialog is released in every case, and (as long as the editor and
-    // the trainer are not there) nothing else opens
+    QCOMPARE(opened, opens);
+    QCOMPARE(mainHiddenBehindIt, !opens.isEmpty());
+    // the dialog is released in every case, and so is the window it opened
     QVERIFY(dialog.isNull());
     QCOMPARE(frmSelect, nullptr);
     QVERIFY(main.isVisible());

@@ -1,0 +1,15 @@
+#include "training/uFormat_List.h"
+
+#include "training/uFormat.h"
+#include "training/u_List.h"
+
+namespace uFormat {
+
+bool BuildTrainingSet(TStrArray2D& result)
+{
+    const TStrArray entries = frmList ? frmList->Entries() : TStrArray();
+    const MergeOptions options = frmList ? frmList->Options() : MergeOptions();
+    return BuildTrainingSet(entries, options, result);
+}
+
+}  // namespace uFormat

@@ -1,0 +1,14 @@
+#pragma once
+// The training set of the file list window: its entries and its three options,
+// read at the moment a training starts, handed to the windowless assembly.
+
+#include "storage/u_Include.h"
+
+namespace uFormat {
+
+// Builds the training set from what frmList holds now (an empty list when
+// there is no list window). True when it holds at least one entry; otherwise
+// the user has been told why.
+bool BuildTrainingSet(TStrArray2D& result);
+
+}  // namespace uFormat

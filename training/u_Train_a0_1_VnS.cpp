@@ -1,0 +1,327 @@
+#include "training/u_Train_a0_1_VnS.h"
+
+#include "platform/AccessKeys.h"
+#include "platform/Ansi.h"
+#include "platform/Random.h"
+#include "platform/WindowLook.h"
+#include "storage/uDialogs.h"
+#include "training/uFormat_List.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <string_view>
+
+TfrmTrain_a0_1_VnS* frmTrain_a0_1_VnS = nullptr;
+
+namespace u_Train_a0_1_VnS {
+
+TStrArray2D Pool;
+int CurrentIndex = -1;
+std::string HiddenText;
+int TotalCount = 0;
+
+namespace {
+
+std::string_view WordOf(const TStrArray& row)
+{
+    return row.empty() ? std::string_view() : std::string_view(row.front());
+}
+
+// Draws in a row that may give the word on show before the rows of other
+// words are counted out instead; few enough that a draw stays instant however
+// large the pool, many enough that this path is rare while other words are
+// common.
+constexpr int MaxRedraws = 64;
+
+}  // namespace
+
+std::size_t DrawCard(const TStrArray2D& pool, const std::string& shownWord, std::mt19937& random)
+{
+    std::uniform_int_distribution<std::size_t> below(0, pool.size() - 1);
+    std::size_t drawn = below(random);
+    if (pool.size() == 1)
+        return drawn;  // the one entry left is shown, even when it is on show
+    for (int draw = 1; draw < MaxRedraws && WordOf(pool[drawn]) == shownWord; ++draw)
+        drawn = below(random);
+    if (WordOf(pool[drawn]) != shownWord)
+        return drawn;
+
+    // The word on show came up every time: draw among the rows of other words
+    // directly (still uniformly), or, when there are none, keep the row drawn.
+    std::size_t others = 0;
+    for (const TStrArray& row : pool)
+        others += WordOf(row) != shownWord;
+    if (others == 0)
+        return drawn;
+    std::size_t wanted = std::uniform_int_distribution<std::size_t>(0, others - 1)(random);
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        if (WordOf(pool[i]) != shownWord && wanted-- == 0)
+            return i;
+    return drawn;  // not reached
+}
+
+std::string JoinTranslations(const TStrArray& row)
+{
+    std::string joined;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (!joined.empty())
+            joined += ", ";
+        joined += row[i];
+    }
+    return joined;
+}
+
+}  // namespace u_Train_a0_1_VnS
+
+using namespace u_Train_a0_1_VnS;
+
+namespace {
+
+// A raised panel that shows its text centred, as plain text, in the window
+// text colour on the button face.
+QLabel* MakePanel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    const QPalette system = QApplication::palette();
+    auto* panel = platform::MakeLabel(parent, name, system.color(QPalette::WindowText), 11, false);
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setAlignment(Qt::AlignCenter);
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, system.color(QPalette::Button));
+    panel->setPalette(colours);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// A label without text that only shows its background colour.
+QLabel* MakeFrame(QWidget* parent, const char* name, const QColor& colour, const QRect& geometry)
+{
+    auto* frame = new QLabel(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(geometry);
+    QPalette colours = frame->palette();
+    colours.setColor(QPalette::Window, colour);
+    frame->setPalette(colours);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
+{
+    auto* button = new QPushButton(QString::fromLatin1(name), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, 75, 25);
+    button->setAutoDefault(true);  // Enter presses the button that has the focus
+    return button;
+}
+
+QAction* NamedAction(QAction* action, const char* name)
+{
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// The area beneath the menu bar, in which the controls are placed.
+constexpr int ClientWidth = 459;
+constexpr int ClientHeight = 209;
+
+}  // namespace
+
+TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmTrain_a0_1_VnS"));
+    setWindowTitle(QStringLiteral("frmTrain_a0_1_VnS"));
+    platform::ApplyFormLook(this, platform::Navy);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);  // the menu stays in the window on every desktop
+    // the menu bar keeps the system's colours, not the window's navy
+    QPalette menuColours = MainMenu1->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+        menuColours.setColor(role, QApplication::palette().color(role));
+    MainMenu1->setPalette(menuColours);
+    Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
+    Datei1->setObjectName(QStringLiteral("Datei1"));
+    mnuCmdNext = NamedAction(Datei1->addAction(QStringLiteral("mnuCmdNext")), "mnuCmdNext");
+    mnuCmdNext2 = NamedAction(Datei1->addAction(QStringLiteral("mnuCmdNext2")), "mnuCmdNext2");
+    N1 = NamedAction(Datei1->addSeparator(), "N1");
+    mnuBackupSession = NamedAction(Datei1->addAction(QStringLiteral("mnuBackupSession")), "mnuBackupSession");
+    N2 = NamedAction(Datei1->addSeparator(), "N2");
+    mnuSchliessen1 = NamedAction(Datei1->addAction(QStringLiteral("mnuSchliessen1")), "mnuSchliessen1");
+    const int menuHeight = MainMenu1->sizeHint().height();
+    MainMenu1->setGeometry(0, 0, ClientWidth, menuHeight);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setGeometry(0, menuHeight, ClientWidth, ClientHeight);
+    // the size never changes
+    setFixedSize(ClientWidth, menuHeight + ClientHeight);
+    move(496, 121);
+
+    pnlVokabel = MakePanel(client, "pnlVokabel", QRect(16, 24, 265, 41));
+    pnlUebersetzung = MakePanel(client, "pnlUebersetzung", QRect(16, 72, 265, 41));
+    lblStatus = platform::MakeLabel(client, "lblStatus", platform::Green, 11, false);
+    lblStatus->move(312, 56);
+    // the frames lie behind the buttons: made first, they are drawn first
+    Label2 = MakeFrame(client, "Label2", QColor(255, 0, 0), QRect(56, 128, 89, 41));
+    Label1 = MakeFrame(client, "Label1", QColor(0, 255, 0), QRect(160, 128, 89, 41));
+    // made in focus order
+    cmdNext = MakeButton(client, "cmdNext", 168, 136);
+    cmdNext->setDefault(true);
+    cmdNext2 = MakeButton(client, "cmdNext2", 64, 136);
+    cmdClose = MakeButton(client, "cmdClose", 368, 168);
+    setTabOrder(cmdNext, cmdNext2);
+    setTabOrder(cmdNext2, cmdClose);
+
+    connect(cmdNext, &QPushButton::clicked, this, &TfrmTrain_a0_1_VnS::cmdNextClick);
+    connect(cmdNext2, &QPushButton::clicked, this, &TfrmTrain_a0_1_VnS::cmdNext2Click);
+    connect(cmdClose, &QPushButton::clicked, this, &TfrmTrain_a0_1_VnS::cmdCloseClick);
+    connect(mnuCmdNext, &QAction::triggered, this, &TfrmTrain_a0_1_VnS::cmdNextClick);
+    connect(mnuCmdNext2, &QAction::triggered, this, &TfrmTrain_a0_1_VnS::cmdNext2Click);
+    connect(mnuBackupSession, &QAction::triggered, this, &TfrmTrain_a0_1_VnS::mnuBackupSessionClick);
+    connect(mnuSchliessen1, &QAction::triggered, this, &TfrmTrain_a0_1_VnS::cmdCloseClick);
+
+    // S comes first: it is no access letter here, and it must act whatever
+    // has the focus
+    platform::AddKeyPreview(this, [this](QWidget*, QKeyEvent* event) { return FormKeyDown(event); });
+    platform::EnableAccessKeysAlone(this);
+
+    FormCreate();
+}
+
+TfrmTrain_a0_1_VnS::~TfrmTrain_a0_1_VnS()
+{
+    if (frmTrain_a0_1_VnS == this)
+        frmTrain_a0_1_VnS = nullptr;
+}
+
+void TfrmTrain_a0_1_VnS::FormCreate()
+{
+    cmdNext->setText(QString::fromUtf8("&Nächste"));
+    cmdNext2->setText(QStringLiteral("&Behalten"));
+    cmdClose->setText(QStringLiteral("&Abbrechen"));
+    mnuCmdNext->setText(QString::fromUtf8("&Nächste"));
+    mnuCmdNext2->setText(QStringLiteral("Behalten"));
+    mnuBackupSession->setText(QStringLiteral("Sitzung sichern"));
+    mnuSchliessen1->setText(QStringLiteral("Abbrechen"));
+    pnlVokabel->clear();
+    pnlUebersetzung->clear();
+    lblStatus->clear();
+    lblStatus->adjustSize();
+}
+
+void TfrmTrain_a0_1_VnS::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // a window shown again (restored, say) goes on with its training
+    if (event->spontaneous() || started_)
+        return;
+    started_ = true;
+    FormShow();
+}
+
+void TfrmTrain_a0_1_VnS::FormShow()
+{
+    // Nothing may act on the pool while it is built: a card index left from
+    // the last training would name a row of the new pool.
+    CurrentIndex = -1;
+    SetTrainingEnabled(false);
+    if (!uFormat::BuildTrainingSet(Pool)) {
+        // no training set: only "&Abbrechen" acts
+        cmdClose->setFocus();
+        return;
+    }
+    SetTrainingEnabled(true);
+    TotalCount = static_cast<int>(Pool.size());
+    ShowNextCard();
+}
+
+void TfrmTrain_a0_1_VnS::SetTrainingEnabled(bool enabled)
+{
+    cmdNext->setEnabled(enabled);
+    mnuCmdNext->setEnabled(enabled);
+    cmdNext2->setEnabled(enabled);
+    mnuCmdNext2->setEnabled(enabled);
+    mnuBackupSession->setEnabled(enabled);
+}
+
+void TfrmTrain_a0_1_VnS::ShowNextCard()
+{
+    if (CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < Pool.size())
+        u_Include::DeleteRow(Pool, CurrentIndex);  // the card on show was dropped
+    CurrentIndex = -1;
+
+    if (Pool.empty()) {
+        // the training is over; HiddenText keeps the last card's translations
+        SetTrainingEnabled(false);
+        pnlVokabel->clear();
+        pnlUebersetzung->setText(QStringLiteral("Das wars ..."));
+        lblStatus->setText(QStringLiteral("0 / 0 verbleiben"));
+        lblStatus->adjustSize();
+        cmdClose->setFocus();
+        return;
+    }
+
+    const std::size_t drawn = DrawCard(Pool, platform::ToAnsi(pnlVokabel->text()), platform::Random());
+    const TStrArray& row = Pool[drawn];
+    HiddenText = JoinTranslations(row);
+    pnlVokabel->setText(platform::FromAnsi(row.empty() ? std::string() : row.front()));
+    const std::size_t translations = row.empty() ? 0 : row.size() - 1;
+    pnlUebersetzung->setText(QStringLiteral("****  [%1]").arg(translations));
+    lblStatus->setText(QStringLiteral("%1 / %2 verbleiben").arg(Pool.size()).arg(TotalCount));
+    lblStatus->adjustSize();
+    CurrentIndex = static_cast<int>(drawn);
+    cmdNext->setFocus();
+}
+
+bool TfrmTrain_a0_1_VnS::FormKeyDown(const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_S)
+        return false;
+    const QString shown = pnlUebersetzung->text();
+    pnlUebersetzung->setText(platform::FromAnsi(HiddenText));
+    HiddenText = platform::ToAnsi(shown);  // the panel only ever shows such bytes
+    return true;
+}
+
+void TfrmTrain_a0_1_VnS::cmdNextClick()
+{
+    ShowNextCard();
+}
+
+void TfrmTrain_a0_1_VnS::cmdNext2Click()
+{
+    CurrentIndex = -1;  // the card stays in the pool
+    ShowNextCard();
+}
+
+void TfrmTrain_a0_1_VnS::cmdCloseClick()
+{
+    close();
+}
+
+void TfrmTrain_a0_1_VnS::mnuBackupSessionClick()
+{
+    std::string name;  // the folder to start in: the platform's default
+    uDialogs::SaveVocabularyAs(name, Pool, ".lum.backup", QString::fromUtf8(uDialogs::SessionBackupFilter));
+}
+
+void TfrmTrain_a0_1_VnS::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses "&Abbrechen"
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
