@@ -3,6 +3,7 @@
 #include "app/uAbout.h"
 #include "app/uProgress.h"
 #include "app/u_Select.h"
+#include "editor/u_Edit_a0_1_Window.h"
 #include "platform/AccessKeys.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
@@ -149,8 +150,7 @@ void TfrmMain::cmdEditClick()
                                "Bitte wählen Sie einen Editor aus :", "Editor a0.1"};
     if (!ConfirmChoice(editor))
         return;
-    // The editor window joins here: ShowModalChild(frmEdit_A0_1 = new TfrmEdit_A0_1);
-    // until it exists, a confirmed choice opens nothing.
+    ShowModalChild(frmEdit_A0_1 = new TfrmEdit_A0_1);
 }
 
 void TfrmMain::cmdTrainClick()

@@ -1,0 +1,375 @@
+#include "editor/u_Edit_a0_1_Window.h"
+
+#include "editor/u_Edit_a0_1.h"
+#include "platform/Ansi.h"
+#include "platform/FileIO.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WindowLook.h"
+#include "storage/uDialogs.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+TfrmEdit_A0_1* frmEdit_A0_1 = nullptr;
+
+namespace {
+
+using u_Edit_a0_1::TextToArrayResult;
+using Outcome = TextToArrayResult::Outcome;
+
+// The client area below the menu bar.
+constexpr int kClientWidth = 274;
+constexpr int kClientHeight = 345;
+
+// Colours each line by its kind: comments blue, translations black, words red
+// and bold. Attached to the document before any text is set, it colours each
+// line as the line changes, so typing costs the same in a short and in a
+// long text; the colours are the layout's, never part of the text or its
+// undo history.
+class LineColours final : public QSyntaxHighlighter {
+public:
+    explicit LineColours(QTextDocument* document) : QSyntaxHighlighter(document)
+    {
+        comment_ = regular(QColor(0, 0, 255));
+        translation_ = regular(QColor(0, 0, 0));
+        word_ = regular(QColor(255, 0, 0));
+        word_.setFontWeight(QFont::Bold);
+    }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        if (text.startsWith(QLatin1String("//")))
+            setFormat(0, int(text.size()), comment_);
+        else if (text.startsWith(QLatin1Char(' ')))
+            setFormat(0, int(text.size()), translation_);
+        else
+            setFormat(0, int(text.size()), word_);
+    }
+
+private:
+    static QTextCharFormat regular(const QColor& colour)
+    {
+        QTextCharFormat format;
+        format.setForeground(colour);
+        format.setFontWeight(QFont::Normal);
+        format.setFontItalic(false);
+        format.setFontUnderline(false);
+        format.setFontStrikeOut(false);
+        return format;
+    }
+
+    QTextCharFormat comment_;
+    QTextCharFormat translation_;
+    QTextCharFormat word_;
+};
+
+// The editor's text with one "\n" per line break, so that an index into it is
+// a position in the document.
+QString EditorText(const QPlainTextEdit* edit)
+{
+    QString text = edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// Editor text (which Windows-1252 must be able to hold) as the bytes of the
+// text layout, with CR LF line breaks.
+std::string TextBytes(const QString& text)
+{
+    const std::string ansi = platform::ToAnsi(text);
+    std::string bytes;
+    bytes.reserve(ansi.size() + ansi.size() / 8);
+    for (char c : ansi) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+// The bytes of the text layout as editor text, CR LF becoming "\n".
+QString EditorTextOf(const std::string& bytes)
+{
+    std::string lines;
+    lines.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        lines += bytes[i];
+    }
+    return platform::FromAnsi(lines);
+}
+
+std::string CurrentDirectory()
+{
+    return QFile::encodeName(QDir::currentPath()).toStdString();
+}
+
+void ShowBox(const char* caption, const char* text, platform::MsgIcon icon)
+{
+    platform::MessageRequest box;
+    box.caption = QString::fromUtf8(caption);
+    box.text = QString::fromUtf8(text);
+    box.icon = icon;
+    box.buttons = platform::MsgButtons::Ok;
+    platform::ShowMessage(box);
+}
+
+bool AskYesNo(const char* caption, const char* text, platform::MsgIcon icon, platform::MsgAnswer defaultButton)
+{
+    platform::MessageRequest question;
+    question.caption = QString::fromUtf8(caption);
+    question.text = QString::fromUtf8(text);
+    question.icon = icon;
+    question.buttons = platform::MsgButtons::YesNo;
+    question.defaultButton = defaultButton;
+    return platform::ShowMessage(question) == platform::MsgAnswer::Yes;
+}
+
+}  // namespace
+
+TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmEdit_A0_1"));
+    setWindowTitle(QStringLiteral("frmEdit_A0_1"));
+    setSizeGripEnabled(false);
+    platform::ApplyFormLook(this, platform::ButtonFace(this));
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
+    Datei1->setObjectName(QStringLiteral("Datei1"));
+    const auto item = [this](const char* name, const char* caption) {
+        QAction* action = Datei1->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    ffnen2 = item("ffnen2", "Öffnen");
+    ffnen1 = item("ffnen1", "Speichern unter");
+    N1 = Datei1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Clear1 = item("Clear1", "Fenster leeren");
+    N2 = Datei1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    Schliessen1 = item("Schliessen1", "Schliessen");
+
+    // the controls keep their places in the client area below the menu bar
+    const int menuHeight = MainMenu1->sizeHint().height();
+    MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
+    auto* client = new QWidget(this);
+    client->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
+
+    rtxtLum = new QPlainTextEdit(client);
+    rtxtLum->setObjectName(QStringLiteral("rtxtLum"));
+    rtxtLum->setGeometry(8, 12, 257, 313);
+    rtxtLum->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rtxtLum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rtxtLum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rtxtLum->setTabChangesFocus(false);
+    // the colouring is in place before any text arrives: attached later, it
+    // would have to colour a long text in one go
+    new LineColours(rtxtLum->document());
+    rtxtLum->installEventFilter(this);
+
+    lblStatus = platform::MakeLabel(client, "lblStatus", palette().color(QPalette::WindowText), 11, false);
+    lblStatus->move(8, 328);
+
+    setFixedSize(kClientWidth, menuHeight + kClientHeight);
+    move(520, 154);
+
+    connect(ffnen2, &QAction::triggered, this, &TfrmEdit_A0_1::ffnen2Click);
+    connect(ffnen1, &QAction::triggered, this, &TfrmEdit_A0_1::ffnen1Click);
+    connect(Clear1, &QAction::triggered, this, &TfrmEdit_A0_1::Clear1Click);
+    connect(Schliessen1, &QAction::triggered, this, &TfrmEdit_A0_1::Schliessen1Click);
+
+    FormCreate();
+    rtxtLum->setFocus();
+}
+
+TfrmEdit_A0_1::~TfrmEdit_A0_1()
+{
+    if (frmEdit_A0_1 == this)
+        frmEdit_A0_1 = nullptr;
+}
+
+void TfrmEdit_A0_1::FormCreate()
+{
+    Busy = false;
+    BaseCaption = QStringLiteral("Editor a0.1");
+    setWindowTitle(BaseCaption);
+    rtxtLum->clear();
+    lblStatus->clear();
+    lblStatus->adjustSize();
+}
+
+void TfrmEdit_A0_1::ffnen2Click()
+{
+    if (Busy || !MayDiscardText())
+        return;
+    setWindowTitle(BaseCaption);
+    std::string name = CurrentDirectory();
+    TStrArray2D table;
+    if (!uDialogs::OpenVocabulary(name, table))
+        return;  // cancelled, or the read failed and was reported: the text stays
+    setWindowTitle(BaseCaption + QStringLiteral(" - ") + platform::DisplayName(name));
+    PutTable(table);
+    ShowBox("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
+}
+
+void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
+{
+    Busy = true;
+    lblStatus->setText(QStringLiteral("Lade..."));
+    lblStatus->adjustSize();
+    lblStatus->repaint();
+
+    const QString text = EditorTextOf(u_Edit_a0_1::ArrayToText(table));
+    rtxtLum->setPlainText(text);  // coloured line by line on the way in
+    rtxtLum->moveCursor(QTextCursor::End);
+    rtxtLum->document()->setModified(false);
+
+    lblStatus->clear();
+    lblStatus->adjustSize();
+    Busy = false;
+}
+
+void TfrmEdit_A0_1::ffnen1Click()
+{
+    if (Busy)
+        return;
+    const QString text = EditorText(rtxtLum);
+    // a character the files cannot hold would come back as "?": refused
+    if (const qsizetype foreign = platform::FirstNonAnsi(text); foreign >= 0) {
+        SelectCharacter(int(foreign));
+        ShowBox("Fehler!",
+                "Das markierte Zeichen kann in Vokabeldateien nicht gespeichert werden. Bitte entfernen oder "
+                "ersetzen Sie es.",
+                platform::MsgIcon::Error);
+        return;
+    }
+
+    const std::string bytes = TextBytes(text);
+    TextToArrayResult result = u_Edit_a0_1::TextToArray(bytes, [] {
+        return AskYesNo("Fehler!", "Es wurde Eine Vokabeln ohne Übersetzungen gefunden. Fortfahren?",
+                        platform::MsgIcon::Information, platform::MsgAnswer::Yes);
+    });
+
+    switch (result.outcome) {
+    case Outcome::ReservedCharacter:
+        SelectCharacter(u_Edit_a0_1::CharacterIndex(bytes, result.position));
+        ShowBox("Fehler!",
+                "Bitte entfernen Sie sämmtliche reservierten Zeichen aus ihrer Eingabe ([ : ], [ # ], [ ; ]).",
+                platform::MsgIcon::Error);
+        return;
+    case Outcome::TranslationFirst:
+        SelectRestOfLine(u_Edit_a0_1::CharacterIndex(bytes, result.position));
+        ShowBox("Fehler!",
+                "Vor der markierten Übersetzung steht kein Wort. Bitte schreiben Sie das Wort in eine eigene "
+                "Zeile über seine Übersetzungen.",
+                platform::MsgIcon::Error);
+        return;
+    case Outcome::Abandoned:
+        return;
+    case Outcome::NoVocabulary:
+        ShowBox("Fehler!", "Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden.", platform::MsgIcon::Error);
+        return;
+    case Outcome::Table:
+        break;
+    }
+
+    std::string name = CurrentDirectory();
+    uDialogs::SaveVocabulary(name, result.table, ".lum");
+    if (!name.empty())  // saved: the text on screen is what the file holds
+        rtxtLum->document()->setModified(false);
+}
+
+void TfrmEdit_A0_1::Clear1Click()
+{
+    if (Busy || !MayDiscardText())
+        return;
+    rtxtLum->clear();
+    rtxtLum->document()->setModified(false);
+}
+
+void TfrmEdit_A0_1::Schliessen1Click()
+{
+    close();
+}
+
+void TfrmEdit_A0_1::reject()
+{
+    if (Busy || !MayDiscardText())
+        return;
+    QDialog::reject();
+}
+
+bool TfrmEdit_A0_1::MayDiscardText()
+{
+    if (!rtxtLum->document()->isModified())
+        return true;
+    return AskYesNo("Achtung!",
+                    "Der Text wurde geändert und noch nicht gespeichert. Die Änderungen gehen dabei verloren. "
+                    "Trotzdem fortfahren?",
+                    platform::MsgIcon::Warning, platform::MsgAnswer::No);
+}
+
+void TfrmEdit_A0_1::SelectCharacter(int index)
+{
+    QTextCursor cursor(rtxtLum->document());
+    cursor.setPosition(index);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    rtxtLum->setTextCursor(cursor);
+    rtxtLum->ensureCursorVisible();
+}
+
+void TfrmEdit_A0_1::SelectRestOfLine(int index)
+{
+    QTextCursor cursor(rtxtLum->document());
+    cursor.setPosition(index);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    rtxtLum->setTextCursor(cursor);
+    rtxtLum->ensureCursorVisible();
+}
+
+bool TfrmEdit_A0_1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shift+Enter starts a new line as Enter does, never a line break inside
+    // a line, which the text layout does not know
+    if (watched == rtxtLum && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & Qt::ShiftModifier)) {
+            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, key->text(),
+                            key->isAutoRepeat(), ushort(key->count()));
+            QCoreApplication::sendEvent(rtxtLum, &plain);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmEdit_A0_1::keyPressEvent(QKeyEvent* event)
+{
+    // Esc does not close the editor: the window has no cancel button
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The editor window: the learner writes a vocabulary list in the editor's text
+// layout and sees every line coloured by its kind (words red and bold,
+// translations black, comments blue), opens a vocabulary file into the text
+// and saves the text as a vocabulary file of either format.
+//
+// The colours live beside the text, not in it: each line is coloured again as
+// soon as it changes, at a cost that does not grow with the text, and the
+// colouring never enters the undo history nor moves the caret or the view.
+// Text that was changed since it was opened, saved or emptied is only thrown
+// away after the learner agreed to it.
+
+#include "storage/u_Include.h"
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+
+class TfrmEdit_A0_1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEdit_A0_1(QWidget* parent = nullptr);
+    ~TfrmEdit_A0_1() override;
+
+    QMenuBar* MainMenu1;
+    QMenu* Datei1;
+    QAction* ffnen2;       // "Öffnen"
+    QAction* ffnen1;       // "Speichern unter"
+    QAction* N1;           // separator
+    QAction* Clear1;       // "Fenster leeren"
+    QAction* N2;           // separator
+    QAction* Schliessen1;  // "Schliessen"
+    QPlainTextEdit* rtxtLum;
+    QLabel* lblStatus;
+
+    // The plain window title, "Editor a0.1".
+    QString BaseCaption;
+    // True while a file is put into the editor; the commands wait until it is false.
+    bool Busy = false;
+
+    void FormCreate();
+    void ffnen2Click();
+    void ffnen1Click();
+    void Clear1Click();
+    void Schliessen1Click();
+
+    // The second half of opening a file: puts the text of table into the
+    // editor as unchanged text, coloured, with the caret at its end. The
+    // table is taken apart.
+    void PutTable(TStrArray2D& table);
+
+public slots:
+    // Every way of closing the window comes here; text that would be lost is
+    // asked about first.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // True when the editor's text may go: it is unchanged, or the learner
+    // said Yes to losing the changes.
+    bool MayDiscardText();
+    // Selects the character at a document position (a pair of surrogates
+    // as one), or the rest of the line from there, and shows it.
+    void SelectCharacter(int index);
+    void SelectRestOfLine(int index);
+};
+
+extern TfrmEdit_A0_1* frmEdit_A0_1;
