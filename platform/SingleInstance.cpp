@@ -8,40 +8,65 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
 
-QByteArray RuntimeFolder()
+struct Candidate {
+    QByteArray path;
+    bool ours;  // made by the program: created when missing, its mode tightened
+};
+
+// A path from the environment; a relative one is no valid folder and is ignored.
+QByteArray AbsolutePathFromEnv(const char* name)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    // a relative path is not a valid runtime folder; it is ignored
-    return runtime.startsWith('/') ? runtime : QByteArray();
+    const QByteArray value = qgetenv(name);
+    return value.startsWith('/') ? value : QByteArray();
 }
 
-QString PrivateFolder()
+QByteArray PrivateName()
 {
-    return QDir::tempPath() + QStringLiteral("/lumerix-") + QString::number(::geteuid());
+    return "/lumerix-" + QByteArray::number(::geteuid());
 }
 
-// Opens the folder for the lock file; -1 when it cannot be used.
-int OpenLockFolder()
+std::vector<Candidate> Candidates()
 {
-    const QByteArray runtime = RuntimeFolder();
+    std::vector<Candidate> folders;
+    const QByteArray runtime = AbsolutePathFromEnv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
-        return ::open(runtime.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folders.push_back({runtime, false});
+    folders.push_back({QFile::encodeName(QDir::tempPath()) + PrivateName(), true});
+    QByteArray cache = AbsolutePathFromEnv("XDG_CACHE_HOME");
+    if (cache.isEmpty()) {
+        const QByteArray home = AbsolutePathFromEnv("HOME");
+        if (!home.isEmpty())
+            cache = home + "/.cache";
+    }
+    // the cache folder itself is left to the desktop; only our folder in it is made
+    if (!cache.isEmpty())
+        folders.push_back({cache + PrivateName(), true});
+    return folders;
+}
 
-    const QByteArray path = QFile::encodeName(PrivateFolder());
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+// Opens a folder for the lock file; -1 when it cannot be used.
+int OpenLockFolder(const Candidate& folder)
+{
+    const char* path = folder.path.constData();
+    if (folder.ours && ::mkdir(path, 0700) != 0 && errno != EEXIST)
         return -1;
-    // O_NOFOLLOW refuses a link planted in place of the folder; the checks run
+    // O_NOFOLLOW refuses a link planted in place of our folder; the checks run
     // on the opened folder itself, so it cannot be swapped in between
-    const int dir = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.ours ? O_NOFOLLOW : 0));
     if (dir < 0)
         return -1;
     struct stat info {};
-    if (::fstat(dir, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || ((info.st_mode & 077) != 0 && ::fchmod(dir, 0700) != 0)) {
+    bool usable = ::fstat(dir, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    if (usable && folder.ours)
+        usable = (info.st_mode & 077) == 0 || ::fchmod(dir, 0700) == 0;
+    else if (usable)
+        usable = (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;  // nobody else may plant a lock file
+    if (!usable) {
         ::close(dir);
         return -1;
     }
@@ -55,10 +80,12 @@ SingleInstance::~SingleInstance()
     Release();
 }
 
-QString SingleInstance::LockFolder()
+QStringList SingleInstance::LockFolders()
 {
-    const QByteArray runtime = RuntimeFolder();
-    return runtime.isEmpty() ? PrivateFolder() : QFile::decodeName(runtime);
+    QStringList folders;
+    for (const Candidate& folder : Candidates())
+        folders << QFile::decodeName(folder.path);
+    return folders;
 }
 
 bool SingleInstance::Acquire(const QString& name)
@@ -68,30 +95,38 @@ bool SingleInstance::Acquire(const QString& name)
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return false;
 
-    const int dir = OpenLockFolder();
-    if (dir < 0)
-        return false;
     const QByteArray fileName = QFile::encodeName(name + QStringLiteral(".lock"));
-    const int fd = ::openat(dir, fileName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    ::close(dir);
-    if (fd < 0)
-        return false;
+    for (const Candidate& folder : Candidates()) {
+        const int dir = OpenLockFolder(folder);
+        if (dir < 0)
+            continue;
+        const int fd = ::openat(dir, fileName.constData(),
+                                O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        ::close(dir);
+        if (fd < 0)
+            continue;  // not writable here: the next folder
 
-    struct stat info {};
-    bool locked = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (locked) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            continue;
+        }
         int result;
         do {
             result = ::flock(fd, LOCK_EX | LOCK_NB);
         } while (result != 0 && errno == EINTR);
-        locked = result == 0;
-    }
-    if (!locked) {
+        if (result == 0) {
+            fd_ = fd;
+            folder_ = QFile::decodeName(folder.path);
+            return true;
+        }
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK)
+            return false;  // another instance holds it
+        // a file system that cannot lock: the next folder
     }
-    fd_ = fd;
-    return true;
+    return false;
 }
 
 void SingleInstance::Release()
@@ -102,6 +137,7 @@ void SingleInstance::Release()
     // removing it could race with the next holder locking the same file
     ::close(fd_);
     fd_ = -1;
+    folder_.clear();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Under a real X server: the main window is cut to its ellipse. The corners
 // of its rectangle are outside the shape and show what lies behind the window;
-// the inside is painted navy.
+// the inside is painted navy. Where no X display can be opened, the test
+// skips with the reason.
 
 #include "app/u_Main.h"
 
@@ -29,8 +30,12 @@ private:
 
 void tst_MainWindowShape::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb)");
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray reason = "needs a real X server (QT_QPA_PLATFORM=xcb); no X display could be opened"
+            + (display.isEmpty() ? QByteArray(", DISPLAY is not set") : " at DISPLAY=" + display);
+        QSKIP(reason.constData());
+    }
     // a backdrop that is not navy, so the corners can tell what shows there
     QWidget backdrop(nullptr, Qt::Window | Qt::FramelessWindowHint);
     backdrop.setObjectName(QStringLiteral("backdrop"));
@@ -85,5 +90,16 @@ void tst_MainWindowShape::ellipse()
         QCOMPARE(painted, QColor(Qt::white));
 }
 
-QTEST_MAIN(tst_MainWindowShape)
+int main(int argc, char** argv)
+{
+    // Without a display the xcb platform would abort the program before the
+    // first test; offscreen takes over instead, and the test skips.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "xcb")
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    QApplication app(argc, argv);
+    tst_MainWindowShape test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_MainWindowShape.moc"
