@@ -61,10 +61,8 @@ std::optional<std::int64_t> placeholderNumber(std::string_view digits)
     for (char c : digits) {
         if (c < '0' || c > '9')
             return std::nullopt;
-        if (value < kNumberCap)
-            value = value * 10 + (c - '0');
+        value = value <= (kNumberCap - 9) / 10 ? value * 10 + (c - '0') : kNumberCap;
     }
-    value = std::min(value, kNumberCap);
     return negative ? -value : value;
 }
 
