@@ -602,6 +602,7 @@ void tst_TfrmEdit_A0_1::saveAndReopen_data()
     QTest::addColumn<int>("seed");
     for (const char* extension : {".lum", ".ini"}) {
         QTest::addRow("%s, every typeable character", extension) << QString::fromLatin1(extension) << 0;
+        QTest::addRow("%s, control characters in a comment", extension) << QString::fromLatin1(extension) << -1;
         for (int seed = 1; seed <= 3; ++seed)
             QTest::addRow("%s, generated text %d", extension, seed) << QString::fromLatin1(extension) << seed;
     }
@@ -616,7 +617,18 @@ void tst_TfrmEdit_A0_1::saveAndReopen()
     TfrmEdit_A0_1 editor;
 
     QString text;
-    if (seed == 0) {
+    if (seed < 0) {
+        // no key gives them, but a file may hold them: they come back as they were
+        std::string controls = "// ";
+        for (int b = 1; b < 0x20; ++b) {
+            if (b != '\r' && b != '\n')
+                controls += char(b);
+        }
+        controls += "\x7F\x81\x8D\x8F\x90\x9D.";
+        text = FromAnsi(controls) + QStringLiteral("\nHaus\n house");
+        editor.rtxtLum->setPlainText(text);
+        QCOMPARE(Text(editor), text);
+    } else if (seed == 0) {
         // typed key by key: every character the files hold arrives and returns
         const QString all = TypeableAnsi();
         TypeText(editor.rtxtLum, QStringLiteral("// ") + all);
