@@ -1,9 +1,10 @@
 #pragma once
 // The about window: the program's name, its version and a credit text. A
-// sizeable tool window with only a close box; the labels keep their places
-// when it is resized.
+// sizeable tool window with only a close box, 338 x 214 pixels with its frame;
+// the labels keep their places when it is resized.
 
 #include <QDialog>
+#include <QMargins>
 
 class QLabel;
 
@@ -21,7 +22,15 @@ public:
     void FormCreate();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Gives the window its outer size with the frame the window system has
+    // drawn so far, narrows the first line to the room it has, and centres.
+    void FitToFrame();
+
+    QMargins fittedFrame_;
 };
 
 extern TfrmAbout* frmAbout;

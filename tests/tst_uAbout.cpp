@@ -1,10 +1,12 @@
-// The about window: its texts, its labels, and a sizing border that moves
-// none of them.
+// The about window: its texts, its labels, its outer size with the frame, a
+// first line that ends inside the window, and a sizing border that moves none
+// of the labels.
 
 #include "app/uAbout.h"
 
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 class tst_uAbout : public QObject {
@@ -13,6 +15,7 @@ private slots:
     void window();
     void labels_data();
     void labels();
+    void firstLineEndsInside();
     void resizingMovesNoLabel();
 };
 
@@ -26,10 +29,14 @@ void tst_uAbout::window()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(about.minimumSize() != about.maximumSize());  // sizeable
-    QCOMPARE(about.size(), QSize(338, 214));
     QCOMPARE(about.palette().color(QPalette::Window), QColor(0, 0, 128));
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
+    // 338 x 214 is the outer size: the frame takes its room from the inside
+    const QMargins frame = about.windowHandle()->frameMargins();
+    QVERIFY(!frame.isNull());  // the headless platform draws a frame too
+    QCOMPARE(about.frameGeometry().size(), QSize(338, 214));
+    QCOMPARE(about.size(), QSize(338, 214).shrunkBy(frame));
     QCOMPARE(about.frameGeometry().center(), about.screen()->geometry().center());
 }
 
@@ -75,6 +82,26 @@ void tst_uAbout::labels()
     QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QVERIFY(label->font().bold());
+}
+
+void tst_uAbout::firstLineEndsInside()
+{
+    // the face standing in for the form font is wider than the one the layout
+    // was made for; the first line is narrowed, not cut off at the edge
+    TfrmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QLabel* label = about.lblAusgabe;
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+    QCOMPARE(label->font().pixelSize(), 13);
+    QVERIFY(label->font().bold());
+    // it ends where the labels below it end, with room to the window's edge
+    QVERIFY2(label->geometry().right() < 329, qPrintable(QString::number(label->geometry().right())));
+    QVERIFY(label->geometry().right() < about.width() - 8);
 }
 
 void tst_uAbout::resizingMovesNoLabel()
