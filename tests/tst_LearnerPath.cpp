@@ -1,0 +1,452 @@
+// The whole program as a learner meets it, on a real X display: the real
+// start-up and event loop, Qt's own message boxes and file dialogs, every
+// window driven by keys and clicks on whatever has the focus. The learner
+// writes a list in the editor, saves it in both formats, opens both again,
+// puts them on the list, trains through every card, takes a backup midway,
+// trains the backup and quits. Every file is checked byte for byte where its
+// bytes are known.
+
+#include "app/DesktopServices.h"
+#include "app/u_Main.h"
+#include "editor/u_Edit_a0_1_Window.h"
+#include "storage/MD5.h"
+#include "storage/uKompression.h"
+#include "storage/u_Fa0_2.h"
+#include "training/u_List.h"
+#include "training/u_Train_a0_1_VnS.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+// One thing the learner does once a window is up: `find` returns the window
+// when it is the one that has the user's attention, `act` works on it. An act
+// that opens a modal window blocks inside it; the script goes on from there.
+struct Step {
+    QString what;
+    std::function<QWidget*()> find;
+    std::function<void(QWidget*)> act;
+};
+
+// Plays the steps one after the other as their windows come up. A step that
+// does not come up within the time limit fails the script, and every window
+// is closed so the program can end.
+class UserScript : public QObject {
+public:
+    void add(const QString& what, std::function<QWidget*()> find, std::function<void(QWidget*)> act)
+    {
+        steps_.push_back({what, std::move(find), std::move(act)});
+    }
+
+    void start()
+    {
+        connect(&timer_, &QTimer::timeout, this, &UserScript::poll);
+        timer_.start(20);
+        clock_.start();
+    }
+
+    bool done() const { return next_ == steps_.size(); }
+    QString failure;
+
+private:
+    void poll()
+    {
+        if (!failure.isEmpty() || done())
+            return;
+        if (clock_.elapsed() > 20000) {
+            failure = QStringLiteral("waited in vain for: ") + steps_[next_].what;
+            giveUp();
+            return;
+        }
+        QWidget* window = steps_[next_].find();
+        if (!window)
+            return;
+        const Step& step = steps_[next_++];  // the next poll looks at the following step
+        clock_.restart();
+        qInfo("step: %s", qPrintable(step.what));
+        // acted on from a timer of its own: a timer does not fire again while
+        // its own handler runs, and the act may run a modal window for long
+        QPointer<QWidget> guarded(window);
+        QTimer::singleShot(0, this, [act = step.act, guarded] {
+            if (guarded)
+                act(guarded);
+        });
+    }
+
+    void giveUp()
+    {
+        for (int i = 0; i < 20; ++i) {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+        if (frmMain)
+            frmMain->close();
+    }
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+    QElapsedTimer clock_;
+};
+
+// The modal window on top when it is of type T (and, for message boxes and
+// file dialogs, has the given title or text).
+template <typename T>
+std::function<QWidget*()> modal()
+{
+    return [] { return qobject_cast<T*>(QApplication::activeModalWidget()); };
+}
+
+std::function<QWidget*()> box(const QString& text)
+{
+    return [text]() -> QWidget* {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return b && b->isVisible() && b->text() == text ? b : nullptr;
+    };
+}
+
+std::function<QWidget*()> mainWindow()
+{
+    return []() -> QWidget* {
+        return frmMain && frmMain->isVisible() && !QApplication::activeModalWidget() ? frmMain : nullptr;
+    };
+}
+
+// A key as the learner types it: to the control that has the focus in window.
+void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+void typeText(QWidget* window, const QString& text)
+{
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, char(c.unicode()));
+        else  // an umlaut, as a German keyboard sends it
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// Opens a menu of the window's menu bar with the mouse and clicks one item.
+void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QElapsedTimer waited;
+    waited.start();
+    while (!menu->isVisible() && waited.elapsed() < 5000)
+        QTest::qWait(10);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// In Qt's file dialog: types the name into its name field and presses Enter.
+void typeFileName(QWidget* dialog, const QString& name)
+{
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The checksum of an element list short enough that no reset comes into play.
+QByteArray plainSum(const QByteArray& list)
+{
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        sum += 4 * qint64(static_cast<unsigned char>(list[i])) * (i + 1);
+    return QByteArray::number(sum);
+}
+
+// The rows of a compressed vocabulary file, after checking its digest line.
+QByteArray textFormOf(const QByteArray& file)
+{
+    const qsizetype lineEnd = file.indexOf("\r\n");
+    if (lineEnd != 32)
+        return "<no digest line>";
+    const QByteArray payload = file.mid(34);
+    if (file.left(32) != QByteArray::fromStdString(u_Fa0_2::MD5Hex(payload.toStdString())))
+        return "<digest does not match>";
+    std::string text;
+    if (!uKompression::TryDecompress(payload.toStdString(), text))
+        return "<payload does not decode>";
+    return QByteArray::fromStdString(text);
+}
+
+// The words of a text form (lines that do not begin with a space).
+std::multiset<QByteArray> wordsOf(const QByteArray& textForm)
+{
+    std::multiset<QByteArray> words;
+    for (const QByteArray& line : textForm.split('\n'))
+        if (!line.isEmpty() && !line.startsWith(' '))
+            words.insert(line.chopped(1));  // without its CR
+    return words;
+}
+
+// Points XDG_RUNTIME_DIR at a folder of the test, so the lock is its own.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder() : saved_(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder_.path()));
+    }
+    ~PrivateRuntimeFolder()
+    {
+        if (saved_.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved_);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray saved_;
+};
+
+}  // namespace
+
+class tst_LearnerPath : public QObject {
+    Q_OBJECT
+private slots:
+    void writeSaveTrainBackUpAndTrainAgain();
+};
+
+void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X display (the test command runs it under Xvfb)");
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString lum = work.filePath(QStringLiteral("tiere.lum"));
+    const QString ini = work.filePath(QStringLiteral("tiere.ini"));
+    const QString backup = work.filePath(QStringLiteral("sitzung.lum.backup"));
+
+    // what the learner types, line by line (each line ends with Enter)
+    const QStringList lines{QStringLiteral("// Tiere"), QStringLiteral("Hund"), QStringLiteral(" dog"), QString(),
+                            QStringLiteral("Katze"), QStringLiteral(" cat"), QStringLiteral(" kitten"),
+                            QStringLiteral("Maus"), QStringLiteral(" mouse"), QString::fromUtf8("Bär"),
+                            QStringLiteral(" bear")};
+    // after merging the two files, with duplicate translations removed
+    const std::map<QString, QString> translations{{QStringLiteral("Hund"), QStringLiteral("dog")},
+                                                  {QStringLiteral("Katze"), QStringLiteral("cat, kitten")},
+                                                  {QStringLiteral("Maus"), QStringLiteral("mouse")},
+                                                  {QString::fromUtf8("Bär"), QStringLiteral("bear")}};
+    const QByteArray elementList = "Hund:dog#;Katze:cat#kitten#;Maus:mouse#;B\xe4r:bear#;1x0:// Tiere#;2x3:X#;";
+    const QByteArray textForm =
+        "Hund\r\n dog\r\nKatze\r\n cat\r\n kitten\r\nMaus\r\n mouse\r\nB\xe4r\r\n bear\r\n1x0\r\n // Tiere\r\n2x3\r\n X\r\n";
+
+    UserScript script;
+    const auto dismiss = [](QWidget* w) { type(w, Qt::Key_Return); };
+    const QString saved = QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert.");
+    const QString loaded = QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen.");
+
+    // --- the editor: write, save twice, open both again ---------------------
+    script.add("main window", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("b")); });
+    script.add("editor choice", modal<QDialog>(), [](QWidget* w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Editorauswahl"));
+        type(w, Qt::Key_Return);
+    });
+    script.add("editor", modal<TfrmEdit_A0_1>(), [&](QWidget* w) {
+        auto* editor = static_cast<TfrmEdit_A0_1*>(w);
+        QCOMPARE(editor->focusWidget(), editor->rtxtLum);
+        for (const QString& line : lines) {
+            typeText(editor, line);
+            type(editor, Qt::Key_Return);
+        }
+        chooseMenuItem(editor->MainMenu1, editor->Datei1, editor->ffnen1);
+    });
+    script.add("save dialog (.lum)", modal<QFileDialog>(), [&](QWidget* w) {
+        typeFileName(w, work.filePath(QStringLiteral("tiere")));  // the program adds ".lum"
+    });
+    script.add("saved (.lum)", box(saved), dismiss);
+    script.add("editor again", modal<TfrmEdit_A0_1>(), [&](QWidget* w) {
+        auto* editor = static_cast<TfrmEdit_A0_1*>(w);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Editor a0.1"));
+        chooseMenuItem(editor->MainMenu1, editor->Datei1, editor->ffnen1);
+    });
+    script.add("save dialog (.ini)", modal<QFileDialog>(), [&](QWidget* w) { typeFileName(w, ini); });
+    script.add("saved (.ini)", box(saved), dismiss);
+    for (const QString& file : {lum, ini}) {
+        script.add("editor before opening " + file, modal<TfrmEdit_A0_1>(), [](QWidget* w) {
+            auto* editor = static_cast<TfrmEdit_A0_1*>(w);
+            // empty the window first, so the text seen next comes from the file
+            chooseMenuItem(editor->MainMenu1, editor->Datei1, editor->Clear1);
+            QVERIFY(editor->rtxtLum->toPlainText().isEmpty());
+            chooseMenuItem(editor->MainMenu1, editor->Datei1, editor->ffnen2);
+        });
+        script.add("open dialog " + file, modal<QFileDialog>(), [file](QWidget* w) { typeFileName(w, file); });
+        script.add("loaded " + file, box(loaded), dismiss);
+        script.add("editor after opening " + file, modal<TfrmEdit_A0_1>(), [&, file](QWidget* w) {
+            auto* editor = static_cast<TfrmEdit_A0_1*>(w);
+            QCOMPARE(editor->windowTitle(), QStringLiteral("Editor a0.1 - ") + file);
+            // every line at its place; the closing line break is not kept
+            QCOMPARE(editor->rtxtLum->toPlainText(), lines.join(QLatin1Char('\n')));
+            if (file == ini)
+                chooseMenuItem(editor->MainMenu1, editor->Datei1, editor->Schliessen1);
+        });
+    }
+
+    // --- the list: both files on it, duplicate translations removed ---------
+    script.add("main window before the list", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("l")); });
+    script.add("list", modal<TfrmList>(), [](QWidget* w) {
+        auto* list = static_cast<TfrmList*>(w);
+        list->cmdAdd->setFocus();
+        typeText(list, QStringLiteral("f"));  // "Doppelte Übersetzungen ent&fernen", its letter alone
+        QVERIFY(list->CheckBox2->isChecked());
+        typeText(list, QStringLiteral("h"));  // "&Hinzufügen"
+    });
+    script.add("file dialog of the list", modal<QFileDialog>(), [&](QWidget* w) {
+        typeFileName(w, work.path());  // into the folder first, as a user does
+        typeFileName(w, QStringLiteral("\"tiere.lum\" \"tiere.ini\""));
+    });
+    script.add("list with both files", modal<TfrmList>(), [&](QWidget* w) {
+        auto* list = static_cast<TfrmList*>(w);
+        QCOMPARE(list->ListBox->count(), 2);
+        QCOMPARE(list->ListBox->item(0)->text(), ini);
+        QCOMPARE(list->ListBox->item(1)->text(), lum);
+        type(list, Qt::Key_Return);  // "&Ok"
+    });
+
+    // --- the trainer: every card, a backup midway ----------------------------
+    int dropped = 0;
+    std::multiset<QByteArray> poolAtBackup;
+    script.add("main window before training", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("trainer choice", modal<QDialog>(), [](QWidget* w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Trainerauswahl"));
+        type(w, Qt::Key_Return);
+    });
+    script.add("trainer", modal<TfrmTrain_a0_1_VnS>(), [&](QWidget* w) {
+        auto* trainer = static_cast<TfrmTrain_a0_1_VnS*>(w);
+        QCOMPARE(trainer->lblStatus->text(), QStringLiteral("4 / 4 verbleiben"));
+        // first card: reveal, hide, reveal again, keep it
+        const QString word = trainer->pnlVokabel->text();
+        QVERIFY(translations.count(word));
+        const QString placeholder = trainer->pnlUebersetzung->text();
+        QVERIFY(placeholder.startsWith(QStringLiteral("****  [")));
+        typeText(trainer, QStringLiteral("s"));
+        QCOMPARE(trainer->pnlUebersetzung->text(), translations.at(word));
+        type(trainer, Qt::Key_S, Qt::ShiftModifier);
+        QCOMPARE(trainer->pnlUebersetzung->text(), placeholder);
+        typeText(trainer, QStringLiteral("b"));  // "&Behalten"
+        QCOMPARE(trainer->lblStatus->text(), QStringLiteral("4 / 4 verbleiben"));
+        QVERIFY(trainer->pnlVokabel->text() != word);  // another word comes next
+        // drop one card, then back up the rest
+        typeText(trainer, QStringLiteral("s"));
+        QCOMPARE(trainer->pnlUebersetzung->text(), translations.at(trainer->pnlVokabel->text()));
+        typeText(trainer, QStringLiteral("n"));  // "&Nächste"
+        ++dropped;
+        QCOMPARE(trainer->lblStatus->text(), QStringLiteral("3 / 4 verbleiben"));
+        for (const TStrArray& row : u_Train_a0_1_VnS::Pool)
+            poolAtBackup.insert(QByteArray::fromStdString(row[0]));
+        chooseMenuItem(trainer->MainMenu1, trainer->Datei1, trainer->mnuBackupSession);
+    });
+    script.add("backup dialog", modal<QFileDialog>(), [&](QWidget* w) {
+        typeFileName(w, work.filePath(QStringLiteral("sitzung")));  // becomes sitzung.lum.backup
+    });
+    script.add("backup saved", box(saved), dismiss);
+    script.add("trainer after the backup", modal<TfrmTrain_a0_1_VnS>(), [&](QWidget* w) {
+        auto* trainer = static_cast<TfrmTrain_a0_1_VnS*>(w);
+        while (trainer->cmdNext->isEnabled()) {
+            typeText(trainer, QStringLiteral("s"));
+            QCOMPARE(trainer->pnlUebersetzung->text(), translations.at(trainer->pnlVokabel->text()));
+            typeText(trainer, QStringLiteral("n"));
+            ++dropped;
+        }
+        QCOMPARE(dropped, 4);
+        QCOMPARE(trainer->pnlUebersetzung->text(), QStringLiteral("Das wars ..."));
+        QCOMPARE(trainer->lblStatus->text(), QStringLiteral("0 / 0 verbleiben"));
+        QCOMPARE(trainer->focusWidget(), trainer->cmdClose);
+        type(trainer, Qt::Key_Escape);  // "&Abbrechen"
+    });
+
+    // --- the backup on its own list, trained through -------------------------
+    script.add("main window before the second list", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("l")); });
+    script.add("list to empty", modal<TfrmList>(), [](QWidget* w) {
+        auto* list = static_cast<TfrmList*>(w);
+        QListWidget* entries = list->ListBox;
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(1)).center());
+        QVERIFY(entries->item(1)->isSelected());
+        list->cmdRemove->setFocus();
+        typeText(list, QStringLiteral("e"));  // "&Entfernen"
+    });
+    for (int i = 0; i < 2; ++i) {
+        script.add("remove question", box(QStringLiteral("Wollen Sie die Datei wirklich löschen?")), [](QWidget* w) {
+            click(static_cast<QMessageBox*>(w)->button(QMessageBox::Yes));
+        });
+        script.add("list after a removal", modal<TfrmList>(), [i](QWidget* w) {
+            auto* list = static_cast<TfrmList*>(w);
+            QCOMPARE(list->ListBox->count(), 1 - i);
+            typeText(list, i == 0 ? QStringLiteral("e") : QStringLiteral("h"));
+        });
+    }
+    script.add("file dialog for the backup", modal<QFileDialog>(), [&](QWidget* w) { typeFileName(w, backup); });
+    script.add("list with the backup", modal<TfrmList>(), [&](QWidget* w) {
+        auto* list = static_cast<TfrmList*>(w);
+        QCOMPARE(list->ListBox->count(), 1);
+        QCOMPARE(list->ListBox->item(0)->text(), backup);
+        type(list, Qt::Key_Escape);
+    });
+    script.add("main window before the backup training", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("trainer choice again", modal<QDialog>(), [](QWidget* w) { type(w, Qt::Key_Return); });
+    script.add("backup trainer", modal<TfrmTrain_a0_1_VnS>(), [&](QWidget* w) {
+        auto* trainer = static_cast<TfrmTrain_a0_1_VnS*>(w);
+        QCOMPARE(trainer->lblStatus->text(), QStringLiteral("3 / 3 verbleiben"));
+        std::multiset<QByteArray> trained;
+        while (trainer->cmdNext->isEnabled()) {
+            trained.insert(trainer->pnlVokabel->text().toLatin1());
+            typeText(trainer, QStringLiteral("n"));
+        }
+        QCOMPARE(trained, poolAtBackup);
+        typeText(trainer, QStringLiteral("a"));  // "&Abbrechen"
+    });
+    script.add("main window at the end", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("e")); });  // "Be&enden"
+
+    const PrivateRuntimeFolder runtime;
+    const DesktopServices services;
+    script.start();
+    const int exitCode = u_Main::RunProgram();
+    QVERIFY2(script.failure.isEmpty(), qPrintable(script.failure));
+    QVERIFY(script.done());
+    QCOMPARE(exitCode, 0);
+
+    // the files, byte for byte
+    QCOMPARE(contentOf(ini), "[Info]\r\nAppName=Lum**:-)\r\nAppVersion=a0.1\r\nType=Fa0.1\r\nSum=" + plainSum(elementList) +
+                                 "\r\n[Data]\r\nLum=" + elementList + "\r\n");
+    QCOMPARE(textFormOf(contentOf(lum)), textForm);
+    QCOMPARE(wordsOf(textFormOf(contentOf(backup))), poolAtBackup);
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files),
+             (QStringList{"sitzung.lum.backup", "tiere.ini", "tiere.lum"}));
+}
+
+QTEST_MAIN(tst_LearnerPath)
+#include "tst_LearnerPath.moc"
