@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,13 +27,20 @@
 // place, then looks again from i. Elements before i never share a key with
 // anything after them (their own scans removed those), so "the first later
 // element with i's key" is simply the smallest position that key holds now.
-// Each key with more than one element keeps a min-heap of its positions; a
-// removal changes the position of one element only (the last one, which moves
-// into the hole), so it costs one heap insertion. The moved element's old
-// position is left in its heap and recognised as stale because it lies past
-// the end of the shortened table; the table only ever shrinks, so a stale
-// position never becomes valid again. Elements move exactly as in the plain
-// scans, so rows and cells end in the same order.
+// Every key keeps the list of the positions its elements hold, and every
+// position knows its place in that list. A removal changes the position of
+// one element only, the last one, which moves into the hole: its entry is
+// overwritten in place. When the scan reaches a key, its list is sorted once
+// and taken from the front; when the element that moves into the hole has the
+// key in hand, it was the list's largest entry (the last element has the
+// largest position of all) and it is the next one to fold, standing where the
+// folded one stood.
+//
+// The scans are played on element numbers, not on the rows: they give the
+// element that ends at each position and, for each, the elements folded into
+// it in their order. The rows are then put together once, each in its final
+// place, so no row is moved twice. The result is the table of the plain scans,
+// rows and cells in the same order.
 //
 // Duplicate translations: the scan at a removes item a while a later item
 // equals it, the last item taking its place. Items before a never equal an
@@ -46,36 +54,79 @@
 namespace uFormat {
 namespace {
 
-constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// A key's hash: 32 bits are plenty to tell keys apart before their bytes are
+// compared, and keep the tables small.
+using KeyHash = std::uint32_t;
 
-// Numbers the keys of n elements (keyAt(p) is the key of element p): equal keys
-// get equal numbers, counted from 0 in the order of their first appearance.
-template <typename KeyAt>
-std::vector<std::size_t> numberKeys(std::size_t n, KeyAt keyAt, std::size_t& keyCount)
+KeyHash hashOf(std::string_view key)
 {
+    const std::size_t h = std::hash<std::string_view>()(key);
+    return KeyHash(h ^ (h >> 32));
+}
+
+template <typename Index>
+struct KeySlot {
+    static constexpr Index kFree = std::numeric_limits<Index>::max();
+    Index element = kFree;  // the first element with the key
+    KeyHash hash = 0;       // the key's hash, to skip most comparisons
+};
+
+// How far ahead the passes over the rows ask for the memory they will need:
+// rows and their texts lie scattered over the heap, and fetching them early
+// overlaps the waits that fetching each in turn would add up.
+constexpr std::size_t kAhead = 8;
+
+inline void prefetch(const void* address)
+{
+    __builtin_prefetch(address);
+}
+
+// Numbers the keys of n elements: equal keys get equal numbers, counted from 0
+// in the order of their first appearance. hashes[p] is hashOf the key of
+// element p, and same(p, q) tells whether elements p and q have equal keys.
+// fetch(p, near) may ask early for the memory that same() will read for
+// element p: first with near false, then again, closer to its use, with near
+// true. Index holds positions and numbers (n must be below its largest value).
+template <typename Index, typename Same, typename Fetch>
+std::vector<Index> numberKeys(const std::vector<KeyHash>& hashes, Same same, Fetch fetch, Index& keyCount)
+{
+    using Slot = KeySlot<Index>;
+    const std::size_t n = hashes.size();
     std::size_t capacity = 16;
-    while (capacity < n + n / 2)
+    while (capacity < n + n / 4)
         capacity *= 2;
     const std::size_t mask = capacity - 1;
-    struct Slot {
-        std::size_t element = kNone;
-        std::size_t hash = 0;
-    };
     std::vector<Slot> buckets(capacity);
-    std::vector<std::size_t> numbers(n);
+    std::vector<Index> numbers(n);
+    // the element of an earlier equal hash, if any, read from its bucket
+    const auto candidate = [&](std::size_t p) {
+        const Slot& slot = buckets[hashes[p] & mask];
+        return slot.element != Slot::kFree && slot.hash == hashes[p] ? slot.element : Slot::kFree;
+    };
     keyCount = 0;
-    const std::hash<std::string_view> hasher;
     for (std::size_t p = 0; p < n; ++p) {
-        const std::string_view key = keyAt(p);
-        const std::size_t hash = hasher(key);
+        // the bucket first; then the keys a comparison will read, in two steps
+        if (p + 3 * kAhead < n)
+            prefetch(&buckets[hashes[p + 3 * kAhead] & mask]);
+        const auto fetchPair = [&](std::size_t q, bool near) {
+            if (q < n) {
+                if (const Index other = candidate(q); other != Slot::kFree) {
+                    fetch(other, near);
+                    fetch(q, near);
+                }
+            }
+        };
+        fetchPair(p + 2 * kAhead, false);
+        fetchPair(p + kAhead, true);
+        const KeyHash hash = hashes[p];
         for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
             Slot& slot = buckets[s];
-            if (slot.element == kNone) {
-                slot = {p, hash};
+            if (slot.element == Slot::kFree) {
+                slot = {Index(p), hash};
                 numbers[p] = keyCount++;
                 break;
             }
-            if (slot.hash == hash && keyAt(slot.element) == key) {
+            if (slot.hash == hash && same(slot.element, p)) {
                 numbers[p] = numbers[slot.element];
                 break;
             }
@@ -84,90 +135,140 @@ std::vector<std::size_t> numberKeys(std::size_t n, KeyAt keyAt, std::size_t& key
     return numbers;
 }
 
-// For i ascending: while a later element has element i's key, fold the first
-// such element into element i and remove it, the last element taking its place.
-// keys holds each element's key number (from numberKeys).
-template <typename T, typename Fold>
-void foldLaterEquals(std::vector<T>& items, std::vector<std::size_t> keys, std::size_t keyCount, Fold fold)
+// numberKeys for keys that are the strings of a vector.
+template <typename Index>
+std::vector<Index> numberStrings(const std::string* strings, std::size_t n, Index& keyCount)
 {
-    std::vector<std::vector<std::size_t>> heaps;
-    std::vector<std::size_t> heapOf(keyCount, kNone);
-    {
-        std::vector<std::size_t> count(keyCount);
-        for (const std::size_t key : keys)
-            ++count[key];
-        for (std::size_t p = 0; p < items.size(); ++p) {
-            const std::size_t key = keys[p];
-            if (count[key] < 2)
-                continue;  // a key held once is never merged and never gains an element
-            if (heapOf[key] == kNone) {
-                heapOf[key] = heaps.size();
-                heaps.emplace_back().reserve(count[key]);
-            }
-            heaps[heapOf[key]].push_back(p);  // ascending: already a min-heap
-        }
-    }
-    const std::greater<std::size_t> minHeap;
-    const auto popSmallest = [&](std::vector<std::size_t>& heap) {
-        std::pop_heap(heap.begin(), heap.end(), minHeap);
-        const std::size_t smallest = heap.back();
-        heap.pop_back();
-        return smallest;
-    };
-
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::size_t h = heapOf[keys[i]];
-        if (h == kNone)
-            continue;
-        std::vector<std::size_t>& heap = heaps[h];
-        [[maybe_unused]] const std::size_t self = popSmallest(heap);
-        assert(self == i);
-        while (!heap.empty()) {
-            const std::size_t j = popSmallest(heap);
-            if (j >= items.size())
-                continue;  // a place the element left when it moved
-            fold(items[i], items[j]);
-            const std::size_t last = items.size() - 1;
-            if (j != last) {
-                items[j] = std::move(items[last]);
-                keys[j] = keys[last];
-                const std::size_t movedHeap = heapOf[keys[j]];
-                if (movedHeap != kNone) {
-                    heaps[movedHeap].push_back(j);
-                    std::push_heap(heaps[movedHeap].begin(), heaps[movedHeap].end(), minHeap);
-                }
-            }
-            items.pop_back();
-            keys.pop_back();
-        }
-        std::vector<std::size_t>().swap(heap);  // this key is done for good
-    }
+    std::vector<KeyHash> hashes(n);
+    for (std::size_t p = 0; p < n; ++p)
+        hashes[p] = hashOf(strings[p]);
+    return numberKeys(
+        hashes, [strings](std::size_t p, std::size_t q) { return strings[p] == strings[q]; },
+        [](std::size_t, bool) {}, keyCount);
 }
 
-void dropPlaceholderRows(TStrArray2D& table)
+// The outcome of the scans "for i ascending: while a later element has element
+// i's key, fold the first such element into element i and remove it, the last
+// element taking its place", played on element numbers.
+template <typename Index>
+struct FoldPlan {
+    std::vector<Index> order;     // the element that ends at each position
+    std::vector<Index> folded;    // the elements folded away, in the order of the folds
+    std::vector<Index> foldedAt;  // those folded into position p: folded[foldedAt[p]] up to folded[foldedAt[p + 1]]
+};
+
+// keys holds each element's key number (from numberKeys).
+template <typename Index>
+FoldPlan<Index> planFolds(std::vector<Index> keys, Index keyCount)
 {
-    // linear already: every step removes a row or moves on
+    const std::size_t n = keys.size();
+    FoldPlan<Index> plan;
+    std::vector<Index>& order = plan.order;
+    order.resize(n);
+    std::iota(order.begin(), order.end(), Index(0));
+
+    // The positions of key k are list[begin[k]] up to list[begin[k + 1]];
+    // place[p] is the entry that holds position p.
+    std::vector<Index> begin(std::size_t(keyCount) + 1);
+    for (const Index key : keys)
+        ++begin[key];
+    for (std::size_t k = 1; k < begin.size(); ++k)
+        begin[k] += begin[k - 1];  // now the end of each key's list
+    std::vector<Index> list(n), place(n);
+    for (std::size_t p = n; p-- > 0;) {  // filled from the back: each list ascending
+        const Index entry = --begin[keys[p]];
+        list[entry] = Index(p);
+        place[p] = entry;
+    }
+
+    plan.folded.reserve(n - std::size_t(keyCount));
+    plan.foldedAt.reserve(std::size_t(keyCount) + 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        plan.foldedAt.push_back(Index(plan.folded.size()));
+        const Index key = keys[i];
+        Index front = begin[key];
+        Index back = begin[std::size_t(key) + 1];
+        if (back - front < 2)
+            continue;
+        std::sort(list.begin() + front, list.begin() + back);
+        assert(list[front] == i);  // the key's first position, all others lie later
+        ++front;
+        while (front < back) {
+            const Index j = list[front];
+            plan.folded.push_back(order[j]);
+            const Index last = Index(order.size() - 1);
+            if (j != last) {
+                const Index moved = keys[last];
+                order[j] = order[last];
+                keys[j] = moved;
+                if (moved == key) {
+                    // the key's largest position came to j: fold it next
+                    assert(list[back - 1] == last);
+                    --back;
+                    order.pop_back();
+                    keys.pop_back();
+                    continue;
+                }
+                list[place[last]] = j;
+                place[j] = place[last];
+            }
+            order.pop_back();
+            keys.pop_back();
+            ++front;
+        }
+    }
+    plan.foldedAt.push_back(Index(plan.folded.size()));
+    return plan;
+}
+
+// Whether 32-bit positions and key numbers serve n elements.
+bool fitsNarrowIndex(std::size_t n)
+{
+    return n < std::numeric_limits<std::uint32_t>::max();
+}
+
+// Asks early for a row's cells.
+void fetchRow(const TStrArray& row)
+{
+    const char* cells = reinterpret_cast<const char*>(row.data());
+    prefetch(cells);
+    if (row.size() > 2)
+        prefetch(cells + 64);
+}
+
+// Asks early for the text of a row's word, when it lies outside the cell (the
+// row's cells should be at hand already).
+void fetchWord(const TStrArray& row)
+{
+    if (!row.empty())
+        prefetch(row[0].data());
+}
+
+// Drops the placeholder rows as the scan does: the last row moves into the
+// place of each one dropped and is looked at next. With wordHashes, it
+// receives the hash of each kept row's word, by the row's final place.
+void dropPlaceholderRows(TStrArray2D& table, std::vector<KeyHash>* wordHashes)
+{
+    if (wordHashes)
+        wordHashes->resize(table.size());
     std::size_t i = 0;
     while (i < table.size()) {
+        if (i + 2 * kAhead < table.size())
+            fetchRow(table[i + 2 * kAhead]);
+        if (i + kAhead < table.size())
+            fetchWord(table[i + kAhead]);
         if (IsPlaceholderRow(table[i])) {
             if (i + 1 < table.size())
                 table[i] = std::move(table.back());
             table.pop_back();
         } else {
+            if (wordHashes)
+                (*wordHashes)[i] = hashOf(table[i][0]);
             ++i;
         }
     }
-}
-
-void mergeEqualWords(TStrArray2D& table)
-{
-    std::size_t keyCount = 0;
-    std::vector<std::size_t> keys =
-        numberKeys(table.size(), [&](std::size_t p) { return std::string_view(table[p][0]); }, keyCount);
-    foldLaterEquals(table, std::move(keys), keyCount, [](TStrArray& target, TStrArray& merged) {
-        target.insert(target.end(), std::make_move_iterator(merged.begin() + 1),
-                      std::make_move_iterator(merged.end()));
-    });
+    if (wordHashes)
+        wordHashes->resize(table.size());
 }
 
 // Rows with this many translations or fewer are compared pairwise: cheaper
@@ -189,11 +290,10 @@ void removeDuplicateTranslations(TStrArray& row)
         return;
     }
 
-    std::size_t keyCount = 0;
-    std::vector<std::size_t> keys = numberKeys(
-        row.size() - 1, [&](std::size_t p) { return std::string_view(row[p + 1]); }, keyCount);
-    std::vector<std::size_t> count(keyCount);
-    for (const std::size_t key : keys)
+    std::uint32_t keyCount = 0;  // a row's cells fit a 32-bit count long before memory ends
+    std::vector<std::uint32_t> keys = numberStrings(row.data() + 1, row.size() - 1, keyCount);
+    std::vector<std::uint32_t> count(keyCount);
+    for (const std::uint32_t key : keys)
         ++count[key];
     // keys[a - 1] belongs to item a
     for (std::size_t a = 1; a < row.size(); ++a) {
@@ -206,6 +306,9 @@ void removeDuplicateTranslations(TStrArray& row)
     }
 }
 
+// Rows with this many translations or fewer are sorted by insertion.
+constexpr std::size_t kFewToSort = 16;
+
 // Sorts the translations of rows; keeps its buffers from row to row.
 class TranslationSorter {
 public:
@@ -213,21 +316,32 @@ public:
     {
         if (row.size() < 3)
             return;
-        // every byte is one character, so the translations keep their offsets
-        bytes_.clear();
-        for (std::size_t p = 1; p < row.size(); ++p)
-            bytes_ += row[p];
-        const QString text = platform::FromAnsi(bytes_);
-        parts_.clear();
-        qsizetype start = 0;
-        for (std::size_t p = 1; p < row.size(); ++p) {
-            const qsizetype length = qsizetype(row[p].size());
-            parts_.push_back({QStringView(text).mid(start, length), p});
-            start += length;
+        Convert(row);
+        const char16_t* const base = text_;
+        const auto before = [base](const Part& a, const Part& b) {
+            return platform::CompareIgnoringCase(QStringView(base + a.offset, a.length),
+                                                 QStringView(base + b.offset, b.length)) < 0;
+        };
+
+        if (parts_.size() <= kFewToSort) {
+            // insertion: stable, no buffer, and the translations move along
+            for (std::size_t k = 1; k < parts_.size(); ++k) {
+                const Part part = parts_[k];
+                if (!before(part, parts_[k - 1]))
+                    continue;
+                std::string translation = std::move(row[k + 1]);
+                std::size_t m = k;
+                do {
+                    parts_[m] = parts_[m - 1];
+                    row[m + 1] = std::move(row[m]);
+                    --m;
+                } while (m > 0 && before(part, parts_[m - 1]));
+                parts_[m] = part;
+                row[m + 1] = std::move(translation);
+            }
+            return;
         }
-        std::stable_sort(parts_.begin(), parts_.end(), [](const Part& a, const Part& b) {
-            return platform::CompareIgnoringCase(a.text, b.text) < 0;
-        });
+        std::stable_sort(parts_.begin(), parts_.end(), before);
         sorted_.clear();
         for (const Part& part : parts_)
             sorted_.push_back(std::move(row[part.item]));
@@ -236,13 +350,128 @@ public:
 
 private:
     struct Part {
-        QStringView text;
-        std::size_t item;
+        qsizetype offset;  // of the translation's text in text_
+        qsizetype length;
+        std::size_t item;  // its place in the row before sorting
     };
-    std::string bytes_;
+
+    // The Unicode text of the row's translations, one after the other, in
+    // text_; one part for each.
+    void Convert(const TStrArray& row)
+    {
+        parts_.clear();
+        qsizetype offset = 0;
+        for (std::size_t p = 1; p < row.size(); ++p) {
+            parts_.push_back({offset, qsizetype(row[p].size()), p});
+            offset += qsizetype(row[p].size());
+        }
+        // below 0x80 Windows-1252 and Unicode agree: those bytes widen as they are
+        units_.resize(std::size_t(offset));
+        char16_t* out = units_.data();
+        unsigned char high = 0;
+        for (std::size_t p = 1; p < row.size(); ++p) {
+            for (const char c : row[p]) {
+                const auto byte = static_cast<unsigned char>(c);
+                high |= byte;
+                *out++ = byte;
+            }
+        }
+        text_ = units_.data();
+        if (high & 0x80) {
+            // the code page's table; every byte is one character, so the offsets hold
+            bytes_.clear();
+            for (std::size_t p = 1; p < row.size(); ++p)
+                bytes_ += row[p];
+            converted_ = platform::FromAnsi(bytes_);
+            text_ = reinterpret_cast<const char16_t*>(converted_.utf16());
+        }
+    }
+
     std::vector<Part> parts_;
+    const char16_t* text_ = nullptr;
+    std::u16string units_;
+    std::string bytes_;
+    QString converted_;
     std::vector<std::string> sorted_;
 };
+
+// Step 10 on one row at a time: duplicate translations, then the sort.
+class TranslationCleaner {
+public:
+    explicit TranslationCleaner(const MergeOptions& options)
+        : removeDuplicates_(options.removeDuplicateTranslations), sort_(options.sortTranslations)
+    {
+    }
+    bool Active() const { return removeDuplicates_ || sort_; }
+    void Clean(TStrArray& row)
+    {
+        if (removeDuplicates_)
+            removeDuplicateTranslations(row);
+        if (sort_)
+            sorter_.Sort(row);
+    }
+
+private:
+    bool removeDuplicates_;
+    bool sort_;
+    TranslationSorter sorter_;
+};
+
+// Merges equal words and cleans each row as it is put together. wordHashes
+// holds the hash of each row's word.
+template <typename Index>
+void mergeEqualWords(TStrArray2D& table, std::vector<KeyHash> wordHashes, TranslationCleaner& cleaner)
+{
+    Index keyCount = 0;
+    std::vector<Index> keys = numberKeys(
+        wordHashes, [&table](std::size_t p, std::size_t q) { return table[p][0] == table[q][0]; },
+        [&table](std::size_t p, bool near) { near ? fetchWord(table[p]) : fetchRow(table[p]); }, keyCount);
+    std::vector<KeyHash>().swap(wordHashes);
+    const FoldPlan<Index> plan = planFolds(std::move(keys), keyCount);
+
+    // Put together in place: the row that ends at p stood at p or later, and
+    // so did every row folded into it; rows before p are all used by then.
+    for (std::size_t p = 0, f = 0; p < plan.order.size(); ++p) {
+        if (p + kAhead < plan.order.size())
+            fetchRow(table[plan.order[p + kAhead]]);
+        for (; f < plan.foldedAt[p + 1] + kAhead && f < plan.folded.size(); ++f)
+            fetchRow(table[plan.folded[f]]);
+        TStrArray& row = table[p];
+        if (plan.order[p] != p)
+            row = std::move(table[plan.order[p]]);
+        const auto from = plan.folded.begin() + std::ptrdiff_t(plan.foldedAt[p]);
+        const auto to = plan.folded.begin() + std::ptrdiff_t(plan.foldedAt[p + 1]);
+        if (from != to) {
+            std::size_t size = row.size();
+            for (auto f = from; f != to; ++f)
+                size += table[*f].size() - 1;
+            row.reserve(size);
+            for (auto f = from; f != to; ++f) {
+                TStrArray& other = table[*f];
+                row.insert(row.end(), std::make_move_iterator(other.begin() + 1), std::make_move_iterator(other.end()));
+                TStrArray().swap(other);
+            }
+        }
+        if (cleaner.Active())
+            cleaner.Clean(row);
+    }
+    table.resize(plan.order.size());
+}
+
+template <typename Index>
+void removeDuplicateNames(TStrArray& names)
+{
+    Index keyCount = 0;
+    std::vector<Index> keys = numberStrings(names.data(), names.size(), keyCount);
+    if (keyCount == names.size())
+        return;  // every name once already
+    const FoldPlan<Index> plan = planFolds(std::move(keys), keyCount);
+    TStrArray left;
+    left.reserve(plan.order.size());
+    for (const Index element : plan.order)
+        left.push_back(std::move(names[element]));
+    names = std::move(left);
+}
 
 void appendRows(TStrArray2D& table, TStrArray2D&& rows)
 {
@@ -270,28 +499,28 @@ bool IsPlaceholderRow(const TStrArray& row)
 
 void MergeEntries(TStrArray2D& table, const MergeOptions& options)
 {
-    dropPlaceholderRows(table);
-    if (options.mergeWords)
-        mergeEqualWords(table);
-    if (!options.removeDuplicateTranslations && !options.sortTranslations)
+    TranslationCleaner cleaner(options);
+    if (!options.mergeWords) {
+        dropPlaceholderRows(table, nullptr);
+        if (cleaner.Active())
+            for (TStrArray& row : table)
+                cleaner.Clean(row);
         return;
-    TranslationSorter sorter;
-    for (TStrArray& row : table) {
-        if (options.removeDuplicateTranslations)
-            removeDuplicateTranslations(row);
-        if (options.sortTranslations)
-            sorter.Sort(row);
     }
+    std::vector<KeyHash> wordHashes;
+    dropPlaceholderRows(table, &wordHashes);
+    if (fitsNarrowIndex(table.size()))
+        mergeEqualWords<std::uint32_t>(table, std::move(wordHashes), cleaner);
+    else
+        mergeEqualWords<std::size_t>(table, std::move(wordHashes), cleaner);
 }
 
 void RemoveDuplicateNames(TStrArray& names)
 {
-    std::size_t keyCount = 0;
-    std::vector<std::size_t> keys =
-        numberKeys(names.size(), [&](std::size_t p) { return std::string_view(names[p]); }, keyCount);
-    if (keyCount == names.size())
-        return;  // every name once already
-    foldLaterEquals(names, std::move(keys), keyCount, [](std::string&, std::string&) {});
+    if (fitsNarrowIndex(names.size()))
+        removeDuplicateNames<std::uint32_t>(names);
+    else
+        removeDuplicateNames<std::size_t>(names);
 }
 
 bool BuildTrainingSet(const TStrArray& listEntries, const MergeOptions& options, TStrArray2D& result)
