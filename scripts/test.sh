@@ -24,7 +24,7 @@ took "build: program, tests, benchmarks"
 took "tests (Xvfb)"
 
 # the tests registered PURE, built with ASan and UBSan; nothing else is built here
-cmake -S . -B build-asan -DLUMERIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-asan -DLUMERIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j"$jobs"
 took "build: pure tests, ASan + UBSan"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
