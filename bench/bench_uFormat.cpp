@@ -31,6 +31,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -256,7 +257,16 @@ void trainingStart()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all sizes, fast and plain, run in random order, so
+    // that a busy spell of the machine does not fall on one side of a ratio.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.push_back(interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     // first, so that the peak memory is the start's own
     trainingStart();
     std::printf("\n");
@@ -275,7 +285,9 @@ int main(int argc, char** argv)
             ->Arg(n)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->DisplayAggregatesOnly(true);
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -287,7 +299,8 @@ int main(int argc, char** argv)
         return found == s.end() ? -1.0 : found->second;
     };
 
-    std::printf("\nMergeEntries, every option on, a third of the rows repeat an earlier word (thread CPU time)\n");
+    std::printf("\nMergeEntries, every option on, a third of the rows repeat an earlier word\n"
+                "(thread CPU time, median of the repetitions)\n");
     std::printf("  %8s  %12s  %12s  %10s\n", "rows", "fast ms", "plain ms", "plain/fast");
     for (const long n : kFastSizes) {
         const double fast = at("fast", n);

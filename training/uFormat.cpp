@@ -290,7 +290,7 @@ void removeDuplicateTranslations(TStrArray& row)
         return;
     }
 
-    std::uint32_t keyCount = 0;  // a row's cells fit a 32-bit count long before memory ends
+    std::uint32_t keyCount = 0;  // 2^32 cells would take 128 GiB: a row never holds that many
     std::vector<std::uint32_t> keys = numberStrings(row.data() + 1, row.size() - 1, keyCount);
     std::vector<std::uint32_t> count(keyCount);
     for (const std::uint32_t key : keys)
@@ -317,10 +317,9 @@ public:
         if (row.size() < 3)
             return;
         Convert(row);
-        const char16_t* const base = text_;
-        const auto before = [base](const Part& a, const Part& b) {
-            return platform::CompareIgnoringCase(QStringView(base + a.offset, a.length),
-                                                 QStringView(base + b.offset, b.length)) < 0;
+        const QStringView text = text_;
+        const auto before = [text](const Part& a, const Part& b) {
+            return platform::CompareIgnoringCase(text.sliced(a.offset, a.length), text.sliced(b.offset, b.length)) < 0;
         };
 
         if (parts_.size() <= kFewToSort) {
@@ -376,19 +375,19 @@ private:
                 *out++ = byte;
             }
         }
-        text_ = units_.data();
+        text_ = QStringView(units_.data(), offset);
         if (high & 0x80) {
             // the code page's table; every byte is one character, so the offsets hold
             bytes_.clear();
             for (std::size_t p = 1; p < row.size(); ++p)
                 bytes_ += row[p];
             converted_ = platform::FromAnsi(bytes_);
-            text_ = reinterpret_cast<const char16_t*>(converted_.utf16());
+            text_ = converted_;
         }
     }
 
     std::vector<Part> parts_;
-    const char16_t* text_ = nullptr;
+    QStringView text_;
     std::u16string units_;
     std::string bytes_;
     QString converted_;
@@ -431,11 +430,12 @@ void mergeEqualWords(TStrArray2D& table, std::vector<KeyHash> wordHashes, Transl
 
     // Put together in place: the row that ends at p stood at p or later, and
     // so did every row folded into it; rows before p are all used by then.
-    for (std::size_t p = 0, f = 0; p < plan.order.size(); ++p) {
+    std::size_t fetched = 0;  // folded rows asked for so far
+    for (std::size_t p = 0; p < plan.order.size(); ++p) {
         if (p + kAhead < plan.order.size())
             fetchRow(table[plan.order[p + kAhead]]);
-        for (; f < plan.foldedAt[p + 1] + kAhead && f < plan.folded.size(); ++f)
-            fetchRow(table[plan.folded[f]]);
+        for (; fetched < plan.foldedAt[p + 1] + kAhead && fetched < plan.folded.size(); ++fetched)
+            fetchRow(table[plan.folded[fetched]]);
         TStrArray& row = table[p];
         if (plan.order[p] != p)
             row = std::move(table[plan.order[p]]);
