@@ -230,6 +230,7 @@ private slots:
     void buildTrainingSet_data();
     void buildTrainingSet();
     void emptyListLeavesTableAndProgressAlone();
+    void tableStaysEmptyWhileFilesAreRead();
 
 private:
     QTemporaryDir dir_;
@@ -479,6 +480,34 @@ void tst_uFormat::emptyListLeavesTableAndProgressAlone()
                                                     "könnten."),
                                   MsgIcon::Error)});
     QCOMPARE(progress.log, QStringList());
+}
+
+// Other handlers run while the progress display moves: they must never see
+// a half-built table.
+void tst_uFormat::tableStaysEmptyWhileFilesAreRead()
+{
+    class Watcher final : public platform::Progress {
+    public:
+        explicit Watcher(const TStrArray2D& table) : table_(table) { platform::SetProgress(this); }
+        ~Watcher() override { platform::SetProgress(nullptr); }
+        bool SetMaximum(int) override { return true; }
+        void Advance() override { sizes << int(table_.size()); }
+        void Restart() override {}
+        void SetShown(bool) override {}
+        void SetTitle(const QString&) override {}
+        QList<int> sizes;
+
+    private:
+        const TStrArray2D& table_;
+    };
+
+    ScriptedMessageBoxes shown;
+    TStrArray2D table = kOldTable;
+    Watcher watcher(table);
+    const TStrArray list{nameOf(dir_.filePath("a.lum")), nameOf(dir_.filePath("b.ini"))};
+    QVERIFY(uFormat::BuildTrainingSet(list, optionsOf(0), table));
+    QCOMPARE(watcher.sizes, QList<int>(6, 0));
+    QCOMPARE(table.size(), std::size_t(4));
 }
 
 QTEST_GUILESS_MAIN(tst_uFormat)
