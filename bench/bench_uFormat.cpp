@@ -266,6 +266,7 @@ int main(int argc, char** argv)
         }))
         args.push_back(interleave.data());
     int count = int(args.size());
+    args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     // first, so that the peak memory is the start's own
     trainingStart();
