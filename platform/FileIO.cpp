@@ -84,11 +84,15 @@ QString DisplayName(const std::string& fileName)
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes)
 {
     const QString path = pathOf(fileName);
-    const QFileInfo target(path);
     if (fileName.empty())
         return SaveResult::CannotCreate;
-    if (target.isDir())
+    // Only a regular file is ever replaced. A folder, a named pipe or a device
+    // (also one that a link leads to) stays what it is: renamed over, a device
+    // such as /dev/null would become a plain file for the whole system.
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
         return SaveResult::CannotReplace;
+    const QFileInfo target(path);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -30,7 +30,8 @@ QString DisplayName(const std::string& fileName);
 
 enum class SaveResult {
     Ok,
-    CannotReplace,  // the target exists (or is a folder) and cannot be replaced
+    CannotReplace,  // the target exists and cannot be replaced, or is no regular file
+                    // (a folder, a named pipe or a device, also behind a link)
     CannotCreate,   // no new file can be made in the target's folder
     WriteFailed     // writing or flushing failed; the target is untouched
 };

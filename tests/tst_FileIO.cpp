@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace platform;
 
@@ -15,6 +16,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void saveIntoMissingFolderCannotCreate();
     void saveThroughLinkKeepsTheLink();
+    void saveNeverReplacesPipeOrDevice_data();
+    void saveNeverReplacesPipeOrDevice();
     void read_data();
     void read();
     void permissionBitsDecideReplacing_data();
@@ -116,6 +119,40 @@ void tst_FileIO::saveThroughLinkKeepsTheLink()
     QCOMPARE(::chmod(QFile::encodeName(dir.path() + "/real").constData(), 0500), 0);
     QVERIFY(!PermissionsAllowReplacing(link.toStdString()));
     ::chmod(QFile::encodeName(dir.path() + "/real").constData(), 0700);
+}
+
+void tst_FileIO::saveNeverReplacesPipeOrDevice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("device") << "device";
+    QTest::newRow("link to a device") << "link";
+}
+
+// Renamed over, a device would become a plain file (for root, /dev/null for
+// the whole system); the target stays what it is and nothing is left behind.
+void tst_FileIO::saveNeverReplacesPipeOrDevice()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QByteArray node = QFile::encodeName(dir.path() + "/node.lum");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(node.constData(), 0600), 0);
+    } else if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {  // what /dev/null is
+        QSKIP("making a device node needs root");
+    }
+    const QByteArray name = kind == "link" ? QFile::encodeName(dir.path() + "/list.lum") : node;
+    if (kind == "link")
+        QVERIFY(QFile::link(QFile::decodeName(node), QFile::decodeName(name)));
+    const QStringList before = entries(dir.path());
+
+    QCOMPARE(SaveFileAtomically(name.toStdString(), "new"), SaveResult::CannotReplace);
+    struct stat status {};
+    QCOMPARE(::lstat(node.constData(), &status), 0);
+    QVERIFY(kind == "fifo" ? S_ISFIFO(status.st_mode) : S_ISCHR(status.st_mode));
+    QCOMPARE(entries(dir.path()), before);
+    if (kind == "link")
+        QVERIFY(QFileInfo(QFile::decodeName(name)).isSymLink());
 }
 
 void tst_FileIO::read_data()
