@@ -24,6 +24,7 @@ TForm1::TForm1(QWidget* parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName(QStringLiteral("Fortschritt"));
 
     platform::SetProgress(this);
 }

@@ -74,6 +74,14 @@ TfrmMain::TfrmMain(QWidget* parent)
     lblAppVers = platform::MakeLabel(this, "lblAppVers", platform::Green, 13, true);
     platform::FixLabel(lblAppVers, QRect(112, 112, 113, 41));
 
+    // a screen reader reads each button's caption; these say what it opens
+    setAccessibleDescription(QStringLiteral("Hauptfenster"));
+    cmdTrain->setAccessibleDescription(QStringLiteral("Trainiert die Vokabeln der Dateien auf der Liste"));
+    cmdList->setAccessibleDescription(QString::fromUtf8("Wählt die Vokabeldateien für das Training aus"));
+    cmdEdit->setAccessibleDescription(QString::fromUtf8("Öffnet den Editor für Vokabellisten"));
+    cmdAbout->setAccessibleDescription(QStringLiteral("Zeigt Name und Version des Programms"));
+    cmdQuit->setAccessibleDescription(QStringLiteral("Beendet das Programm"));
+
     setTabOrder(cmdTrain, cmdList);
     setTabOrder(cmdList, cmdEdit);
     setTabOrder(cmdEdit, cmdAbout);

@@ -46,6 +46,9 @@ TfrmSelect::TfrmSelect(QWidget* parent)
     ListBox->setSortingEnabled(false);
     ListBox->setUniformItemSizes(true);
     ListBox->setItemDelegate(new FixedHeightItems(ListBox));
+    // the headline is the list's label for a screen reader
+    ListBox->setAccessibleName(QStringLiteral("Auswahl"));
+    lblHeadline->setBuddy(ListBox);
 
     cmdOk = new QPushButton(QStringLiteral("cmdOk"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

@@ -153,8 +153,10 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
+    MainMenu1->setAccessibleName(QString::fromUtf8("Menüleiste"));
     Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
+    Datei1->setAccessibleName(QStringLiteral("Datei"));  // the open menu, as a screen reader names it
     const auto item = [this](const char* name, const char* caption) {
         QAction* action = Datei1->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
@@ -186,9 +188,16 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
     // would have to colour a long text in one go
     new LineColours(rtxtLum->document());
     rtxtLum->installEventFilter(this);
+    rtxtLum->setAccessibleName(QStringLiteral("Vokabeltext"));
+    rtxtLum->setAccessibleDescription(QString::fromUtf8(
+        "Jedes Wort am Zeilenanfang, seine Übersetzungen darunter mit einem Leerzeichen davor, Kommentare mit // davor"));
+    rtxtLum->verticalScrollBar()->setAccessibleName(QStringLiteral("Senkrechte Bildlaufleiste"));
+    rtxtLum->horizontalScrollBar()->setAccessibleName(QStringLiteral("Waagerechte Bildlaufleiste"));
 
     lblStatus = platform::MakeLabel(client, "lblStatus", palette().color(QPalette::WindowText), 11, false);
     lblStatus->move(8, 328);
+    lblStatus->setAccessibleName(QStringLiteral("Ladeanzeige"));
+    lblStatus->setAccessibleDescription(QString::fromUtf8("Zeigt „Lade...“, während eine Datei eingelesen wird"));
 
     setFixedSize(kClientWidth, menuHeight + kClientHeight);
     move(520, 154);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 TfrmList* frmList = nullptr;
@@ -79,6 +80,10 @@ TfrmList::TfrmList(QWidget* parent)
     ListBox->setSortingEnabled(false);  // the list keeps its own order: see AddEntry
     ListBox->setUniformItemSizes(true);
     ListBox->setItemDelegate(new FixedHeightItems(ListBox));
+    ListBox->setAccessibleName(QStringLiteral("Vokabeldateien"));
+    ListBox->setAccessibleDescription(QString::fromUtf8("Die Dateien, aus denen trainiert wird"));
+    ListBox->verticalScrollBar()->setAccessibleName(QStringLiteral("Senkrechte Bildlaufleiste"));
+    ListBox->horizontalScrollBar()->setAccessibleName(QStringLiteral("Waagerechte Bildlaufleiste"));
 
     cmdOk = MakeButton(this, "cmdOk", 336, 224);
     cmdOk->setDefault(true);
@@ -96,6 +101,7 @@ TfrmList::TfrmList(QWidget* parent)
     CheckBox2 = MakeCheckBox(GroupBox1, "CheckBox2", 56);
     CheckBox3 = MakeCheckBox(GroupBox1, "CheckBox3", 72);
     CheckBox1->setChecked(true);
+    GroupBox1->setAccessibleDescription(QString::fromUtf8("Wie die Vokabeln der Dateien zusammengeführt werden"));
 
     setTabOrder(ListBox, cmdOk);
     setTabOrder(cmdOk, cmdAdd);

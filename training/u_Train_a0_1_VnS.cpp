@@ -7,12 +7,14 @@
 #include "storage/uDialogs.h"
 #include "training/uFormat_List.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 
 #include <string_view>
@@ -128,6 +130,41 @@ QAction* NamedAction(QAction* action, const char* name)
     return action;
 }
 
+// Gives a widget the name a screen reader reads and tells the screen reader
+// that it changed, once, also when the name stays the same (the same card
+// drawn again): the platform's accessibility bridge passes a name change on.
+void Announce(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name) {
+        widget->setAccessibleName(name);  // tells of the change itself
+        return;
+    }
+    QAccessibleEvent changed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+// What a screen reader says for the word panel.
+QString SpokenWord(const QString& word)
+{
+    return word.isEmpty() ? QStringLiteral("Keine Vokabel") : QStringLiteral("Vokabel: ") + word;
+}
+
+// What a screen reader says for the translation panel, whichever text S has
+// put there: the count behind the placeholder, the translations, or the end.
+QString SpokenTranslations(const QString& shown)
+{
+    static const QRegularExpression placeholder(QStringLiteral("^\\*\\*\\*\\*  \\[(\\d+)\\]$"));
+    if (shown.isEmpty())
+        return QString::fromUtf8("Keine Übersetzungen");
+    if (shown == QLatin1String("Das wars ..."))
+        return QStringLiteral("Training beendet: Das wars ...");
+    if (const QRegularExpressionMatch count = placeholder.match(shown); count.hasMatch())
+        return count.captured(1) == QLatin1String("1")
+                   ? QString::fromUtf8("1 Übersetzung verdeckt")
+                   : QString::fromUtf8("%1 Übersetzungen verdeckt").arg(count.captured(1));
+    return QString::fromUtf8("Übersetzungen: ") + shown;
+}
+
 // The area beneath the menu bar, in which the controls are placed.
 constexpr int ClientWidth = 459;
 constexpr int ClientHeight = 209;
@@ -150,8 +187,10 @@ TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent)
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
         menuColours.setColor(role, QApplication::palette().color(role));
     MainMenu1->setPalette(menuColours);
+    MainMenu1->setAccessibleName(QString::fromUtf8("Menüleiste"));
     Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
+    Datei1->setAccessibleName(QStringLiteral("Datei"));  // the open menu, as a screen reader names it
     mnuCmdNext = NamedAction(Datei1->addAction(QStringLiteral("mnuCmdNext")), "mnuCmdNext");
     mnuCmdNext2 = NamedAction(Datei1->addAction(QStringLiteral("mnuCmdNext2")), "mnuCmdNext2");
     N1 = NamedAction(Datei1->addSeparator(), "N1");
@@ -182,6 +221,23 @@ TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent)
     cmdClose = MakeButton(client, "cmdClose", 368, 168);
     setTabOrder(cmdNext, cmdNext2);
     setTabOrder(cmdNext2, cmdClose);
+
+    // for screen readers: the title stays as it is, the panels name what they
+    // show (see ShowNextCard and FormKeyDown), the frames are named as what
+    // they are
+    setAccessibleName(QStringLiteral("Vokabeltrainer"));
+    setAccessibleDescription(QString::fromUtf8(
+        "Karteikarten: S zeigt die Übersetzungen und verdeckt sie wieder, N: gewusst, die nächste Karte, "
+        "B: die Karte behalten, Esc: Training abbrechen"));
+    pnlVokabel->setAccessibleDescription(QStringLiteral("Das Wort der Karte"));
+    pnlUebersetzung->setAccessibleDescription(
+        QString::fromUtf8("Die Taste S zeigt die Übersetzungen und verdeckt sie wieder"));
+    lblStatus->setAccessibleDescription(QStringLiteral("Die Karten, die noch im Stapel sind"));
+    Label1->setAccessibleName(QString::fromUtf8("Grüner Rahmen um „Nächste“"));
+    Label2->setAccessibleName(QString::fromUtf8("Roter Rahmen um „Behalten“"));
+    cmdNext->setAccessibleDescription(QString::fromUtf8("Gewusst: die Karte verlässt den Stapel, die nächste kommt"));
+    cmdNext2->setAccessibleDescription(QString::fromUtf8("Die Karte bleibt im Stapel, die nächste kommt"));
+    cmdClose->setAccessibleDescription(QStringLiteral("Beendet das Training"));
 
     connect(cmdNext, &QPushButton::clicked, this, &TfrmTrain_a0_1_VnS::cmdNextClick);
     connect(cmdNext2, &QPushButton::clicked, this, &TfrmTrain_a0_1_VnS::cmdNext2Click);
@@ -218,6 +274,9 @@ void TfrmTrain_a0_1_VnS::FormCreate()
     pnlUebersetzung->clear();
     lblStatus->clear();
     lblStatus->adjustSize();
+    pnlVokabel->setAccessibleName(SpokenWord(QString()));
+    pnlUebersetzung->setAccessibleName(SpokenTranslations(QString()));
+    lblStatus->setAccessibleName(QStringLiteral("Verbleibende Karten"));
 }
 
 void TfrmTrain_a0_1_VnS::showEvent(QShowEvent* event)
@@ -268,6 +327,9 @@ void TfrmTrain_a0_1_VnS::ShowNextCard()
         pnlUebersetzung->setText(QStringLiteral("Das wars ..."));
         lblStatus->setText(QStringLiteral("0 / 0 verbleiben"));
         lblStatus->adjustSize();
+        Announce(pnlVokabel, SpokenWord(QString()));
+        Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
+        Announce(lblStatus, QStringLiteral("Keine Karten mehr"));
         cmdClose->setFocus();
         return;
     }
@@ -280,6 +342,12 @@ void TfrmTrain_a0_1_VnS::ShowNextCard()
     pnlUebersetzung->setText(QStringLiteral("****  [%1]").arg(translations));
     lblStatus->setText(QStringLiteral("%1 / %2 verbleiben").arg(Pool.size()).arg(TotalCount));
     lblStatus->adjustSize();
+    Announce(pnlVokabel, SpokenWord(pnlVokabel->text()));
+    Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
+    Announce(lblStatus, QStringLiteral("Noch %1 von %2 %3")
+                            .arg(Pool.size())
+                            .arg(TotalCount)
+                            .arg(TotalCount == 1 ? QStringLiteral("Karte") : QStringLiteral("Karten")));
     CurrentIndex = static_cast<int>(drawn);
     cmdNext->setFocus();
 }
@@ -291,6 +359,7 @@ bool TfrmTrain_a0_1_VnS::FormKeyDown(const QKeyEvent* event)
     const QString shown = pnlUebersetzung->text();
     pnlUebersetzung->setText(platform::FromAnsi(HiddenText));
     HiddenText = platform::ToAnsi(shown);  // the panel only ever shows such bytes
+    Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
     return true;
 }
 

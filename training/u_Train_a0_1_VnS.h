@@ -5,7 +5,8 @@
 // behind their count; S reveals them and hides them again. "&Nächste" drops
 // the card from the pool, "&Behalten" keeps it for another turn; the training
 // ends when the pool is empty. While cards remain, the pool can be saved as a
-// session backup that trains again later from the list.
+// session backup that trains again later from the list. A screen reader is
+// told of every new card and of every S through the names of the panels.
 
 #include "storage/u_Include.h"
 
