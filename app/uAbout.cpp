@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -16,6 +17,8 @@ namespace {
 const QSize OuterSize(338, 214);  // frame included
 const int ContentRight = 329;  // where the name, version and credit labels end
 const int EdgeMargin = 8;  // room kept free at the window's right edge
+const int FirstLinePixels = 13;
+const int SettleMilliseconds = 2000;  // how long a window manager may take to frame the window
 
 // The widest line of the label's text in its font.
 int TextWidth(const QLabel* label)
@@ -27,17 +30,23 @@ int TextWidth(const QLabel* label)
     return width;
 }
 
-// Narrows the label's font (its height stays) until the label, sized to its
-// text, ends at or before `right`: the face that stands in for the form font
-// is wider than the one the layout was made for.
-void FitLabelWidth(QLabel* label, int right)
+// Narrows the label's font until the label, sized to its text, ends at or
+// before `right`: the face that stands in for the form font is wider than the
+// one the layout was made for. The height stays where narrowing suffices; a
+// face that cannot be narrowed enough is made smaller instead.
+void FitLabelWidth(QLabel* label, int right, int pixelSize)
 {
     QFont font = label->font();
+    font.setPixelSize(pixelSize);
     font.setStretch(QFont::Unstretched);
     label->setFont(font);
     const int room = right - label->x();
     for (int stretch = 99; TextWidth(label) > room && stretch >= 75; --stretch) {
         font.setStretch(stretch);
+        label->setFont(font);
+    }
+    for (int size = pixelSize - 1; TextWidth(label) > room && size >= 8; --size) {
+        font.setPixelSize(size);
         label->setFont(font);
     }
     label->adjustSize();
@@ -58,7 +67,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 
     using platform::FixLabel;
     using platform::MakeLabel;
-    lblAusgabe = MakeLabel(this, "lblAusgabe", platform::Green, 13, true);
+    lblAusgabe = MakeLabel(this, "lblAusgabe", platform::Green, FirstLinePixels, true);
     lblAusgabe->move(31, 16);
     lblAppName = MakeLabel(this, "lblAppName", platform::Red, 24, true);
     FixLabel(lblAppName, QRect(8, 64, 321, 25));
@@ -82,28 +91,60 @@ void TfrmAbout::FormCreate()
     // the line feed and carriage return between the two parts show as one line
     // break: a carriage return inside a label would show as a stray blank
     lblAusgabe->setText(QString::fromUtf8("Was zum Henker hast du erwartet ? ...^^\nne, also ...:"));
-    FitLabelWidth(lblAusgabe, ContentRight);
+    FitLabelWidth(lblAusgabe, ContentRight, FirstLinePixels);
     lblAppName->setText(QStringLiteral("Lumerix"));
     lblAppVers->setText(QStringLiteral("Alpha 0.2.03"));
     lblBy->setText(QStringLiteral("Lumerix-Team\nkontakt@example.org\nwww.example.org"));
 }
 
+QPoint TfrmAbout::CentredFramePosition() const
+{
+    const QScreen* where = screen();
+    if (!where)
+        return pos();
+    const QRect area = where->geometry();
+    return QPoint(area.x() + (area.width() - OuterSize.width()) / 2,
+                  area.y() + (area.height() - OuterSize.height()) / 2);
+}
+
 void TfrmAbout::FitToFrame()
 {
-    fittedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(OuterSize.shrunkBy(fittedFrame_));
-    FitLabelWidth(lblAusgabe, std::min(ContentRight, width() - EdgeMargin));
-    platform::CentreOnScreen(this);
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(OuterSize.shrunkBy(frame));
+    FitLabelWidth(lblAusgabe, std::min(ContentRight, width() - EdgeMargin), FirstLinePixels);
+    // centred with the outer size it asked for, which the window system may
+    // not have reported back yet
+    if (windowHandle() && isVisible())
+        windowHandle()->setFramePosition(CentredFramePosition());  // even where the widget thinks it is there
+    else
+        move(CentredFramePosition());
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    // A window manager may add its frame only after the window has shown, and
-    // tells so by moving the window; the outer size then stays, and the inner
-    // area gives way.
-    if (watched == windowHandle() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        && windowHandle()->frameMargins() != fittedFrame_)
-        FitToFrame();
+    // A window manager may draw its frame only after the window has shown, and
+    // may miss a request made while it takes the window over. Until the window
+    // has its frame and fits it (or for a moment after showing, where it never
+    // gets one), each move, exposure or activation checks the fit again: the
+    // outer size stays, the inner area gives way. Later sizes are the user's.
+    const QEvent::Type type = event->type();
+    const bool news = (watched == windowHandle()
+                       && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
+        || (watched == this && type == QEvent::WindowActivate);
+    if (news && settling_ && !fitQueued_ && windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        const bool fits = size() == OuterSize.shrunkBy(frame) && frameGeometry().topLeft() == CentredFramePosition();
+        if (sinceShown_.elapsed() > SettleMilliseconds || (fits && !frame.isNull())) {
+            settling_ = false;
+        } else if (!fits) {
+            fitQueued_ = true;
+            // once the window system's event is through, so the widget knows its place
+            QMetaObject::invokeMethod(this, [this] {
+                fitQueued_ = false;
+                FitToFrame();
+            }, Qt::QueuedConnection);
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -111,8 +152,12 @@ void TfrmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        windowHandle()->removeEventFilter(this);
-        windowHandle()->installEventFilter(this);
+        for (QObject* watched : {static_cast<QObject*>(windowHandle()), static_cast<QObject*>(this)}) {
+            watched->removeEventFilter(this);
+            watched->installEventFilter(this);
+        }
+        settling_ = true;
+        sinceShown_.start();
         FitToFrame();
     }
 }

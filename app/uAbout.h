@@ -4,7 +4,7 @@
 // the labels keep their places when it is resized.
 
 #include <QDialog>
-#include <QMargins>
+#include <QElapsedTimer>
 
 class QLabel;
 
@@ -29,8 +29,11 @@ private:
     // Gives the window its outer size with the frame the window system has
     // drawn so far, narrows the first line to the room it has, and centres.
     void FitToFrame();
+    QPoint CentredFramePosition() const;
 
-    QMargins fittedFrame_;
+    bool settling_ = false;  // the frame may still change the fit
+    bool fitQueued_ = false;
+    QElapsedTimer sinceShown_;
 };
 
 extern TfrmAbout* frmAbout;

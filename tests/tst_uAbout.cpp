@@ -33,11 +33,11 @@ void tst_uAbout::window()
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     // 338 x 214 is the outer size: the frame takes its room from the inside
-    const QMargins frame = about.windowHandle()->frameMargins();
-    QVERIFY(!frame.isNull());  // the headless platform draws a frame too
-    QCOMPARE(about.frameGeometry().size(), QSize(338, 214));
+    // (a window manager may draw the frame a moment after the window shows)
+    QTRY_COMPARE(about.frameGeometry().size(), QSize(338, 214));
+    const QMargins frame = about.windowHandle()->frameMargins();  // offscreen: 2 pixels all round
     QCOMPARE(about.size(), QSize(338, 214).shrunkBy(frame));
-    QCOMPARE(about.frameGeometry().center(), about.screen()->geometry().center());
+    QTRY_COMPARE(about.frameGeometry().center(), about.screen()->geometry().center());
 }
 
 void tst_uAbout::labels_data()
