@@ -229,12 +229,15 @@ void TfrmEdit_A0_1::FormCreate()
 
 void TfrmEdit_A0_1::ffnen2Click()
 {
-    if (Busy || !MayDiscardText())
+    if (Busy || inFileDialog_ || !MayDiscardText())
         return;
     setWindowTitle(BaseCaption);
     std::string name = CurrentDirectory();
     TStrArray2D table;
-    if (!uDialogs::OpenVocabulary(name, table))
+    inFileDialog_ = true;
+    const bool read = uDialogs::OpenVocabulary(name, table);
+    inFileDialog_ = false;
+    if (!read)
         return;  // cancelled, or the read failed and was reported: the text stays
     setWindowTitle(BaseCaption + QStringLiteral(" - ") + platform::DisplayName(name));
     PutTable(table);
@@ -260,7 +263,7 @@ void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
 
 void TfrmEdit_A0_1::ffnen1Click()
 {
-    if (Busy)
+    if (Busy || inFileDialog_)
         return;
     const QString text = EditorText(rtxtLum);
     // a character the files cannot hold would come back as "?": refused
@@ -303,14 +306,17 @@ void TfrmEdit_A0_1::ffnen1Click()
     }
 
     std::string name = CurrentDirectory();
+    // a close meanwhile would ask about losing the very text being saved
+    inFileDialog_ = true;
     uDialogs::SaveVocabulary(name, result.table, ".lum");
+    inFileDialog_ = false;
     if (!name.empty())  // saved: the text on screen is what the file holds
         rtxtLum->document()->setModified(false);
 }
 
 void TfrmEdit_A0_1::Clear1Click()
 {
-    if (Busy || !MayDiscardText())
+    if (Busy || inFileDialog_ || !MayDiscardText())
         return;
     rtxtLum->clear();
     rtxtLum->document()->setModified(false);
@@ -323,7 +329,7 @@ void TfrmEdit_A0_1::Schliessen1Click()
 
 void TfrmEdit_A0_1::reject()
 {
-    if (Busy || !MayDiscardText())
+    if (Busy || inFileDialog_ || !MayDiscardText())
         return;
     QDialog::reject();
 }

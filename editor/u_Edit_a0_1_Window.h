@@ -71,6 +71,11 @@ private:
     // as one), or the rest of the line from there, and shows it.
     void SelectCharacter(int index);
     void SelectRestOfLine(int index);
+
+    // True while the open or save dialog is at work (a file chosen, read or
+    // written): the progress window lets events through meanwhile, and until
+    // the file is done the commands do nothing and the window stays open.
+    bool inFileDialog_ = false;
 };
 
 extern TfrmEdit_A0_1* frmEdit_A0_1;

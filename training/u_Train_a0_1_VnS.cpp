@@ -286,7 +286,24 @@ void TfrmTrain_a0_1_VnS::showEvent(QShowEvent* event)
     if (event->spontaneous() || started_)
         return;
     started_ = true;
+    building_ = true;
     FormShow();
+    building_ = false;
+    if (closeWhenBuilt_)  // now the modal loop runs, and the close ends it
+        QMetaObject::invokeMethod(this, &TfrmTrain_a0_1_VnS::reject, Qt::QueuedConnection);
+}
+
+void TfrmTrain_a0_1_VnS::reject()
+{
+    // Every close comes here. While the pool is built, inside show() and
+    // before the window's modal loop runs, closing would hide the window for
+    // good and leave that loop running with nothing on the screen: the close
+    // waits until the pool is built.
+    if (building_) {
+        closeWhenBuilt_ = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfrmTrain_a0_1_VnS::FormShow()

@@ -80,6 +80,11 @@ public:
     // the end of the training when the pool is empty.
     void ShowNextCard();
 
+public slots:
+    // Every way of closing the window comes here; while the pool is built,
+    // the close waits until it is.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +95,8 @@ private:
     void SetTrainingEnabled(bool enabled);
 
     bool started_ = false;
+    bool building_ = false;        // the pool is being built, inside show()
+    bool closeWhenBuilt_ = false;  // a close came meanwhile
 };
 
 extern TfrmTrain_a0_1_VnS* frmTrain_a0_1_VnS;
