@@ -15,6 +15,9 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <initializer_list>
+
 TfrmList* frmList = nullptr;
 
 namespace {
@@ -47,6 +50,27 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, int top)
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(16, top, 201, 17);
     return box;
+}
+
+// Narrows the boxes' font (its height stays) until every caption fits its
+// box: the face that stands in for the form font is wider than the one the
+// layout was made for, and the boxes keep their size. All boxes keep one font.
+void FitCaptions(std::initializer_list<QCheckBox*> boxes)
+{
+    const auto tooNarrow = [&] {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const QCheckBox* box) { return box->sizeHint().width() > box->width(); });
+    };
+    QFont font = (*boxes.begin())->font();
+    font.setStretch(QFont::Unstretched);
+    for (int stretch = 100; stretch >= 75; --stretch) {
+        if (stretch < 100)
+            font.setStretch(stretch);
+        for (QCheckBox* box : boxes)
+            box->setFont(font);
+        if (!tooNarrow())
+            return;
+    }
 }
 
 void ShowHint(const char* caption, const char* text)
@@ -136,6 +160,7 @@ void TfrmList::FormCreate()
     CheckBox1->setText(QStringLiteral("Doppelte Vokabeln &zusammenfassen"));
     CheckBox2->setText(QString::fromUtf8("Doppelte Übersetzungen ent&fernen"));
     CheckBox3->setText(QString::fromUtf8("Übersetzungen &sortieren"));
+    FitCaptions({CheckBox1, CheckBox2, CheckBox3});
 }
 
 void TfrmList::AddEntry(const std::string& fileName)
