@@ -8,23 +8,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 TfrmSelect* frmSelect = nullptr;
-
-namespace {
-
-// Keeps every entry of the list 13 pixels high.
-class FixedHeightItems final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
-    }
-};
-
-}  // namespace
 
 TfrmSelect::TfrmSelect(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -45,7 +30,7 @@ TfrmSelect::TfrmSelect(QWidget* parent)
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox->setSortingEnabled(false);
     ListBox->setUniformItemSizes(true);
-    ListBox->setItemDelegate(new FixedHeightItems(ListBox));
+    platform::FixItemHeight(ListBox, 13);
     // the headline is the list's label for a screen reader
     ListBox->setAccessibleName(QStringLiteral("Auswahl"));
     lblHeadline->setBuddy(ListBox);

@@ -1,7 +1,9 @@
 #include "platform/WindowLook.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace platform {
@@ -13,6 +15,18 @@ QFont FormFont(int pixelSize)
     font.setPixelSize(pixelSize);
     return font;
 }
+
+class FixedHeightItems final : public QStyledItemDelegate {
+public:
+    FixedHeightItems(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
 
 }  // namespace
 
@@ -49,6 +63,11 @@ void FixLabel(QLabel* label, const QRect& geometry)
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setAutoFillBackground(false);
+}
+
+void FixItemHeight(QAbstractItemView* list, int height)
+{
+    list->setItemDelegate(new FixedHeightItems(height, list));
 }
 
 void CentreOnScreen(QWidget* window)

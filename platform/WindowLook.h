@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QRect>
 
+class QAbstractItemView;
 class QLabel;
 class QWidget;
 
@@ -28,6 +29,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour, int p
 // Gives a label a fixed place and size, its text centred at the top, and lets
 // the window's background show through.
 void FixLabel(QLabel* label, const QRect& geometry);
+
+// Keeps every entry of a list at the same height in pixels.
+void FixItemHeight(QAbstractItemView* list, int height);
 
 // Moves a window that is about to show to the centre of its screen (with its
 // frame, where the window system has told it already).

@@ -10,6 +10,7 @@
 #include "platform/AccessKeys.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/WindowTesting.h"
 #include "training/u_List.h"
 
 #include <QCheckBox>
@@ -21,26 +22,6 @@
 #include <functional>
 
 using namespace platform;
-
-namespace {
-
-// Calls act once the next modal window is up; closes it a few seconds later
-// should it still be open, so a failing test cannot hang.
-void WhenModal(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QPointer<QWidget> guarded(modal);
-        QTimer::singleShot(5000, modal, [guarded] {
-            if (guarded && guarded->isVisible())
-                guarded->close();
-        });
-        act(modal);
-    });
-}
-
-}  // namespace
 
 class tst_AccessKeys : public QObject {
     Q_OBJECT

@@ -8,15 +8,19 @@
 
 #include "app/DesktopServices.h"
 #include "app/u_Main.h"
+#include "app/uProgress.h"
 #include "editor/u_Edit_a0_1_Window.h"
 #include "storage/MD5.h"
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
+#include "support/WindowTesting.h"
 #include "training/u_List.h"
 #include "training/u_Train_a0_1_VnS.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,16 +70,30 @@ public:
 private:
     void poll()
     {
-        if (!failure.isEmpty() || done())
-            return;
-        if (clock_.elapsed() > 20000) {
-            failure = QStringLiteral("waited in vain for: ") + steps_[next_].what;
+        if (!failure.isEmpty()) {
             giveUp();
             return;
         }
-        QWidget* window = steps_[next_].find();
-        if (!window)
+        if (done())
             return;
+        if (clock_.elapsed() > 20000) {
+            failure = QStringLiteral("waited in vain for: ") + steps_[next_].what;
+            return;
+        }
+        // A window counts as up once it has been found on three polls in a
+        // row, and (but for the boxes that report the work) with no progress
+        // showing: a poll can also come in the middle of the program's work
+        // (the progress window lets timers run), where the learner's input
+        // would wait until the work is done.
+        QWidget* window = steps_[next_].find();
+        if (window && Form1 && Form1->isVisible() && !qobject_cast<QMessageBox*>(window))
+            window = nullptr;
+        seen_ = window && window == candidate_ ? seen_ + 1 : 0;
+        candidate_ = window;
+        if (!window || seen_ < 2)
+            return;
+        seen_ = 0;
+        candidate_ = nullptr;
         const Step& step = steps_[next_++];  // the next poll looks at the following step
         clock_.restart();
         qInfo("step: %s", qPrintable(step.what));
@@ -88,18 +106,20 @@ private:
         });
     }
 
+    // Ends the modal window on top, one a poll, and at last the main window,
+    // so that the program ends.
     void giveUp()
     {
-        for (int i = 0; i < 20; ++i) {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-        if (frmMain)
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Rejected);
+        else if (frmMain)
             frmMain->close();
     }
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
+    QPointer<QWidget> candidate_;
+    int seen_ = 0;
     QTimer timer_;
     QElapsedTimer clock_;
 };
@@ -150,15 +170,29 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-// Opens a menu of the window's menu bar with the mouse and clicks one item.
+// Opens a menu of the window's menu bar with the mouse, then walks down to the
+// item with the arrow keys and takes it with Enter. A click that comes while
+// the window still takes back the input from a box that just closed opens
+// nothing: the learner clicks again.
 void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
 {
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     QElapsedTimer waited;
     waited.start();
-    while (!menu->isVisible() && waited.elapsed() < 5000)
-        QTest::qWait(10);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    while (!menu->isVisible() && waited.elapsed() < 10000) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        for (int i = 0; i < 20 && !menu->isVisible(); ++i)
+            QTest::qWait(10);
+    }
+    QVERIFY(menu->isVisible());
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isEnabled())
+            continue;
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (action == item)
+            break;
+    }
+    QCOMPARE(menu->activeAction(), item);
+    QTest::keyClick(menu, Qt::Key_Return);
 }
 
 // In Qt's file dialog: types the name into its name field and presses Enter.
@@ -170,6 +204,9 @@ void typeFileName(QWidget* dialog, const QString& name)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, name);
+    // a name the dialog offers to complete is not taken: the learner typed it whole
+    if (QCompleter* completer = field->completer(); completer && completer->popup()->isVisible())
+        completer->popup()->hide();
     QTest::keyClick(field, Qt::Key_Return);
 }
 
@@ -212,26 +249,6 @@ std::multiset<QByteArray> wordsOf(const QByteArray& textForm)
             words.insert(line.chopped(1));  // without its CR
     return words;
 }
-
-// Points XDG_RUNTIME_DIR at a folder of the test, so the lock is its own.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() : saved_(qgetenv("XDG_RUNTIME_DIR"))
-    {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder_.path()));
-    }
-    ~PrivateRuntimeFolder()
-    {
-        if (saved_.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", saved_);
-    }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray saved_;
-};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/WindowTesting.h"
 #include "training/u_List.h"
 #include "training/u_Train_a0_1_VnS.h"
 
@@ -304,26 +305,6 @@ QString WindowTitled(const QString& title)
     }
     return {};
 }
-
-// Points XDG_RUNTIME_DIR at a folder of the test, so the lock is its own.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() : saved_(qgetenv("XDG_RUNTIME_DIR"))
-    {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder_.path()));
-    }
-    ~PrivateRuntimeFolder()
-    {
-        if (saved_.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", saved_);
-    }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray saved_;
-};
 
 }  // namespace
 

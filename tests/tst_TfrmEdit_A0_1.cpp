@@ -12,6 +12,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/WindowTesting.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -123,22 +124,6 @@ QString ColourOfLine(const QString& line)
     if (line.startsWith(QLatin1Char(' ')))
         return QStringLiteral("black");
     return QStringLiteral("red bold");
-}
-
-// Calls `act` once the next modal window is up; closes it after a few
-// seconds should it still be open, so a failing test cannot hang.
-void WhenModal(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QPointer<QWidget> guarded(modal);
-        QTimer::singleShot(5000, modal, [guarded] {
-            if (guarded && guarded->isVisible())
-                guarded->close();
-        });
-        act(modal);
-    });
 }
 
 // Every character of Windows-1252 that a learner can type: all assigned

@@ -6,6 +6,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TableDump.h"
 
 #include <QtTest>
 
@@ -46,26 +47,7 @@ TStrArray names(const QString& text)
     return n;
 }
 
-// Rows as lines, bytes outside printable ASCII escaped, so a difference shows.
-QByteArray dump(const TStrArray2D& table)
-{
-    QByteArray out;
-    for (const TStrArray& row : table) {
-        out += '[';
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                out += " | ";
-            for (unsigned char c : row[i]) {
-                if (c >= 32 && c < 127 && c != '\\')
-                    out += char(c);
-                else
-                    out += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
-            }
-        }
-        out += "]\n";
-    }
-    return out;
-}
+using ::dump;
 
 QByteArray dump(const TStrArray& list)
 {

@@ -3,6 +3,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TableDump.h"
 
 #include <QtTest>
 
@@ -44,27 +45,6 @@ QByteArray fileOf(const char* digest, const char* payloadHex)
 QByteArray withDigest(const QByteArray& payload)
 {
     return QByteArray::fromStdString(MD5Hex(payload.toStdString())) + "\r\n" + payload;
-}
-
-// rows as one readable line, bytes outside printable ASCII escaped
-QByteArray dump(const TStrArray2D& table)
-{
-    QByteArray out;
-    for (const TStrArray& row : table) {
-        out += '[';
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                out += " | ";
-            for (unsigned char c : row[i]) {
-                if (c >= 32 && c < 127 && c != '\\')
-                    out += char(c);
-                else
-                    out += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
-            }
-        }
-        out += ']';
-    }
-    return out;
 }
 
 QByteArray contentOf(const QString& path)

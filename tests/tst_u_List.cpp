@@ -7,6 +7,7 @@
 #include "storage/uDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/WindowTesting.h"
 #include "training/u_List.h"
 
 #include <QCheckBox>
@@ -42,15 +43,6 @@ int SelectedRow(const TfrmList& list)
 {
     const QList<QListWidgetItem*> selected = list.ListBox->selectedItems();
     return selected.isEmpty() ? -1 : list.ListBox->row(selected.first());
-}
-
-QStringList TabOrder(QWidget* window)
-{
-    QStringList names;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus)
-            names << w->objectName();
-    return names;
 }
 
 // Runs the dialog modally and calls act once it has the keyboard. A dialog

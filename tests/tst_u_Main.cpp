@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/WindowTesting.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -27,32 +28,6 @@ using namespace platform;
 
 namespace {
 
-// Calls `act` once the next modal window is up. Should that window still be
-// open a few seconds later, it is closed, so a failing test cannot hang.
-void WhenModal(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QPointer<QWidget> guarded(modal);
-        QTimer::singleShot(5000, modal, [guarded] {
-            if (guarded && guarded->isVisible())
-                guarded->close();
-        });
-        QVERIFY(QTest::qWaitForWindowActive(modal));  // keys go to it from now on
-        act(modal);
-    });
-}
-
-QStringList TabOrder(QWidget* window)
-{
-    QStringList names;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus)
-            names << w->objectName();
-    return names;
-}
-
 QStringList VisibleWindows()
 {
     QStringList names;
@@ -61,27 +36,6 @@ QStringList VisibleWindows()
             names << w->objectName();
     return names;
 }
-
-// Points XDG_RUNTIME_DIR at a fresh folder, so the lock of a test is its own.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() : saved_(qgetenv("XDG_RUNTIME_DIR"))
-    {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder_.path()));
-    }
-    ~PrivateRuntimeFolder()
-    {
-        if (saved_.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", saved_);
-    }
-    bool isValid() const { return folder_.isValid(); }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray saved_;
-};
 
 enum class Open { Enter, ClickEdit, ClickTrain };
 enum class Answer { Confirm, Cancel, Close };

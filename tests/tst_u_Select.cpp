@@ -2,6 +2,7 @@
 // closes it at once; OK without a selection warns and keeps it open.
 
 #include "app/u_Select.h"
+#include "support/WindowTesting.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -46,15 +47,6 @@ void PressKey(Qt::Key key)
     QWidget* target = QApplication::focusWidget();
     QVERIFY(target);
     QTest::keyClick(target, key);
-}
-
-QStringList TabOrder(QWidget* window)
-{
-    QStringList names;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
-            names << w->objectName();
-    return names;
 }
 
 enum class Closing { OkButton, Enter, CancelButton, Escape, EscapeOnOk, CloseEvent };

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <initializer_list>
@@ -21,16 +20,6 @@
 TfrmList* frmList = nullptr;
 
 namespace {
-
-// Keeps every entry of the list 13 pixels high.
-class FixedHeightItems final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
-    }
-};
 
 // The file name's bytes ride along with the entry, so that a name which is
 // no clean text in the local encoding still reaches the readers unchanged.
@@ -103,7 +92,7 @@ TfrmList::TfrmList(QWidget* parent)
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox->setSortingEnabled(false);  // the list keeps its own order: see AddEntry
     ListBox->setUniformItemSizes(true);
-    ListBox->setItemDelegate(new FixedHeightItems(ListBox));
+    platform::FixItemHeight(ListBox, 13);
     ListBox->setAccessibleName(QStringLiteral("Vokabeldateien"));
     ListBox->setAccessibleDescription(QString::fromUtf8("Die Dateien, aus denen trainiert wird"));
     ListBox->verticalScrollBar()->setAccessibleName(QStringLiteral("Senkrechte Bildlaufleiste"));
