@@ -20,7 +20,9 @@ took() {
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 took "build: program, tests, benchmarks"
-(cd build && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$jobs")
+# -noreset: the X server stays up between its clients, so a program that
+# starts just as the last one ended finds it (a reset refuses connections)
+(cd build && xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure -j"$jobs")
 took "tests (Xvfb)"
 
 # the tests registered PURE, built with ASan and UBSan; nothing else is built here
