@@ -28,20 +28,6 @@
 
 TfrmMain* frmMain = nullptr;
 
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
-{
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, 75, 25);
-    // Enter presses the button that has the focus, as in any dialog
-    button->setAutoDefault(true);
-    return button;
-}
-
-}  // namespace
-
 struct TfrmMain::Choice {
     const char* caption;
     const char* noSelectionText;
@@ -59,11 +45,11 @@ TfrmMain::TfrmMain(QWidget* parent)
     platform::ApplyFormLook(this, platform::Navy);
 
     // made in tab order, so the focus chain starts with cmdTrain
-    cmdTrain = MakeButton(this, "cmdTrain", 72, 16);
-    cmdList = MakeButton(this, "cmdList", 32, 56);
-    cmdEdit = MakeButton(this, "cmdEdit", 8, 96);
-    cmdAbout = MakeButton(this, "cmdAbout", 32, 136);
-    cmdQuit = MakeButton(this, "cmdQuit", 72, 176);
+    cmdTrain = platform::MakeButton(this, "cmdTrain", 72, 16);
+    cmdList = platform::MakeButton(this, "cmdList", 32, 56);
+    cmdEdit = platform::MakeButton(this, "cmdEdit", 8, 96);
+    cmdAbout = platform::MakeButton(this, "cmdAbout", 32, 136);
+    cmdQuit = platform::MakeButton(this, "cmdQuit", 72, 176);
     cmdTrain->setDefault(true);
     QPalette black = cmdTrain->palette();
     black.setColor(QPalette::ButtonText, Qt::black);

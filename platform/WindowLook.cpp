@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -56,6 +57,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour, int p
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
     return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
+{
+    auto* button = new QPushButton(QString::fromLatin1(name), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, 75, 25);
+    button->setAutoDefault(true);
+    return button;
 }
 
 void FixLabel(QLabel* label, const QRect& geometry)

@@ -8,6 +8,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -25,6 +26,10 @@ QColor ButtonFace(const QWidget* widget);
 // A label named `name` that shows plain text (never markup) in `colour`, in
 // the form font at `pixelSize` pixels, bold when asked.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour, int pixelSize, bool bold);
+
+// A 75 x 25 button named `name` at (left, top). Enter presses the button that
+// has the focus, as in any dialog of the program.
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top);
 
 // Gives a label a fixed place and size, its text centred at the top, and lets
 // the window's background show through.

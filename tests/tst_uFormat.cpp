@@ -6,7 +6,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/TableDump.h"
+#include "support/TableText.h"
 
 #include <QtTest>
 
@@ -21,23 +21,6 @@ Q_DECLARE_METATYPE(TStrArray2D)
 Q_DECLARE_METATYPE(TStrArray)
 
 namespace {
-
-// A table written as "Haus,house,home/Baum,tree" (rows by "/", cells by ","),
-// so that data rows stay readable; "<>" is a row without cells, "-" the empty table.
-TStrArray2D rows(const QString& text)
-{
-    TStrArray2D t;
-    if (text == QLatin1String("-"))
-        return t;
-    for (const QString& row : text.split(QLatin1Char('/'))) {
-        TStrArray r;
-        if (row != QLatin1String("<>"))
-            for (const QString& cell : row.split(QLatin1Char(',')))
-                r.push_back(cell.toStdString());
-        t.push_back(r);
-    }
-    return t;
-}
 
 TStrArray names(const QString& text)
 {
@@ -223,12 +206,12 @@ void tst_uFormat::initTestCase()
     QVERIFY(dir_.isValid());
     ScriptedMessageBoxes quiet;
     const auto file = [this](const char* name) { return nameOf(dir_.filePath(QString::fromUtf8(name))); };
-    QVERIFY(u_Fa0_2::Save2File(file("a.lum"), rows("Haus,house/Baum,tree/1x1,Kommentar")));
-    QVERIFY(u_Fa0_1::Save2File(file("b.ini"), rows("Haus,house,home/Katze,cat")));
+    QVERIFY(u_Fa0_2::Save2File(file("a.lum"), table("Haus,house/Baum,tree/1x1,Kommentar")));
+    QVERIFY(u_Fa0_1::Save2File(file("b.ini"), table("Haus,house,home/Katze,cat")));
     // upper-case .INI: the compressed format, whatever the file holds
-    QVERIFY(u_Fa0_2::Save2File(file("c.INI"), rows("Hund,dog")));
-    QVERIFY(u_Fa0_1::Save2File(file("d.INI"), rows("Maus,mouse")));
-    QVERIFY(u_Fa0_2::Save2File(file("nur.lum"), rows("1x1,Kommentar/2x2,X")));
+    QVERIFY(u_Fa0_2::Save2File(file("c.INI"), table("Hund,dog")));
+    QVERIFY(u_Fa0_1::Save2File(file("d.INI"), table("Maus,mouse")));
+    QVERIFY(u_Fa0_2::Save2File(file("nur.lum"), table("1x1,Kommentar/2x2,X")));
     QCOMPARE(quiet.shown.size(), 0);
 
     // a digest line that does not belong to what follows it
@@ -247,7 +230,7 @@ void tst_uFormat::mergeExamples_data()
     QTest::addColumn<TStrArray2D>("expected");
 
     // two entries Haus under every combination of the options
-    const TStrArray2D haus = rows("Haus,house/Haus,house,home");
+    const TStrArray2D haus = table("Haus,house/Haus,house,home");
     const char* const hausResults[8] = {
         "Haus,house/Haus,house,home",  // nothing
         "Haus,house,house,home",       // merge
@@ -260,29 +243,29 @@ void tst_uFormat::mergeExamples_data()
     };
     for (int bits = 0; bits < 8; ++bits)
         QTest::addRow("Haus: %s", optionNames(bits).constData())
-            << haus << bits << rows(QString::fromUtf8(hausResults[bits]));
+            << haus << bits << table(QString::fromUtf8(hausResults[bits]));
 
     // of equal translations the earlier goes, the last one taking its place
-    QTest::newRow("x y x z") << rows("w,x,y,x,z") << 2 << rows("w,z,y,x");
-    QTest::newRow("b A c") << rows("w,b,A,c") << 4 << rows("w,A,b,c");
+    QTest::newRow("x y x z") << table("w,x,y,x,z") << 2 << table("w,z,y,x");
+    QTest::newRow("b A c") << table("w,b,A,c") << 4 << table("w,A,b,c");
     // case ignored when sorting, and equal-ranking translations keep their order
-    QTest::newRow("b a B") << rows("w,b,a,B") << 4 << rows("w,a,b,B");
-    QTest::newRow("B a b") << rows("w,B,a,b") << 4 << rows("w,a,B,b");
-    QTest::newRow("sorting leaves the word in front") << rows("z,b,a") << 4 << rows("z,a,b");
-    QTest::newRow("equal in case only: kept") << rows("w,Wood,wood,Wood") << 2 << rows("w,Wood,wood");
+    QTest::newRow("b a B") << table("w,b,a,B") << 4 << table("w,a,b,B");
+    QTest::newRow("B a b") << table("w,B,a,b") << 4 << table("w,a,B,b");
+    QTest::newRow("sorting leaves the word in front") << table("z,b,a") << 4 << table("z,a,b");
+    QTest::newRow("equal in case only: kept") << table("w,Wood,wood,Wood") << 2 << table("w,Wood,wood");
 
     // each removal moves the last row into the hole, and the scan looks again
     QTest::newRow("merge order follows the moves")
-        << rows("a,1/a,2/b,x/a,3/c,y/a,4") << 1 << rows("a,1,2,4,3/c,y/b,x");
-    QTest::newRow("word alone merges nothing") << rows("a,1/a/b,2") << 1 << rows("a,1/b,2");
-    QTest::newRow("words differing in case stay apart") << rows("Haus,a/haus,b/Haus,c") << 1 << rows("Haus,a,c/haus,b");
-    QTest::newRow("empty words merge") << rows(",a/b,c/,d") << 1 << rows(",a,d/b,c");
+        << table("a,1/a,2/b,x/a,3/c,y/a,4") << 1 << table("a,1,2,4,3/c,y/b,x");
+    QTest::newRow("word alone merges nothing") << table("a,1/a/b,2") << 1 << table("a,1/b,2");
+    QTest::newRow("words differing in case stay apart") << table("Haus,a/haus,b/Haus,c") << 1 << table("Haus,a,c/haus,b");
+    QTest::newRow("empty words merge") << table(",a/b,c/,d") << 1 << table(",a,d/b,c");
 
     // "1x" or "2x" exactly, in the first two places of the word; no cell at all is no entry
     QTest::newRow("placeholder rows")
-        << rows("1x1,c/a,b/2x3,X/1X,c/2xy/12x/1/<>/2x") << 0 << rows("1/a,b/12x/1X,c");
-    QTest::newRow("only placeholders") << rows("1x1,Kommentar/2x2,X") << 7 << rows("-");
-    QTest::newRow("empty table") << rows("-") << 7 << rows("-");
+        << table("1x1,c/a,b/2x3,X/1X,c/2xy/12x/1/<>/2x") << 0 << table("1/a,b/12x/1X,c");
+    QTest::newRow("only placeholders") << table("1x1,Kommentar/2x2,X") << 7 << table("-");
+    QTest::newRow("empty table") << table("-") << 7 << table("-");
 }
 
 void tst_uFormat::mergeExamples()
@@ -403,27 +386,27 @@ void tst_uFormat::buildTrainingSet_data()
     QTest::addColumn<QStringList>("boxes");
 
     QTest::newRow("both formats, everything merged")
-        << QStringList{"a.lum", "b.ini"} << 7 << true << rows("Haus,home,house/Baum,tree/Katze,cat") << 2
+        << QStringList{"a.lum", "b.ini"} << 7 << true << table("Haus,home,house/Baum,tree/Katze,cat") << 2
         << QStringList();
     QTest::newRow("no option")
-        << QStringList{"a.lum", "b.ini"} << 0 << true << rows("Haus,house/Baum,tree/Katze,cat/Haus,house,home") << 2
+        << QStringList{"a.lum", "b.ini"} << 0 << true << table("Haus,house/Baum,tree/Katze,cat/Haus,house,home") << 2
         << QStringList();
     QTest::newRow("a file listed twice is read once")
-        << QStringList{"a.lum", "b.ini", "a.lum"} << 1 << true << rows("Haus,house,house,home/Baum,tree/Katze,cat")
+        << QStringList{"a.lum", "b.ini", "a.lum"} << 1 << true << table("Haus,house,house,home/Baum,tree/Katze,cat")
         << 2 << QStringList();
     QTest::newRow("one file under two names is read twice")
-        << QStringList{"a.lum", "./a.lum"} << 1 << true << rows("Haus,house,house/Baum,tree,tree") << 2
+        << QStringList{"a.lum", "./a.lum"} << 1 << true << table("Haus,house,house/Baum,tree,tree") << 2
         << QStringList();
     QTest::newRow(".INI is the compressed format")
-        << QStringList{"c.INI", "d.INI"} << 0 << true << rows("Hund,dog") << 2 << QStringList{damaged("d.INI")};
+        << QStringList{"c.INI", "d.INI"} << 0 << true << table("Hund,dog") << 2 << QStringList{damaged("d.INI")};
     QTest::newRow("placeholders only")
-        << QStringList{"nur.lum"} << 7 << false << rows("-") << 1 << QStringList{kNothingLoaded};
+        << QStringList{"nur.lum"} << 7 << false << table("-") << 1 << QStringList{kNothingLoaded};
     QTest::newRow("bad files reported, the others read")
         << QStringList{"fehlt.lum", "ordner.lum", "a.lum", "rohr.lum", "kaputt.lum", "c.INI"} << 1 << true
-        << rows("Haus,house/Baum,tree/Hund,dog") << 6
+        << table("Haus,house/Baum,tree/Hund,dog") << 6
         << QStringList{missing("fehlt.lum"), missing("ordner.lum"), missing("rohr.lum"), damaged("kaputt.lum")};
     QTest::newRow("nothing readable")
-        << QStringList{"fehlt.lum", "rohr.lum"} << 7 << false << rows("-") << 2
+        << QStringList{"fehlt.lum", "rohr.lum"} << 7 << false << table("-") << 2
         << QStringList{missing("fehlt.lum"), missing("rohr.lum"), kNothingLoaded};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FileIO.h"
 #include "support/CountingProgress.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TableText.h"
 
 #include <QtTest>
 
@@ -46,22 +47,6 @@ QString notReadBack(const QString& word)
                                       "Vokabeln als .lum-Datei.")
                         .arg(word),
                     MsgIcon::Error);
-}
-
-// A table written as "Haus,house,home/Baum,tree" (rows by "/", cells by ","),
-// so that data rows stay readable; "-" is the empty table.
-TStrArray2D table(const QString& text)
-{
-    TStrArray2D t;
-    if (text == QLatin1String("-"))
-        return t;
-    for (const QString& row : text.split(QLatin1Char('/'))) {
-        TStrArray r;
-        for (const QString& cell : row.split(QLatin1Char(',')))
-            r.push_back(cell.toStdString());
-        t.push_back(r);
-    }
-    return t;
 }
 
 // A file in the layout of the format, with the given values; a null value

@@ -3,7 +3,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/TableDump.h"
+#include "support/TableText.h"
 
 #include <QtTest>
 

@@ -45,29 +45,6 @@ int SelectedRow(const TfrmList& list)
     return selected.isEmpty() ? -1 : list.ListBox->row(selected.first());
 }
 
-// Runs the dialog modally and calls act once it has the keyboard. A dialog
-// still open after a few seconds is closed with result -1, so a failing test
-// cannot hang.
-int ExecWith(QDialog& dialog, const std::function<void()>& act)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, act] {
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        act();
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
-    guard.start(5000);
-    return dialog.exec();
-}
-
-void Press(Qt::Key key)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key);
-}
-
 }  // namespace
 
 class tst_u_List : public QObject {

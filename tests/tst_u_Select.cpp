@@ -29,26 +29,6 @@ void Prepare(TfrmSelect& dialog, const QStringList& entries)
     dialog.Confirmed = false;
 }
 
-// Runs the dialog modally and calls `act` once it is up. A dialog that is
-// still open after a few seconds is closed with result -1, so a failing test
-// cannot hang.
-int ExecWith(QDialog& dialog, const std::function<void()>& act)
-{
-    QTimer::singleShot(0, &dialog, act);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
-    guard.start(5000);
-    return dialog.exec();
-}
-
-void PressKey(Qt::Key key)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key);
-}
-
 enum class Closing { OkButton, Enter, CancelButton, Escape, EscapeOnOk, CloseEvent };
 
 }  // namespace
@@ -128,18 +108,18 @@ void tst_u_Select::closing()
             QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
             break;
         case Closing::Enter:
-            PressKey(Qt::Key_Return);
+            Press(Qt::Key_Return);
             break;
         case Closing::CancelButton:
             QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
             break;
         case Closing::Escape:
-            PressKey(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
             break;
         case Closing::EscapeOnOk:
-            PressKey(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), dialog.cmdOk);
-            PressKey(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
             break;
         case Closing::CloseEvent:
             dialog.close();

@@ -12,6 +12,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/WindowTesting.h"
 #include "training/u_List.h"
 #include "training/u_Train_a0_1_VnS.h"
 
@@ -82,13 +83,6 @@ QString Word(const OpenTrainer& trainer)
 QString Shown(const OpenTrainer& trainer)
 {
     return trainer->pnlUebersetzung->text();
-}
-
-void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
 // Which of the five controls of training are enabled, as one text.

@@ -25,14 +25,6 @@ namespace {
 // no clean text in the local encoding still reaches the readers unchanged.
 constexpr int FileNameRole = Qt::UserRole;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
-{
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, 75, 25);
-    return button;
-}
-
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, int top)
 {
     auto* box = new QCheckBox(QString::fromLatin1(name), parent);
@@ -98,10 +90,10 @@ TfrmList::TfrmList(QWidget* parent)
     ListBox->verticalScrollBar()->setAccessibleName(QStringLiteral("Senkrechte Bildlaufleiste"));
     ListBox->horizontalScrollBar()->setAccessibleName(QStringLiteral("Waagerechte Bildlaufleiste"));
 
-    cmdOk = MakeButton(this, "cmdOk", 336, 224);
+    cmdOk = platform::MakeButton(this, "cmdOk", 336, 224);
     cmdOk->setDefault(true);
-    cmdAdd = MakeButton(this, "cmdAdd", 32, 224);
-    cmdRemove = MakeButton(this, "cmdRemove", 112, 224);
+    cmdAdd = platform::MakeButton(this, "cmdAdd", 32, 224);
+    cmdRemove = platform::MakeButton(this, "cmdRemove", 112, 224);
 
     GroupBox1 = new QGroupBox(QStringLiteral("GroupBox1"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

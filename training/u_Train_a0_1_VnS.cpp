@@ -115,15 +115,6 @@ QLabel* MakeFrame(QWidget* parent, const char* name, const QColor& colour, const
     return frame;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top)
-{
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, 75, 25);
-    button->setAutoDefault(true);  // Enter presses the button that has the focus
-    return button;
-}
-
 QAction* NamedAction(QAction* action, const char* name)
 {
     action->setObjectName(QString::fromLatin1(name));
@@ -215,10 +206,10 @@ TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent)
     Label2 = MakeFrame(client, "Label2", QColor(255, 0, 0), QRect(56, 128, 89, 41));
     Label1 = MakeFrame(client, "Label1", QColor(0, 255, 0), QRect(160, 128, 89, 41));
     // made in focus order
-    cmdNext = MakeButton(client, "cmdNext", 168, 136);
+    cmdNext = platform::MakeButton(client, "cmdNext", 168, 136);
     cmdNext->setDefault(true);
-    cmdNext2 = MakeButton(client, "cmdNext2", 64, 136);
-    cmdClose = MakeButton(client, "cmdClose", 368, 168);
+    cmdNext2 = platform::MakeButton(client, "cmdNext2", 64, 136);
+    cmdClose = platform::MakeButton(client, "cmdClose", 368, 168);
     setTabOrder(cmdNext, cmdNext2);
     setTabOrder(cmdNext2, cmdClose);
 

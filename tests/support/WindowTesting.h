@@ -3,6 +3,7 @@
 // window's tab order, and a single-instance lock of the test's own.
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPointer>
 #include <QStringList>
@@ -29,6 +30,30 @@ inline void WhenModal(const std::function<void(QWidget*)>& act)
         QVERIFY(QTest::qWaitForWindowActive(modal));
         act(modal);
     });
+}
+
+// Runs the dialog modally and calls `act` once it is up and active (or has
+// closed by itself). A dialog still open a few seconds later is closed with
+// result -1, so a failing test cannot hang.
+inline int ExecWith(QDialog& dialog, const std::function<void()>& act)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, act] {
+        QVERIFY(QTest::qWaitFor([&dialog] { return dialog.isActiveWindow() || !dialog.isVisible(); }));
+        act();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
+    guard.start(5000);
+    return dialog.exec();
+}
+
+// A key pressed on whatever has the focus.
+inline void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
 // The object names of the window's controls that Tab reaches, in Tab's order.
