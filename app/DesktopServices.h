@@ -5,8 +5,8 @@
 // run; the end-to-end test of the whole program makes the same.
 
 #include "app/u_Main.h"
-#include "platform/QtFileDialogs.h"
-#include "platform/QtMessageBoxes.h"
+#include "platform/widgets/QtFileDialogs.h"
+#include "platform/widgets/QtMessageBoxes.h"
 
 #include <QTranslator>
 

@@ -1,6 +1,6 @@
 #include "app/uAbout.h"
 
-#include "platform/WindowLook.h"
+#include "platform/widgets/WindowLook.h"
 
 #include <QFontMetrics>
 #include <QLabel>

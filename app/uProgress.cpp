@@ -1,6 +1,6 @@
 #include "app/uProgress.h"
 
-#include "platform/WindowLook.h"
+#include "platform/widgets/WindowLook.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -3,14 +3,14 @@
 #include "app/uAbout.h"
 #include "app/uProgress.h"
 #include "app/u_Select.h"
-#include "editor/u_Edit_a0_1_Window.h"
-#include "platform/AccessKeys.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
+#include "platform/widgets/AccessKeys.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
-#include "platform/WindowLook.h"
-#include "training/u_List.h"
-#include "training/u_Train_a0_1_VnS.h"
+#include "platform/widgets/WindowLook.h"
+#include "training/widgets/u_List.h"
+#include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -222,13 +222,8 @@ int RunProgram()
 {
     platform::SingleInstance lock;
     if (!lock.Acquire(QString::fromLatin1(LockName))) {
-        platform::MessageRequest refusal;
-        refusal.caption = QString::fromLatin1(LockName);
-        refusal.text = QString::fromUtf8("Die Anwendung läuft bereits.");
-        refusal.icon = platform::MsgIcon::Error;
-        refusal.buttons = platform::MsgButtons::Ok;
-        refusal.topmost = true;
-        platform::ShowMessage(refusal);
+        platform::Tell(QString::fromLatin1(LockName), "Die Anwendung läuft bereits.", platform::MsgIcon::Error,
+                       true);
         return 0;
     }
 

@@ -1,7 +1,7 @@
 #include "app/u_Select.h"
 
-#include "platform/AccessKeys.h"
-#include "platform/WindowLook.h"
+#include "platform/widgets/AccessKeys.h"
+#include "platform/widgets/WindowLook.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,6 +82,9 @@ void TfrmSelect::FormShow()
 void TfrmSelect::cmdOkClick()
 {
     if (ListBox->selectedItems().isEmpty()) {
+        // a box of this dialog's own, not one of platform::Tell: it belongs to
+        // the dialog (modal over it, centred on it) and is an English Qt box,
+        // while the message-box seam shows boxes without an owner
         QMessageBox warning(QMessageBox::Warning, QStringLiteral("Warning"), NoSelectionText,
                             QMessageBox::Ok, this);
         warning.setTextFormat(Qt::PlainText);

@@ -14,7 +14,7 @@
 #include "platform/Random.h"
 #include "storage/u_Fa0_2.h"
 #include "training/uFormat.h"
-#include "training/uFormat_Plain.h"
+#include "reference/uFormat_Plain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "reference/uKompression_Plain.h"
 #include "storage/uKompression.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "editor/u_Edit_a0_1.h"
-#include "editor/u_Edit_a0_1_Window.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/Ansi.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"

@@ -66,17 +66,9 @@ std::optional<std::int64_t> placeholderNumber(std::string_view digits)
     return negative ? -value : value;
 }
 
-// A placeholder row taken out of the table: its line number and its line.
-struct NotedLine {
-    std::int64_t number;
-    std::string text;
-};
+}  // namespace
 
-// Looks at the rows from the first on and takes every placeholder row out
-// with DeleteRow (the last row fills the hole, so the same index is looked at
-// again). Gives the noted lines ordered by line number, equal numbers in the
-// order they were noted; the vocabulary rows stay in the table.
-std::vector<NotedLine> takePlaceholders(TStrArray2D& table)
+std::vector<NotedLine> TakePlaceholders(TStrArray2D& table)
 {
     std::vector<NotedLine> noted;
     std::size_t row = 0;
@@ -102,6 +94,8 @@ std::vector<NotedLine> takePlaceholders(TStrArray2D& table)
                      [](const NotedLine& a, const NotedLine& b) { return a.number < b.number; });
     return noted;
 }
+
+namespace {
 
 // Hands out the lines of the vocabulary rows in order: the word, then one
 // line per translation, a space in front.
@@ -265,7 +259,7 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 
 std::string ArrayToText(TStrArray2D& table)
 {
-    std::vector<NotedLine> noted = takePlaceholders(table);
+    std::vector<NotedLine> noted = TakePlaceholders(table);
     VocabularyLines vocabulary(table);
 
     std::size_t size = 0;
@@ -305,27 +299,6 @@ std::string ArrayToText(TStrArray2D& table)
     }
     while (!waiting.empty() || !vocabulary.atEnd())
         writeOne();
-    return out;
-}
-
-std::string PlainArrayToText(TStrArray2D& table)
-{
-    std::vector<NotedLine> noted = takePlaceholders(table);
-    std::vector<std::string> lines;
-    for (const TStrArray& row : table) {
-        for (std::size_t cell = 0; cell < row.size(); ++cell)
-            lines.push_back(cell == 0 ? row[0] : " " + row[cell]);
-    }
-    for (const NotedLine& line : noted) {
-        if (line.number >= 0 && std::uint64_t(line.number) <= lines.size())
-            lines.insert(lines.begin() + std::ptrdiff_t(line.number), line.text);
-    }
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            out += kLineBreak;
-        out += lines[i];
-    }
     return out;
 }
 

@@ -13,9 +13,11 @@
 
 #include "storage/u_Include.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace u_Edit_a0_1 {
 
@@ -46,9 +48,18 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 // never lost. The table is taken apart on the way.
 std::string ArrayToText(TStrArray2D& table);
 
-// The same text made the plain way, one insertion into a list of lines after
-// the other (quadratic): the reference that ArrayToText is checked against.
-std::string PlainArrayToText(TStrArray2D& table);
+// A placeholder row taken out of the table: its line number and its line
+// (empty for a blank line).
+struct NotedLine {
+    std::int64_t number;
+    std::string text;
+};
+
+// Looks at the rows from the first on and takes every placeholder row out
+// with DeleteRow (the last row fills the hole, so the same index is looked at
+// again). Gives the noted lines ordered by line number, equal numbers in the
+// order they were noted; the vocabulary rows stay in the table.
+std::vector<NotedLine> TakePlaceholders(TStrArray2D& table);
 
 // The 0-based index, in the text with every CR LF counted as one character,
 // of the character at the 1-based position (both characters of every CR LF

@@ -8,7 +8,7 @@
 // file names.
 
 #include "training/uFormat.h"
-#include "training/uFormat_Plain.h"
+#include "reference/uFormat_Plain.h"
 
 #include <cstdint>
 #include <cstdlib>

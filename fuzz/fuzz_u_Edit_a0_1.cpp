@@ -10,6 +10,7 @@
 // same bytes split at "\n" into rows and at "\t" into cells make the table.
 
 #include "editor/u_Edit_a0_1.h"
+#include "reference/u_Edit_a0_1_Plain.h"
 
 #include <cstddef>
 #include <cstdint>

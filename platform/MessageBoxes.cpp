@@ -21,9 +21,14 @@ MsgAnswer ShowMessage(const MessageRequest& request)
     return current->show(request);
 }
 
-void ShowError(const QString& caption, const QString& text)
+void Tell(const QString& caption, const QString& text, MsgIcon icon, bool topmost)
 {
-    ShowMessage({caption, text, MsgIcon::Error, MsgButtons::Ok, MsgAnswer::Ok});
+    ShowMessage({caption, text, icon, MsgButtons::Ok, MsgAnswer::Ok, topmost});
+}
+
+bool Ask(const QString& caption, const QString& text, MsgIcon icon, MsgAnswer defaultAnswer)
+{
+    return ShowMessage({caption, text, icon, MsgButtons::YesNo, defaultAnswer}) == MsgAnswer::Yes;
 }
 
 void SetMessageBoxes(MessageBoxes* impl)

@@ -1,6 +1,6 @@
 #pragma once
 // The one way the program asks or tells the user something in a message box.
-// The pure code calls ShowMessage(); the program installs a QMessageBox-based
+// The code calls Tell() and Ask(); the program installs a QMessageBox-based
 // implementation at start-up, tests install a scripted one. Until one is
 // installed, a silent default answers Ok to OK boxes and No to questions.
 
@@ -30,8 +30,15 @@ public:
 // Shows a modal box without an owner window and returns the answer.
 MsgAnswer ShowMessage(const MessageRequest& request);
 
-// Shorthand for the common error box with one OK button.
-void ShowError(const QString& caption, const QString& text);
+// What every window needs, in one call each (texts given as char strings are
+// read as UTF-8):
+// Tells the user something in a box with one OK button; topmost brings it to
+// the foreground and keeps it on top.
+void Tell(const QString& caption, const QString& text, MsgIcon icon, bool topmost = false);
+
+// Asks with Yes and No, defaultAnswer (Yes or No) preselected; true when the
+// user answers Yes.
+bool Ask(const QString& caption, const QString& text, MsgIcon icon, MsgAnswer defaultAnswer);
 
 // Installs the implementation; nullptr restores the silent default.
 // The caller keeps ownership.

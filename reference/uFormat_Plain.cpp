@@ -1,4 +1,4 @@
-#include "training/uFormat_Plain.h"
+#include "reference/uFormat_Plain.h"
 
 #include "platform/Ansi.h"
 #include "platform/Collation.h"

@@ -4,8 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
-#include "storage/u_Fa0_1.h"
-#include "storage/u_Fa0_2.h"
+#include "storage/uVokabeldatei.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,13 +17,6 @@ const char* const kSelectFilter =
 const char* const kOpenFilter = "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Alle Dateien (*.*)|*.*";
 const char* const kSaveFilter =
     "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|Alle Dateien (*.*)|*.*";
-
-bool isIniName(const std::string& name)
-{
-    return ExtractExtension(name) == ".ini";
-}
-
-void showBox(const char* caption, const QString& text, platform::MsgIcon icon);
 
 // Shows the dialog, starting in the folder that name holds; name is emptied.
 // A path whose bytes are no text in the system's encoding reaches the dialog
@@ -40,7 +32,7 @@ QStringList askForFiles(platform::FileDialogKind kind, std::string& name, const 
     const QStringList chosen = platform::ShowFileDialog(request);
     for (const QString& path : chosen) {
         if (path.contains(QChar::ReplacementCharacter)) {
-            showBox("Fehler!", path + QString::fromUtf8("\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die "
+            platform::Tell("Fehler!", path + QString::fromUtf8("\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die "
                                                         "das Programm nicht lesen kann. Bitte benennen Sie die Datei "
                                                         "um oder wählen Sie einen anderen Namen."),
                     platform::MsgIcon::Error);
@@ -64,16 +56,6 @@ void prepareProgress(const char* title)
     progress.SetShown(true);
 }
 
-void showBox(const char* caption, const QString& text, platform::MsgIcon icon)
-{
-    platform::MessageRequest box;
-    box.caption = QString::fromUtf8(caption);
-    box.text = text;
-    box.icon = icon;
-    box.buttons = platform::MsgButtons::Ok;
-    platform::ShowMessage(box);
-}
-
 // Whether the save may go on to write target. The dialog asked about the name
 // as typed and refused read-only names; a name extended afterwards gets the
 // same treatment here. A refusal ends the save as a cancelled dialog does.
@@ -81,7 +63,7 @@ bool mayWrite(const std::string& chosen, const std::string& target)
 {
     const QString shown = platform::DisplayName(target);
     if (!platform::PermissionsAllowReplacing(target)) {
-        showBox("Speichern unter", shown + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der Ordner darf "
+        platform::Tell("Speichern unter", shown + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der Ordner darf "
                                                              "nicht beschrieben werden. Die Vokabeln wurden nicht "
                                                              "gespeichert."),
                 platform::MsgIcon::Warning);
@@ -90,36 +72,18 @@ bool mayWrite(const std::string& chosen, const std::string& target)
     const QFileInfo info(shown);
     if (target == chosen || !info.exists() || info.isDir())
         return true;
-    platform::MessageRequest question;
-    question.caption = QStringLiteral("Speichern unter");
-    question.text = shown + QString::fromUtf8(" existiert bereits.\nMöchten Sie die Datei ersetzen?");
-    question.icon = platform::MsgIcon::Question;
-    question.buttons = platform::MsgButtons::YesNo;
-    question.defaultButton = platform::MsgAnswer::No;
-    return platform::ShowMessage(question) == platform::MsgAnswer::Yes;
+    return platform::Ask("Speichern unter", shown + QString::fromUtf8(" existiert bereits.\nMöchten Sie die Datei ersetzen?"),
+                         platform::MsgIcon::Question, platform::MsgAnswer::No);
 }
 
 }  // namespace
 
-std::string ExtractExtension(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.find_first_of("\\:", dot) != std::string::npos)
-        return {};
-    return name.substr(dot);
-}
-
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension)
 {
-    const std::string extension = ExtractExtension(chosen);
+    const std::string extension = uVokabeldatei::ExtractExtension(chosen);
     if (extension == ".ini" || extension == ".lum" || extension == ".backup")
         return chosen;
     return chosen + defaultExtension;
-}
-
-bool LoadByExtension(const std::string& fileName, TStrArray2D& table)
-{
-    return isIniName(fileName) ? u_Fa0_1::LoadFile(fileName, table) : u_Fa0_2::LoadFromFile(fileName, table);
 }
 
 bool SelectFiles(std::string& name, TStrArray& files)
@@ -145,11 +109,11 @@ bool OpenVocabulary(std::string& name, TStrArray2D& table)
     const std::string fileName = pathOf(chosen.first());
 
     prepareProgress("Vokabeln werden eingelesen...");
-    const bool read = LoadByExtension(fileName, table);
+    const bool read = uVokabeldatei::LoadByExtension(fileName, table);
     if (read)
         name = fileName;
     else
-        showBox("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."), platform::MsgIcon::Error);
+        platform::Tell("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."), platform::MsgIcon::Error);
     platform::progress().SetShown(false);
     return read;
 }
@@ -171,13 +135,13 @@ bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& 
         return false;
 
     prepareProgress("Vokabeln werden geschrieben...");
-    const bool written = isIniName(target) ? u_Fa0_1::Save2File(target, table) : u_Fa0_2::Save2File(target, table);
+    const bool written = uVokabeldatei::SaveByExtension(target, table);
     if (written) {
         name = target;
-        showBox("Hinweis.", QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
+        platform::Tell("Hinweis.", QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
                 platform::MsgIcon::Information);
     } else {
-        showBox("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."), platform::MsgIcon::Error);
+        platform::Tell("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."), platform::MsgIcon::Error);
     }
     platform::progress().SetShown(false);
     return written;

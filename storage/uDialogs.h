@@ -1,8 +1,7 @@
 #pragma once
 // The one place where the user picks vocabulary files: several files for the
 // file list, one file to open into a table, a name to save a table under.
-// Opening and saving choose the format by the name's extension (the INI
-// format for exactly ".ini", the compressed format for every other name),
+// Opening and saving choose the format by the name's extension (uVokabeldatei),
 // drive the progress window around the read or write and tell the user the
 // outcome, so the windows only hand names and tables in and look at the result.
 //
@@ -22,17 +21,9 @@ namespace uDialogs {
 inline constexpr char SessionBackupFilter[] =
     "Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
 
-// The extension of a name: from its last "." to the end, when no "\" or ":"
-// follows that "."; otherwise empty.
-std::string ExtractExtension(const std::string& name);
-
 // The name a save writes to: the chosen one, with defaultExtension appended
 // unless its extension is exactly ".ini", ".lum" or ".backup".
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension);
-
-// Reads fileName with the reader its extension selects (its messages shown,
-// its three progress steps taken).
-bool LoadByExtension(const std::string& fileName, TStrArray2D& table);
 
 // Multi-select open dialog. On true, name holds every chosen full path, each
 // followed by ";", and files holds the same paths whole, in the dialog's order

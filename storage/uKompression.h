@@ -5,10 +5,17 @@
 // coding. Every byte of the stream is fixed, so the same text always gives the
 // same stream.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace uKompression {
+
+// The limits of the stream layout.
+inline constexpr std::size_t kWindowMax = 8100;  // the window never holds more at a search
+inline constexpr std::size_t kTrim = 1023;  // bytes dropped at once when it does
+inline constexpr std::size_t kLookahead = 10;  // longest match
+inline constexpr std::size_t kMinMatch = 3;  // shorter matches are written as literals
 
 // The compressed stream of text. The length field is a signed 32-bit number:
 // a text of more than 2^31 - 1 bytes cannot be stored and throws
@@ -35,16 +42,6 @@ bool TryDecompress(const std::string& stream, std::string& text);
 
 // Decodes stream; what TryDecompress produces, whether whole or not.
 std::string Decompress(const std::string& stream);
-
-// The plain scan for the first longest match of lookahead in window (positions
-// 1 to L - c, c = min(L, lookahead length)); length and position are 0 when
-// there is none. Compress gives the same results faster; this stays the
-// reference that the fast path is checked against.
-void FindMatch(const std::string& window, const std::string& lookahead, int& length, int& position);
-
-// The coder in its plainest form: every item runs FindMatch on a window string
-// that is appended to and cut. Slow; the reference that Compress is held against.
-std::string CompressPlain(const std::string& text);
 
 // Byte and bit helpers of the stream layout (little-endian, bit 0 = LSB). The
 // readers take missing bytes as 0; GetBit is false and SetBit does nothing for a

@@ -27,16 +27,11 @@ const char* const kCaptionSave = "Fehler (@u_Fa0_1, Save2File) !";
 const char* const kCaptionLoadList = "Fehler (@u_Fa0_1, LoadElementListFromFile) !";
 const char* const kCaptionLoad = "Fehler (@u_Fa0_1, LoadFile) !";
 
-void showError(const char* caption, const QString& text)
-{
-    platform::ShowError(QString::fromUtf8(caption), text);
-}
-
 void showDamaged(const std::string& fileName)
 {
-    showError(kCaptionLoadList,
+    platform::Tell(kCaptionLoadList,
               QString::fromUtf8("Die Datei (") + platform::DisplayName(fileName)
-                  + QString::fromUtf8(") konnte nicht geladen werden, da ihr Format beschädigt scheint."));
+                  + QString::fromUtf8(") konnte nicht geladen werden, da ihr Format beschädigt scheint."), platform::MsgIcon::Error);
 }
 
 bool isBlank(char c)
@@ -298,18 +293,18 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         if (elementList.empty()) {
             // no rows, or only rows without a translation: a file with an empty
             // list could not be read back, so the old file stays as it is
-            showError(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."));
+            platform::Tell(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."), platform::MsgIcon::Error);
             steps.Finish();
             return false;
         }
         // a file that would read back as other entries is never written
         if (const int row = FirstRowNotReadBack(table); row >= 0) {
-            showError(kCaptionSave,
+            platform::Tell(kCaptionSave,
                       QString::fromUtf8("Der Eintrag „%1“ käme aus einer .ini-Datei nicht unverändert zurück "
                                         "(etwa wegen der Zeichen „:“, „#“ oder „;“, eines Zeilenumbruchs oder "
                                         "einer leeren Übersetzung). Eine .lum-Datei kann ihn aufnehmen: Bitte "
                                         "speichern Sie die Vokabeln als .lum-Datei.")
-                          .arg(platform::FromAnsi(table[std::size_t(row)][0])));
+                          .arg(platform::FromAnsi(table[std::size_t(row)][0])), platform::MsgIcon::Error);
             steps.Finish();
             return false;
         }
@@ -322,18 +317,18 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         case platform::SaveResult::Ok:
             break;
         case platform::SaveResult::CannotReplace:
-            showError(kCaptionSave,
-                      QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."));
+            platform::Tell(kCaptionSave,
+                      QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."), platform::MsgIcon::Error);
             break;
         case platform::SaveResult::CannotCreate:
         case platform::SaveResult::WriteFailed:
-            showError(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
+            platform::Tell(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), platform::MsgIcon::Error);
             break;
         }
         steps.Finish();
         return result == platform::SaveResult::Ok;
     } catch (const std::exception&) {
-        showError(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
+        platform::Tell(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), platform::MsgIcon::Error);
         steps.Finish();
         return false;
     }
@@ -350,8 +345,8 @@ bool LoadElementListFromFile(const std::string& fileName, std::string& elementLi
             case platform::ReadResult::Ok:
                 break;
             case platform::ReadResult::Missing:
-                showError(kCaptionLoadList, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName)
-                                                + QString::fromUtf8(") existiert nich."));
+                platform::Tell(kCaptionLoadList, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName)
+                                                + QString::fromUtf8(") existiert nich."), platform::MsgIcon::Error);
                 return false;
             case platform::ReadResult::CannotOpen:
             case platform::ReadResult::TooLarge:
@@ -364,16 +359,11 @@ bool LoadElementListFromFile(const std::string& fileName, std::string& elementLi
 
         ValueCheck check = CheckValues(values, false);
         if (check == ValueCheck::SumMissing) {
-            platform::MessageRequest question;
-            question.caption = QString::fromUtf8("Fehlende Signatur!");
-            question.text = QString::fromUtf8("Die von Ihnen gewählte Datei \"") + platform::DisplayName(fileName)
-                          + QString::fromUtf8("\" enthält keine Signatur."
-                                              " Achtung: Es ist nicht sichergestellt, dass das Format der Daten korrekt ist."
-                                              " Trotzdem fortfahren?");
-            question.icon = platform::MsgIcon::Warning;
-            question.buttons = platform::MsgButtons::YesNo;
-            question.defaultButton = platform::MsgAnswer::No;
-            if (platform::ShowMessage(question) != platform::MsgAnswer::Yes)
+            const QString question = QString::fromUtf8("Die von Ihnen gewählte Datei \"") + platform::DisplayName(fileName)
+                                   + QString::fromUtf8("\" enthält keine Signatur."
+                                                       " Achtung: Es ist nicht sichergestellt, dass das Format der Daten korrekt ist."
+                                                       " Trotzdem fortfahren?");
+            if (!platform::Ask("Fehlende Signatur!", question, platform::MsgIcon::Warning, platform::MsgAnswer::No))
                 return false;
             check = CheckValues(values, true);
         }
@@ -409,7 +399,7 @@ bool LoadFile(const std::string& fileName, TStrArray2D& table)
         read = false;
     }
     if (!read) {
-        showError(kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."));
+        platform::Tell(kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."), platform::MsgIcon::Error);
         steps.Finish();
         return false;
     }

@@ -40,20 +40,10 @@ const char* const kStreamFailed = "Das Erzeugen des Dateistreams ist fehlgeschla
 // Every call of Save2File and LoadFromFile moves the progress display by this many steps.
 constexpr int kStepsPerFile = 3;
 
-void showError(const char* caption, const QString& text)
-{
-    platform::ShowError(QString::fromUtf8(caption), text);
-}
-
-void showError(const char* caption, const char* text)
-{
-    showError(caption, QString::fromUtf8(text));
-}
-
 void reportDamaged(const std::string& fileName)
 {
-    showError(kLoadCaption, QString::fromUtf8("Die Datei ") + platform::DisplayName(fileName) +
-                                QString::fromUtf8(" ist korrupt!"));
+    platform::Tell(kLoadCaption, QString::fromUtf8("Die Datei ") + platform::DisplayName(fileName) +
+                                QString::fromUtf8(" ist korrupt!"), platform::MsgIcon::Error);
 }
 
 bool holdsAnyCell(const TStrArray2D& table)
@@ -133,7 +123,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
 {
     platform::ProgressSteps steps(kStepsPerFile);
     if (!holdsAnyCell(table)) {
-        showError(kSaveCaption, "Das übergebene Array ist leer.");
+        platform::Tell(kSaveCaption, "Das übergebene Array ist leer.", platform::MsgIcon::Error);
         return false;
     }
 
@@ -141,11 +131,11 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     try {
         // a file that would read back as other entries is never written
         if (const int row = FirstRowNotReadBack(table); row >= 0) {
-            showError(kSaveCaption,
+            platform::Tell(kSaveCaption,
                       QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
                                         "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
                                         "Zeilenumbruch enthalten.")
-                          .arg(platform::FromAnsi(table[std::size_t(row)][0])));
+                          .arg(platform::FromAnsi(table[std::size_t(row)][0])), platform::MsgIcon::Error);
             return false;
         }
         const std::string payload = uKompression::Compress(TextForm(table));
@@ -153,7 +143,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         content = ContentOf(payload);
         steps.Advance();
     } catch (const std::exception&) {  // no memory for the file, or a text past the length field
-        showError(kSaveCaption, kStreamFailed);
+        platform::Tell(kSaveCaption, kStreamFailed, platform::MsgIcon::Error);
         return false;
     }
 
@@ -164,10 +154,10 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     case platform::SaveResult::Ok:
         break;
     case platform::SaveResult::CannotReplace:
-        showError(kSaveCaption, "Die Zieldatei existiert bereits und kann NICHT gelöscht werden.");
+        platform::Tell(kSaveCaption, "Die Zieldatei existiert bereits und kann NICHT gelöscht werden.", platform::MsgIcon::Error);
         break;
     case platform::SaveResult::CannotCreate:
-        showError(kSaveCaption, kStreamFailed);
+        platform::Tell(kSaveCaption, kStreamFailed, platform::MsgIcon::Error);
         break;
     case platform::SaveResult::WriteFailed:
         break;  // the calling dialog reports it
@@ -285,12 +275,12 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         case platform::ReadResult::Ok:
             break;
         case platform::ReadResult::Missing:
-            showError(kMissingCaption, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName) +
-                                           QString::fromUtf8(") existiert nich."));
+            platform::Tell(kMissingCaption, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName) +
+                                           QString::fromUtf8(") existiert nich."), platform::MsgIcon::Error);
             return false;
         case platform::ReadResult::CannotOpen:
         case platform::ReadResult::TooLarge:
-            showError(kLoadCaption, kStreamFailed);
+            platform::Tell(kLoadCaption, kStreamFailed, platform::MsgIcon::Error);
             return false;
         case platform::ReadResult::ShortRead:
             steps.Advance();
@@ -315,7 +305,7 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         table.swap(rows);
         return true;
     } catch (const std::bad_alloc&) {  // the content cannot be held
-        showError(kLoadCaption, kStreamFailed);
+        platform::Tell(kLoadCaption, kStreamFailed, platform::MsgIcon::Error);
         return false;
     }
 }

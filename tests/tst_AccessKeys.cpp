@@ -7,11 +7,11 @@
 #include "app/uAbout.h"
 #include "app/u_Main.h"
 #include "app/u_Select.h"
-#include "platform/AccessKeys.h"
+#include "platform/widgets/AccessKeys.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
-#include "training/u_List.h"
+#include "training/widgets/u_List.h"
 
 #include <QCheckBox>
 #include <QDialog>

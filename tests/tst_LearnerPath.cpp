@@ -9,13 +9,13 @@
 #include "app/DesktopServices.h"
 #include "app/u_Main.h"
 #include "app/uProgress.h"
-#include "editor/u_Edit_a0_1_Window.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "storage/MD5.h"
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
 #include "support/WindowTesting.h"
-#include "training/u_List.h"
-#include "training/u_Train_a0_1_VnS.h"
+#include "training/widgets/u_List.h"
+#include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 
 #include "app/uProgress.h"
 #include "app/u_Main.h"
-#include "editor/u_Edit_a0_1_Window.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/FileIO.h"
-#include "platform/QtFileDialogs.h"
+#include "platform/widgets/QtFileDialogs.h"
 #include "platform/Random.h"
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
@@ -19,8 +19,8 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
-#include "training/u_List.h"
-#include "training/u_Train_a0_1_VnS.h"
+#include "training/widgets/u_List.h"
+#include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -7,7 +7,7 @@
 
 #include "app/u_Main.h"
 #include "app/u_Select.h"
-#include "editor/u_Edit_a0_1_Window.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/Ansi.h"
 #include "storage/u_Fa0_2.h"
 #include "support/ScriptedFileDialogs.h"

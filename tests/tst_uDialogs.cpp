@@ -7,6 +7,7 @@
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
+#include "storage/uVokabeldatei.h"
 #include "support/CountingProgress.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -115,7 +116,7 @@ void tst_uDialogs::extension()
 {
     QFETCH(QString, name);
     QFETCH(QString, extension);
-    QCOMPARE(QString::fromStdString(uDialogs::ExtractExtension(name.toStdString())), extension);
+    QCOMPARE(QString::fromStdString(uVokabeldatei::ExtractExtension(name.toStdString())), extension);
 }
 
 void tst_uDialogs::saveNameAndFormat_data()

@@ -1,5 +1,5 @@
 #include "training/uFormat.h"
-#include "training/uFormat_Plain.h"
+#include "reference/uFormat_Plain.h"
 
 #include "platform/FileIO.h"
 #include "storage/u_Fa0_1.h"

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "reference/uKompression_Plain.h"
 #include "storage/uKompression.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // generated texts that must come back line for line after a save.
 
 #include "editor/u_Edit_a0_1.h"
+#include "reference/u_Edit_a0_1_Plain.h"
 
 #include <QtTest>
 

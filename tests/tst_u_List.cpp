@@ -8,7 +8,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
-#include "training/u_List.h"
+#include "training/widgets/u_List.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "app/uProgress.h"
 #include "app/u_Main.h"
 #include "app/u_Select.h"
-#include "platform/QtMessageBoxes.h"
+#include "platform/widgets/QtMessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
 #include "support/ScriptedMessageBoxes.h"

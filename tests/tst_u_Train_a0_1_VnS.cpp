@@ -13,8 +13,8 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
-#include "training/u_List.h"
-#include "training/u_Train_a0_1_VnS.h"
+#include "training/widgets/u_List.h"
+#include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/Collation.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
-#include "storage/uDialogs.h"
+#include "storage/uVokabeldatei.h"
 
 #include <QString>
 #include <QStringView>
@@ -526,8 +526,8 @@ void RemoveDuplicateNames(TStrArray& names)
 bool BuildTrainingSet(const TStrArray& listEntries, const MergeOptions& options, TStrArray2D& result)
 {
     if (listEntries.empty()) {
-        platform::ShowError(QString::fromUtf8("Fehler!#"),
-                            QString::fromUtf8("Es befinden sich keine Dateien in der Liste, die geladen werden könnten."));
+        platform::Tell("Fehler!#", "Es befinden sich keine Dateien in der Liste, die geladen werden könnten.",
+                       platform::MsgIcon::Error);
         return false;
     }
     TStrArray names = listEntries;
@@ -546,7 +546,7 @@ bool BuildTrainingSet(const TStrArray& listEntries, const MergeOptions& options,
 
     for (const std::string& name : names) {
         TStrArray2D rows;
-        if (uDialogs::LoadByExtension(name, rows))
+        if (uVokabeldatei::LoadByExtension(name, rows))
             appendRows(entries, std::move(rows));
     }
     MergeEntries(entries, options);
@@ -554,7 +554,7 @@ bool BuildTrainingSet(const TStrArray& listEntries, const MergeOptions& options,
     progress.SetShown(false);
 
     if (entries.empty()) {
-        platform::ShowError(QString::fromUtf8("Fehler!"), QString::fromUtf8("Es konnten keine Vokabeln geladen werden."));
+        platform::Tell("Fehler!", "Es konnten keine Vokabeln geladen werden.", platform::MsgIcon::Error);
         return false;
     }
     result = std::move(entries);

@@ -1,10 +1,10 @@
-#include "editor/u_Edit_a0_1_Window.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
 
 #include "editor/u_Edit_a0_1.h"
 #include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
-#include "platform/WindowLook.h"
+#include "platform/widgets/WindowLook.h"
 #include "storage/uDialogs.h"
 
 #include <QAction>
@@ -118,27 +118,6 @@ std::string CurrentDirectory()
     return QFile::encodeName(QDir::currentPath()).toStdString();
 }
 
-void ShowBox(const char* caption, const char* text, platform::MsgIcon icon)
-{
-    platform::MessageRequest box;
-    box.caption = QString::fromUtf8(caption);
-    box.text = QString::fromUtf8(text);
-    box.icon = icon;
-    box.buttons = platform::MsgButtons::Ok;
-    platform::ShowMessage(box);
-}
-
-bool AskYesNo(const char* caption, const char* text, platform::MsgIcon icon, platform::MsgAnswer defaultButton)
-{
-    platform::MessageRequest question;
-    question.caption = QString::fromUtf8(caption);
-    question.text = QString::fromUtf8(text);
-    question.icon = icon;
-    question.buttons = platform::MsgButtons::YesNo;
-    question.defaultButton = defaultButton;
-    return platform::ShowMessage(question) == platform::MsgAnswer::Yes;
-}
-
 }  // namespace
 
 TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
@@ -241,7 +220,7 @@ void TfrmEdit_A0_1::ffnen2Click()
         return;  // cancelled, or the read failed and was reported: the text stays
     setWindowTitle(BaseCaption + QStringLiteral(" - ") + platform::DisplayName(name));
     PutTable(table);
-    ShowBox("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
+    platform::Tell("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
 }
 
 void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
@@ -269,7 +248,7 @@ void TfrmEdit_A0_1::ffnen1Click()
     // a character the files cannot hold would come back as "?": refused
     if (const qsizetype foreign = platform::FirstNonAnsi(text); foreign >= 0) {
         SelectCharacter(int(foreign));
-        ShowBox("Fehler!",
+        platform::Tell("Fehler!",
                 "Das markierte Zeichen kann in Vokabeldateien nicht gespeichert werden. Bitte entfernen oder "
                 "ersetzen Sie es.",
                 platform::MsgIcon::Error);
@@ -278,20 +257,20 @@ void TfrmEdit_A0_1::ffnen1Click()
 
     const std::string bytes = TextBytes(text);
     TextToArrayResult result = u_Edit_a0_1::TextToArray(bytes, [] {
-        return AskYesNo("Fehler!", "Es wurde Eine Vokabeln ohne Übersetzungen gefunden. Fortfahren?",
+        return platform::Ask("Fehler!", "Es wurde Eine Vokabeln ohne Übersetzungen gefunden. Fortfahren?",
                         platform::MsgIcon::Information, platform::MsgAnswer::Yes);
     });
 
     switch (result.outcome) {
     case Outcome::ReservedCharacter:
         SelectCharacter(u_Edit_a0_1::CharacterIndex(bytes, result.position));
-        ShowBox("Fehler!",
+        platform::Tell("Fehler!",
                 "Bitte entfernen Sie sämmtliche reservierten Zeichen aus ihrer Eingabe ([ : ], [ # ], [ ; ]).",
                 platform::MsgIcon::Error);
         return;
     case Outcome::TranslationFirst:
         SelectRestOfLine(u_Edit_a0_1::CharacterIndex(bytes, result.position));
-        ShowBox("Fehler!",
+        platform::Tell("Fehler!",
                 "Vor der markierten Übersetzung steht kein Wort. Bitte schreiben Sie das Wort in eine eigene "
                 "Zeile über seine Übersetzungen.",
                 platform::MsgIcon::Error);
@@ -299,7 +278,7 @@ void TfrmEdit_A0_1::ffnen1Click()
     case Outcome::Abandoned:
         return;
     case Outcome::NoVocabulary:
-        ShowBox("Fehler!", "Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden.", platform::MsgIcon::Error);
+        platform::Tell("Fehler!", "Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden.", platform::MsgIcon::Error);
         return;
     case Outcome::Table:
         break;
@@ -338,7 +317,7 @@ bool TfrmEdit_A0_1::MayDiscardText()
 {
     if (!rtxtLum->document()->isModified())
         return true;
-    return AskYesNo("Achtung!",
+    return platform::Ask("Achtung!",
                     "Der Text wurde geändert und noch nicht gespeichert. Die Änderungen gehen dabei verloren. "
                     "Trotzdem fortfahren?",
                     platform::MsgIcon::Warning, platform::MsgAnswer::No);

@@ -1,4 +1,4 @@
-#include "platform/AccessKeys.h"
+#include "platform/widgets/AccessKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/QtFileDialogs.h"
+#include "platform/widgets/QtFileDialogs.h"
 
 #include "platform/FileIO.h"
 
@@ -23,6 +23,10 @@ protected:
             if (!chosen.isEmpty()) {
                 const std::string name = QFile::encodeName(chosen.first()).toStdString();
                 if (!QFileInfo(chosen.first()).isDir() && !PermissionsAllowReplacing(name)) {
+                    // part of the file dialog, as its own refusals are: owned
+                    // by it and shown over it, so not through the message-box
+                    // seam, whose boxes have no owner and which the tests
+                    // script while they drive this real dialog
                     QMessageBox box(QMessageBox::Warning, windowTitle(),
                                     chosen.first() + QString::fromUtf8("\nDie Datei ist schreibgeschützt "
                                                                        "oder der Ordner darf nicht beschrieben "

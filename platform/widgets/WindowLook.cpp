@@ -1,4 +1,4 @@
-#include "platform/WindowLook.h"
+#include "platform/widgets/WindowLook.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

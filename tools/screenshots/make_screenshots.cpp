@@ -14,13 +14,13 @@
 #include "app/u_Main.h"
 #include "app/u_Select.h"
 #include "editor/u_Edit_a0_1.h"
-#include "editor/u_Edit_a0_1_Window.h"
+#include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/Progress.h"
 #include "platform/Random.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
-#include "training/u_List.h"
-#include "training/u_Train_a0_1_VnS.h"
+#include "training/widgets/u_List.h"
+#include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "training/uFormat_List.h"
+#include "training/widgets/uFormat_List.h"
 
 #include "training/uFormat.h"
-#include "training/u_List.h"
+#include "training/widgets/u_List.h"
 
 namespace uFormat {
 

@@ -1,10 +1,10 @@
-#include "training/u_List.h"
+#include "training/widgets/u_List.h"
 
-#include "platform/AccessKeys.h"
+#include "platform/widgets/AccessKeys.h"
 #include "platform/Collation.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
-#include "platform/WindowLook.h"
+#include "platform/widgets/WindowLook.h"
 #include "storage/uDialogs.h"
 
 #include <QCheckBox>
@@ -52,16 +52,6 @@ void FitCaptions(std::initializer_list<QCheckBox*> boxes)
         if (!tooNarrow())
             return;
     }
-}
-
-void ShowHint(const char* caption, const char* text)
-{
-    platform::MessageRequest box;
-    box.caption = QString::fromUtf8(caption);
-    box.text = QString::fromUtf8(text);
-    box.icon = platform::MsgIcon::Information;
-    box.buttons = platform::MsgButtons::Ok;
-    platform::ShowMessage(box);
 }
 
 }  // namespace
@@ -200,22 +190,17 @@ void TfrmList::cmdOkClick()
 void TfrmList::cmdRemoveClick()
 {
     if (ListBox->count() == 0) {
-        ShowHint("Hinweis!", "Keine Dateien zum löschen vorhanden.");
+        platform::Tell("Hinweis!", "Keine Dateien zum löschen vorhanden.", platform::MsgIcon::Information);
         return;
     }
     const QList<QListWidgetItem*> selected = ListBox->selectedItems();
     const int row = selected.isEmpty() ? -1 : ListBox->row(selected.first());
     if (row < 0) {
-        ShowHint("Hinweis!", "Bitte wählen Sie eine Datei aus.");
+        platform::Tell("Hinweis!", "Bitte wählen Sie eine Datei aus.", platform::MsgIcon::Information);
         return;
     }
-    platform::MessageRequest question;
-    question.caption = QStringLiteral("Frage:");
-    question.text = QString::fromUtf8("Wollen Sie die Datei wirklich löschen?");
-    question.icon = platform::MsgIcon::Question;
-    question.buttons = platform::MsgButtons::YesNo;
-    question.defaultButton = platform::MsgAnswer::Yes;
-    if (platform::ShowMessage(question) == platform::MsgAnswer::Yes)
+    if (platform::Ask("Frage:", "Wollen Sie die Datei wirklich löschen?", platform::MsgIcon::Question,
+                      platform::MsgAnswer::Yes))
         delete ListBox->takeItem(row);  // only the entry goes; the file stays
     if (ListBox->count() > 0)
         ListBox->setCurrentRow(ListBox->count() - 1, QItemSelectionModel::ClearAndSelect);

@@ -1,11 +1,11 @@
-#include "training/u_Train_a0_1_VnS.h"
+#include "training/widgets/u_Train_a0_1_VnS.h"
 
-#include "platform/AccessKeys.h"
+#include "platform/widgets/AccessKeys.h"
 #include "platform/Ansi.h"
 #include "platform/Random.h"
-#include "platform/WindowLook.h"
+#include "platform/widgets/WindowLook.h"
 #include "storage/uDialogs.h"
-#include "training/uFormat_List.h"
+#include "training/widgets/uFormat_List.h"
 
 #include <QAccessible>
 #include <QApplication>
