@@ -67,10 +67,7 @@ std::optional<std::int64_t> placeholderNumber(std::string_view digits)
 }
 
 // A placeholder row taken out of the table: its line number and its line.
-struct NotedLine {
-    std::int64_t number;
-    std::string text;
-};
+using NotedLine = PlaceholderLine;
 
 // Looks at the rows from the first on and takes every placeholder row out
 // with DeleteRow (the last row fills the hole, so the same index is looked at
@@ -306,6 +303,11 @@ std::string ArrayToText(TStrArray2D& table)
     while (!waiting.empty() || !vocabulary.atEnd())
         writeOne();
     return out;
+}
+
+std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table)
+{
+    return takePlaceholders(table);
 }
 
 std::string PlainArrayToText(TStrArray2D& table)

@@ -13,9 +13,11 @@
 
 #include "storage/u_Include.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace u_Edit_a0_1 {
 
@@ -45,6 +47,21 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 // number is not a decimal integer counts as a vocabulary row, so its text is
 // never lost. The table is taken apart on the way.
 std::string ArrayToText(TStrArray2D& table);
+
+// A comment or blank line that a placeholder row keeps: its line number and
+// its line (empty for a blank line, and for a comment row without its text).
+struct PlaceholderLine {
+    std::int64_t number;
+    std::string text;
+};
+
+// Takes the placeholder rows out of table as ArrayToText does: looks at the
+// rows from the first on and removes each one with DeleteRow (the last row
+// fills the hole). A row counts when its word is "1x" or "2x" followed by a
+// decimal integer. Gives their lines ordered by number, equal numbers in the
+// order they were taken; the vocabulary rows stay in the table, in the order
+// ArrayToText writes them.
+std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table);
 
 // The same text made the plain way, one insertion into a list of lines after
 // the other (quadratic): the reference that ArrayToText is checked against.
