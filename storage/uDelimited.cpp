@@ -7,6 +7,7 @@
 #include "platform/Progress.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -77,7 +78,7 @@ int ansiByte(char32_t c)
 {
     if (c == 0 || c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
         return -1;
-    const QString text(QChar(char16_t(c)));
+    const QString text{QChar(char16_t(c))};
     if (platform::FirstNonAnsi(text) >= 0)
         return -1;
     return static_cast<unsigned char>(platform::ToAnsi(text)[0]);
@@ -340,48 +341,53 @@ RecordResult readRecord(Scanner& s, const Splitter& split, TStrArray& cells, int
 // The separator of the data lines from s on: of the three guessed, the one
 // that splits the first data lines into the same number of at least two
 // cells, else the one that splits each of them into at least two cells; ties
-// in the order of kGuessed. Without any data line, ";".
-char guessSeparator(const Scanner& from)
+// in the order of kGuessed. Without any data line, ";". Whatever the
+// separator, a quote opens and closes quoted text (a doubled quote closes and
+// opens again), so the separators are counted outside quotes alike for all three.
+char guessSeparator(Scanner s)
 {
     struct Tally {
-        bool usable = true;  // no quote left open
-        bool same = true;    // every line had the same number of cells
+        bool same = true;  // every line had the same number of cells
         bool twoOrMore = true;
         std::size_t first = 0;
     };
     std::array<Tally, kGuessed.size()> tallies;
-    TStrArray cells;
-    int lines = 0;
-    for (std::size_t i = 0; i < kGuessed.size(); ++i) {
-        Tally& t = tallies[i];
-        Scanner s = from;
-        const Splitter split{kGuessed[i]};
-        int data = 0;
-        while (!s.atEnd() && data < kGuessLines) {
-            if (*s.p == '#' || s.atLineEnd()) {
-                s.restOfLine();
-                continue;
-            }
-            int breaks = 0, quoteLine = 0;
-            if (readRecord(s, split, cells, breaks, quoteLine) != RecordResult::Ok) {
-                t.usable = false;
-                break;
-            }
-            if (data == 0)
-                t.first = cells.size();
-            t.same = t.same && cells.size() == t.first;
-            t.twoOrMore = t.twoOrMore && cells.size() >= 2;
-            ++data;
+    int data = 0;
+    while (!s.atEnd() && data < kGuessLines) {
+        if (*s.p == '#' || s.atLineEnd()) {
+            s.restOfLine();
+            continue;
         }
-        lines = std::max(lines, data);
+        std::array<std::size_t, kGuessed.size()> cells;
+        cells.fill(1);
+        bool quoted = false;
+        for (; s.p < s.end && (quoted || (*s.p != '\r' && *s.p != '\n')); ++s.p) {
+            const char c = *s.p;
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted)
+                for (std::size_t i = 0; i < kGuessed.size(); ++i)
+                    cells[i] += c == kGuessed[i] ? 1 : 0;
+        }
+        if (quoted)
+            break;  // a quote open to the end: that line tells nothing
+        s.skipLineEnd();
+        for (std::size_t i = 0; i < kGuessed.size(); ++i) {
+            Tally& t = tallies[i];
+            if (data == 0)
+                t.first = cells[i];
+            t.same = t.same && cells[i] == t.first;
+            t.twoOrMore = t.twoOrMore && cells[i] >= 2;
+        }
+        ++data;
     }
-    if (lines == 0)
+    if (data == 0)
         return ';';
     for (std::size_t i = 0; i < kGuessed.size(); ++i)
-        if (tallies[i].usable && tallies[i].same && tallies[i].twoOrMore)
+        if (tallies[i].same && tallies[i].twoOrMore)
             return kGuessed[i];
     for (std::size_t i = 0; i < kGuessed.size(); ++i)
-        if (tallies[i].usable && tallies[i].twoOrMore)
+        if (tallies[i].twoOrMore)
             return kGuessed[i];
     return ';';
 }
@@ -631,7 +637,7 @@ bool needsQuotes(const std::string& cell, char separator)
         cell.back() == '\t')
         return true;
     for (const char c : cell) {
-        if (c == '"' || c == '\r' || c == '\n' || c == ';' || c == ',' || c == separator)
+        if (c == '"' || c == '\r' || c == '\n' || c == '\t' || c == ';' || c == ',' || c == separator)
             return true;
     }
     return false;
