@@ -273,6 +273,19 @@ struct Splitter {
     bool trims(char c) const { return (c == ' ' || c == '\t') && c != separator; }
 };
 
+// The text from s up to the separator or the line end, without the blanks
+// at its end; s stops at the separator or line end.
+std::string_view unquotedText(Scanner& s, const Splitter& split)
+{
+    const char* const start = s.p;
+    while (s.p < s.end && *s.p != split.separator && *s.p != '\r' && *s.p != '\n')
+        ++s.p;
+    const char* last = s.p;
+    while (last > start && split.trims(last[-1]))
+        --last;
+    return std::string_view(start, std::size_t(last - start));
+}
+
 enum class RecordResult { Ok, UnclosedQuote };
 
 // Reads the cells of the data line at s (a quoted cell may run over several
@@ -313,21 +326,9 @@ RecordResult readRecord(Scanner& s, const Splitter& split, TStrArray& cells, int
             // belongs to the cell, blanks around it aside
             while (s.p < s.end && split.trims(*s.p))
                 ++s.p;
-            const char* const start = s.p;
-            while (s.p < s.end && *s.p != split.separator && *s.p != '\r' && *s.p != '\n')
-                ++s.p;
-            const char* last = s.p;
-            while (last > start && split.trims(last[-1]))
-                --last;
-            cell.append(start, std::size_t(last - start));
+            cell += unquotedText(s, split);
         } else {
-            const char* const start = s.p;
-            while (s.p < s.end && *s.p != split.separator && *s.p != '\r' && *s.p != '\n')
-                ++s.p;
-            const char* last = s.p;
-            while (last > start && split.trims(last[-1]))
-                --last;
-            cell.assign(start, std::size_t(last - start));
+            cell.assign(unquotedText(s, split));
         }
         if (s.p < s.end && *s.p == split.separator) {
             ++s.p;

@@ -22,6 +22,7 @@
 //   least two cells. When several do, or none does, the one that splits every
 //   one of those lines into at least two cells; ties go to tab, then ";", then
 //   "," (a comma is the most common inside a translation, a tab the least).
+//   Separators inside quotes do not count. Without any data line, ";".
 // - Cells: spaces and tabs around an unquoted cell are trimmed; a quoted cell
 //   is taken as it stands. A line break inside a quoted cell becomes a space.
 // - Rows: the first non-empty cell is the word, every further non-empty cell

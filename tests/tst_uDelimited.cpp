@@ -52,6 +52,27 @@ void writeFile(const std::string& name, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// What LoadFromFile makes of a file with these bytes, read over kOldRows.
+struct Loaded {
+    bool read = false;
+    TStrArray2D table;
+    int advances = 0;
+    std::string name;
+};
+
+Loaded loadAsFile(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    CountingProgress progress;
+    Loaded loaded;
+    loaded.name = nameIn(dir, "list.csv");
+    writeFile(loaded.name, bytes);
+    loaded.table = kOldRows;
+    loaded.read = LoadFromFile(loaded.name, loaded.table);
+    loaded.advances = progress.advances;
+    return loaded;
+}
+
 QByteArray contentOf(const std::string& name)
 {
     QFile f(QString::fromStdString(name));
@@ -166,15 +187,11 @@ void tst_uDelimited::handWrittenFiles()
     QCOMPARE(QString(QChar(report.separator)), separator);
     QCOMPARE(dump(parsed), dump(rows));
 
-    QTemporaryDir dir;
     ScriptedMessageBoxes boxes;
-    CountingProgress progress;
-    const std::string name = nameIn(dir, "list.csv");
-    writeFile(name, file);
-    TStrArray2D table = kOldRows;
-    QVERIFY(LoadFromFile(name, table));
-    QCOMPARE(progress.advances, 3);
-    QCOMPARE(dump(table), dump(rows));
+    const Loaded loaded = loadAsFile(file);
+    QVERIFY(loaded.read);
+    QCOMPARE(loaded.advances, 3);
+    QCOMPARE(dump(loaded.table), dump(rows));
     QStringList shown;
     for (const platform::MessageRequest& box : boxes.shown)
         shown << describe(box);
@@ -237,17 +254,13 @@ void tst_uDelimited::faults()
     QCOMPARE(report.faultLine, line);
     QCOMPARE(dump(parsed), dump(kOldRows));
 
-    QTemporaryDir dir;
     ScriptedMessageBoxes boxes;
-    CountingProgress progress;
-    const std::string name = nameIn(dir, "list.csv");
-    writeFile(name, file);
-    TStrArray2D table = kOldRows;
-    QVERIFY(!LoadFromFile(name, table));
-    QCOMPARE(progress.advances, 3);
-    QCOMPARE(dump(table), dump(kOldRows));
+    const Loaded loaded = loadAsFile(file);
+    QVERIFY(!loaded.read);
+    QCOMPARE(loaded.advances, 3);
+    QCOMPARE(dump(loaded.table), dump(kOldRows));
     QCOMPARE(boxes.shown.size(), 1);
-    const QString quotedName = QString::fromUtf8("„") + QString::fromStdString(name) + QString::fromUtf8("“");
+    const QString quotedName = QString::fromUtf8("„") + QString::fromStdString(loaded.name) + QString::fromUtf8("“");
     QCOMPARE(describe(boxes.shown[0]), describe(kLoadCaption, text.arg(quotedName), platform::MsgIcon::Error));
 }
 
