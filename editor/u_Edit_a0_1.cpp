@@ -68,9 +68,9 @@ std::optional<std::int64_t> placeholderNumber(std::string_view digits)
 
 }  // namespace
 
-std::vector<NotedLine> TakePlaceholders(TStrArray2D& table)
+std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table)
 {
-    std::vector<NotedLine> noted;
+    std::vector<PlaceholderLine> noted;
     std::size_t row = 0;
     while (row < table.size()) {
         const TStrArray& cells = table[row];
@@ -91,7 +91,7 @@ std::vector<NotedLine> TakePlaceholders(TStrArray2D& table)
         u_Include::DeleteRow(table, int(row));
     }
     std::stable_sort(noted.begin(), noted.end(),
-                     [](const NotedLine& a, const NotedLine& b) { return a.number < b.number; });
+                     [](const PlaceholderLine& a, const PlaceholderLine& b) { return a.number < b.number; });
     return noted;
 }
 
@@ -259,14 +259,14 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 
 std::string ArrayToText(TStrArray2D& table)
 {
-    std::vector<NotedLine> noted = TakePlaceholders(table);
+    std::vector<PlaceholderLine> noted = TakePlaceholders(table);
     VocabularyLines vocabulary(table);
 
     std::size_t size = 0;
     for (const TStrArray& row : table)
         for (const std::string& cell : row)
             size += cell.size() + 3;
-    for (const NotedLine& line : noted)
+    for (const PlaceholderLine& line : noted)
         size += line.text.size() + 2;
     std::string out;
     out.reserve(size);
@@ -289,7 +289,7 @@ std::string ArrayToText(TStrArray2D& table)
         }
         ++written;
     };
-    for (const NotedLine& line : noted) {
+    for (const PlaceholderLine& line : noted) {
         if (line.number < 0 || std::uint64_t(line.number) > total)
             continue;  // outside the lines so far: left out
         while (written < std::size_t(line.number))

@@ -48,18 +48,21 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 // never lost. The table is taken apart on the way.
 std::string ArrayToText(TStrArray2D& table);
 
-// A placeholder row taken out of the table: its line number and its line
-// (empty for a blank line).
-struct NotedLine {
+// A comment or blank line that a placeholder row keeps: its line number and
+// its line (empty for a blank line, and for a comment row without its text).
+struct PlaceholderLine {
     std::int64_t number;
     std::string text;
 };
 
-// Looks at the rows from the first on and takes every placeholder row out
-// with DeleteRow (the last row fills the hole, so the same index is looked at
-// again). Gives the noted lines ordered by line number, equal numbers in the
-// order they were noted; the vocabulary rows stay in the table.
-std::vector<NotedLine> TakePlaceholders(TStrArray2D& table);
+// Takes the placeholder rows out of table as ArrayToText does: looks at the
+// rows from the first on and removes each one with DeleteRow (the last row
+// fills the hole). A row counts when its word is "1x" or "2x" followed by a
+// decimal integer. Gives their lines ordered by number, equal numbers in the
+// order they were taken; the vocabulary rows stay in the table, in the order
+// ArrayToText writes them.
+std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table);
+
 
 // The 0-based index, in the text with every CR LF counted as one character,
 // of the character at the 1-based position (both characters of every CR LF

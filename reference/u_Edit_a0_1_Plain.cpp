@@ -9,13 +9,13 @@ namespace u_Edit_a0_1 {
 
 std::string PlainArrayToText(TStrArray2D& table)
 {
-    std::vector<NotedLine> noted = TakePlaceholders(table);
+    std::vector<PlaceholderLine> noted = TakePlaceholders(table);
     std::vector<std::string> lines;
     for (const TStrArray& row : table) {
         for (std::size_t cell = 0; cell < row.size(); ++cell)
             lines.push_back(cell == 0 ? row[0] : " " + row[cell]);
     }
-    for (const NotedLine& line : noted) {
+    for (const PlaceholderLine& line : noted) {
         if (line.number >= 0 && std::uint64_t(line.number) <= lines.size())
             lines.insert(lines.begin() + std::ptrdiff_t(line.number), line.text);
     }

@@ -1,0 +1,174 @@
+// Reading a vocabulary list of about 1 MB as delimited text, beside reading
+// the same table from a compressed vocabulary file, in the same run. Three
+// delimited files: UTF-8 with BOM as our writer makes it, the same as a
+// spreadsheet's Windows-1252 file with ";" (valid UTF-8 is tried first, so
+// this is the slowest way in), and plain ASCII with tabs. Prints each read's
+// time against the compressed file's.
+
+#include "platform/FileIO.h"
+#include "storage/uDelimited.h"
+#include "storage/u_Fa0_2.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+// Words from a small alphabet with umlauts, a few thousand distinct ones,
+// repeated the way real lists repeat themselves; every fourth translation
+// holds a comma, so that some cells are quoted.
+TStrArray2D makeList(std::size_t textBytes, bool ascii)
+{
+    std::mt19937 rng(31337);
+    const std::string letters = ascii ? "abcdefghiklmnoprstuw" : "abcdefghiklmnoprstu\xE4\xF6\xFC\xDF";
+    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    std::uniform_int_distribution<int> length(3, 10), translations(1, 3);
+    auto word = [&] {
+        std::string w;
+        for (int i = length(rng); i > 0; --i)
+            w += letters[letter(rng)];
+        return w;
+    };
+    std::vector<std::string> pool;
+    for (int i = 0; i < 4000; ++i)
+        pool.push_back(i % 4 == 0 ? word() + ", " + word() : word());
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+
+    TStrArray2D table;
+    std::size_t size = 0;
+    while (size < textBytes) {
+        TStrArray row{pool[pick(rng)]};
+        for (int i = translations(rng); i > 0; --i)
+            row.push_back(pool[pick(rng)]);
+        for (const std::string& cell : row)
+            size += cell.size() + 1;
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::string lum, utf8, ansi, tsv, lumAscii;
+    std::size_t rows = 0, asciiRows = 0;
+
+    std::string path(const char* name) const
+    {
+        return QFile::encodeName(QDir(dir.path()).filePath(QString::fromUtf8(name))).toStdString();
+    }
+
+    Fixture()
+        : lum(path("list.lum")), utf8(path("list.csv")), ansi(path("ansi.csv")), tsv(path("list.tsv")),
+          lumAscii(path("ascii.lum"))
+    {
+        const TStrArray2D table = makeList(1 << 20, false);
+        const TStrArray2D ascii = makeList(1 << 20, true);
+        rows = table.size();
+        asciiRows = ascii.size();
+        // the spreadsheet's file: the same cells, Windows-1252 bytes, no BOM
+        std::string bytes;
+        for (const TStrArray& row : table) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (i > 0)
+                    bytes += ';';
+                bytes += row[i].find(',') == std::string::npos ? row[i] : '"' + row[i] + '"';
+            }
+            bytes += "\r\n";
+        }
+        if (!u_Fa0_2::Save2File(lum, table) || !uDelimited::Save2File(utf8, table) ||
+            !u_Fa0_2::Save2File(lumAscii, ascii) || !uDelimited::Save2File(tsv, ascii) ||
+            platform::SaveFileAtomically(ansi, bytes) != platform::SaveResult::Ok)
+            std::abort();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+template <bool (*Load)(const std::string&, TStrArray2D&)>
+void read(benchmark::State& state, const std::string& name, std::size_t rows)
+{
+    for (auto _ : state) {
+        TStrArray2D table;
+        if (!Load(name, table) || table.size() != rows)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(table.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * QFileInfo(QString::fromStdString(name)).size());
+}
+
+void BM_Lum(benchmark::State& state)
+{
+    read<u_Fa0_2::LoadFromFile>(state, fixture().lum, fixture().rows);
+}
+void BM_CsvUtf8(benchmark::State& state)
+{
+    read<uDelimited::LoadFromFile>(state, fixture().utf8, fixture().rows);
+}
+void BM_CsvWindows1252(benchmark::State& state)
+{
+    read<uDelimited::LoadFromFile>(state, fixture().ansi, fixture().rows);
+}
+void BM_LumAscii(benchmark::State& state)
+{
+    read<u_Fa0_2::LoadFromFile>(state, fixture().lumAscii, fixture().asciiRows);
+}
+void BM_TsvAscii(benchmark::State& state)
+{
+    read<uDelimited::LoadFromFile>(state, fixture().tsv, fixture().asciiRows);
+}
+
+BENCHMARK(BM_Lum)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CsvUtf8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CsvWindows1252)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LumAscii)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TsvAscii)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class TimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const Fixture& f = fixture();  // built before any timing
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::cout.flush();
+
+    const auto& ms = reporter.ms;
+    const auto ratio = [&](const char* name, const char* baseline) {
+        if (ms.count(name) && ms.count(baseline))
+            std::printf("  %-18s %7.2f ms  %.2fx %s (%.2f ms)\n", name, ms.at(name), ms.at(name) / ms.at(baseline),
+                        baseline, ms.at(baseline));
+    };
+    std::printf("\nSame table, %zu rows (umlauts) and %zu rows (ASCII), about 1 MB of text each:\n", f.rows,
+                f.asciiRows);
+    ratio("BM_CsvUtf8", "BM_Lum");
+    ratio("BM_CsvWindows1252", "BM_Lum");
+    ratio("BM_TsvAscii", "BM_LumAscii");
+    std::printf("Target: at most 2x the compressed file's read.\n");
+    return 0;
+}

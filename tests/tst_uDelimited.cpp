@@ -1,0 +1,479 @@
+#include "editor/u_Edit_a0_1.h"
+#include "platform/FileIO.h"
+#include "storage/uDelimited.h"
+#include "storage/u_Fa0_2.h"
+#include "support/CountingProgress.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TableText.h"
+
+#include <QtTest>
+
+#include <random>
+
+using namespace uDelimited;
+
+Q_DECLARE_METATYPE(TStrArray2D)
+
+class tst_uDelimited : public QObject {
+    Q_OBJECT
+private slots:
+    void handWrittenFiles_data();
+    void handWrittenFiles();
+    void faults_data();
+    void faults();
+    void writer_data();
+    void writer();
+    void generatedTablesComeBack_data();
+    void generatedTablesComeBack();
+    void editorTextComesBack_data();
+    void editorTextComesBack();
+    void saveRefusesWhatWouldNotComeBack_data();
+    void saveRefusesWhatWouldNotComeBack();
+    void namesChooseTheSeparator();
+};
+
+namespace {
+
+const QString kLoadCaption = QString::fromUtf8("Fehler (@uDelimited, LoadFromFile) !");
+const QString kCountCaption = QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)");
+const QString kSaveCaption = QString::fromUtf8("Fehler (@uDelimited, Save2File) !");
+const TStrArray2D kOldRows{{"alt", "old"}};
+const QByteArray kBom("\xEF\xBB\xBF");
+
+std::string nameIn(const QTemporaryDir& dir, const char* file)
+{
+    return QFile::encodeName(dir.filePath(QString::fromUtf8(file))).toStdString();
+}
+
+void writeFile(const std::string& name, const QByteArray& bytes)
+{
+    QFile f(QString::fromStdString(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// What LoadFromFile makes of a file with these bytes, read over kOldRows.
+struct Loaded {
+    bool read = false;
+    TStrArray2D table;
+    int advances = 0;
+    std::string name;
+};
+
+Loaded loadAsFile(const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    CountingProgress progress;
+    Loaded loaded;
+    loaded.name = nameIn(dir, "list.csv");
+    writeFile(loaded.name, bytes);
+    loaded.table = kOldRows;
+    loaded.read = LoadFromFile(loaded.name, loaded.table);
+    loaded.advances = progress.advances;
+    return loaded;
+}
+
+QByteArray contentOf(const std::string& name)
+{
+    QFile f(QString::fromStdString(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray utf16(const QString& text, bool littleEndian)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        out += littleEndian ? lo : hi;
+        out += littleEndian ? hi : lo;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Files as other programs write them, read through LoadFromFile: the rows, the
+// separator found, and the one message that counts what was left out.
+void tst_uDelimited::handWrittenFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<TStrArray2D>("rows");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("counts");  // text of the count message, empty: none shown
+
+    QTest::newRow("German spreadsheet: ; and Windows-1252")
+        << QByteArray("Haus;house;home\r\nM\xE4" "dchen;girl\r\nStra\xDF" "e;street;\r\n;;\r\nGr\xFC\xDF" "e;;\r\n")
+        << TStrArray2D{{"Haus", "house", "home"},
+                       {"M\xE4" "dchen", "girl"},
+                       {"Stra\xDF" "e", "street"},
+                       {"2x7", "X"}}
+        << ";" << "1 Zeilen ohne Übersetzung wurden übergangen.";
+    QTest::newRow("UTF-8 export with BOM and ,")
+        << kBom + QByteArray("M\xC3\xA4" "dchen,girl\r\n\"Haus, das\",house\r\n\"Euro \xE2\x82\xAC\",\"\"\"quoted\"\"\"\r\n")
+        << TStrArray2D{{"M\xE4" "dchen", "girl"}, {"Haus, das", "house"}, {"Euro \x80", "\"quoted\""}} << ","
+        << "";
+    QTest::newRow("UTF-8 without BOM is UTF-8")
+        << QByteArray("Gr\xC3\xBC\xC3\x9F" "e;greeting\n") << TStrArray2D{{"Gr\xFC\xDF" "e", "greeting"}} << ";"
+        << "";
+    QTest::newRow("tab separated, LF line ends")
+        << QByteArray("Haus\thouse, home\nBaum\ttree\n") << TStrArray2D{{"Haus", "house, home"}, {"Baum", "tree"}}
+        << "\t" << "";
+    QTest::newRow("CR line ends, last line without one")
+        << QByteArray("a;b\rc;d") << TStrArray2D{{"a", "b"}, {"c", "d"}} << ";" << "";
+    QTest::newRow("UTF-16 LE") << utf16(QString::fromUtf8("Bär\tbear\r\n"), true) << TStrArray2D{{"B\xE4r", "bear"}}
+                               << "\t" << "";
+    QTest::newRow("UTF-16 BE") << utf16(QString::fromUtf8("Bär;bear\r\n"), false) << TStrArray2D{{"B\xE4r", "bear"}}
+                               << ";" << "";
+    QTest::newRow("export with header lines, HTML cells, a tags column")
+        << QByteArray("#separator:Tab\n#html:true\n#notetype:Basic\n#tags column:3\n"
+                      "Haus<br>das\thouse&nbsp;&amp; home<div>building</div>\ttag1\n"
+                      "<b>M&auml;dchen</b>\t&#8222;girl&#x201C; &lt;f&gt; &euro; a < b &unknown;\t\n")
+        << TStrArray2D{{"Haus das", "house & home building"},
+                       {"M\xE4" "dchen", "\x84girl\x93 <f> \x80 a < b &unknown;"}}
+        << "\t" << "";
+    QTest::newRow("without #html:true tags stay text")
+        << QByteArray("#separator:semicolon\n<b>a</b>;\"&amp;\"\n") << TStrArray2D{{"<b>a</b>", "&amp;"}} << ";" << "";
+    QTest::newRow("separator named by its character, header keys in any case")
+        << QByteArray("#SEPARATOR:|\nHaus|house;home\n") << TStrArray2D{{"Haus", "house;home"}} << "|" << "";
+    QTest::newRow("quoted cells over several lines")
+        << QByteArray("\"Haus\r\nalt\";\"house\nold\rone\"\r\nBaum;tree\r\n")
+        << TStrArray2D{{"Haus alt", "house old one"}, {"Baum", "tree"}} << ";"
+        << "3 Zeilenumbrüche in Zellen wurden durch Leerzeichen ersetzt.";
+    QTest::newRow("unquoted cells trimmed, quoted ones as they stand")
+        << QByteArray("#separator:semicolon\r\n  Haus \t;\t \" house \"\t ;x\"y\"\r\n")
+        << TStrArray2D{{"Haus", " house ", "x\"y\""}} << ";"
+        << "";
+    QTest::newRow("empty cells skipped: the first non-empty cell is the word")
+        << QByteArray(";Haus;;house;\r\n") << TStrArray2D{{"Haus", "house"}} << ";" << "";
+    QTest::newRow("comment and blank lines become the editor's placeholder rows")
+        << QByteArray("#// Tiere\r\nHund;dog;hound\r\n\r\n# Pflanzen\r\nBaum;tree\r\n#separator:tab\r\n")
+        << TStrArray2D{{"Hund", "dog", "hound"},
+                       {"Baum", "tree"},
+                       {"1x0", "// Tiere"},
+                       {"2x4", "X"},
+                       {"1x5", "// Pflanzen"},
+                       {"1x8", "//separator:tab"}}
+        << ";" << "";
+    QTest::newRow("rows left out are counted in one message")
+        << QByteArray("Haus\r\n1x2;comment\r\nBaum;tree\r\nx;\r\n\"a\r\nb\";c\r\n")
+        << TStrArray2D{{"Baum", "tree"}, {"a b", "c"}} << ";"
+        << "2 Zeilen ohne Übersetzung wurden übergangen.\n"
+           "1 Zeilen, deren Wort mit „1x“ oder „2x“ beginnt, wurden übergangen (solche Zeilen hält das "
+           "Programm für Kommentar- und Leerzeilen des Editors).\n"
+           "1 Zeilenumbrüche in Zellen wurden durch Leerzeichen ersetzt.";
+    // the guess: the same number of at least two cells, ties to tab, ";", ","
+    QTest::newRow("guess: ; and , both split alike, ; wins")
+        << QByteArray("a,b;c\r\nd,e;f\r\n") << TStrArray2D{{"a,b", "c"}, {"d,e", "f"}} << ";" << "";
+    QTest::newRow("guess: only , splits alike")
+        << QByteArray("a,b;c\r\nd,e\r\n") << TStrArray2D{{"a", "b;c"}, {"d", "e"}} << "," << "";
+    QTest::newRow("guess: ragged rows, the one that always splits")
+        << QByteArray("Haus;house;home\r\nBaum;tree, wood\r\n")
+        << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree, wood"}} << ";" << "";
+    QTest::newRow("guess: separators inside quotes do not count")
+        << QByteArray("\"a;b\",c\r\n\"d;e;f\",g\r\n") << TStrArray2D{{"a;b", "c"}, {"d;e;f", "g"}} << "," << "";
+    QTest::newRow("empty file") << QByteArray() << TStrArray2D{} << ";" << "";
+}
+
+void tst_uDelimited::handWrittenFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(TStrArray2D, rows);
+    QFETCH(QString, separator);
+    QFETCH(QString, counts);
+
+    ReadReport report;
+    TStrArray2D parsed;
+    QVERIFY(Parse(file.toStdString(), parsed, report));
+    QCOMPARE(QString(QChar(report.separator)), separator);
+    QCOMPARE(dump(parsed), dump(rows));
+
+    ScriptedMessageBoxes boxes;
+    const Loaded loaded = loadAsFile(file);
+    QVERIFY(loaded.read);
+    QCOMPARE(loaded.advances, 3);
+    QCOMPARE(dump(loaded.table), dump(rows));
+    QStringList shown;
+    for (const platform::MessageRequest& box : boxes.shown)
+        shown << describe(box);
+    QCOMPARE(shown, counts.isEmpty() ? QStringList()
+                                     : QStringList{describe(kCountCaption, counts, platform::MsgIcon::Information)});
+}
+
+// Each fault is told once, naming the line, and the file is not read at all.
+void tst_uDelimited::faults_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");  // %1: the file name in quotes
+
+    const int notText = int(Fault::NotText), notAnsi = int(Fault::NotAnsi), unclosed = int(Fault::UnclosedQuote);
+    const QString notAnsiText = QString::fromUtf8(
+        "Zeile %2 der Datei %1 enthält das Zeichen %3, das der Zeichensatz Windows-1252 nicht kennt. Die Datei "
+        "wurde nicht eingelesen.");
+    QTest::newRow("character outside Windows-1252 (UTF-8)")
+        << QByteArray("a;b\r\nc;d\r\nHaus;\xE4\xB8\xAD\r\n") << notAnsi << 3
+        << notAnsiText.arg(QStringLiteral("%1"), QStringLiteral("3"), QString::fromUtf8("„中“ (U+4E2D)"));
+    QTest::newRow("character beyond the BMP (UTF-16)")
+        << utf16(QString::fromUtf8("a;b\n\"x\ny\";\U0001F600\n"), true) << notAnsi << 3
+        << notAnsiText.arg(QStringLiteral("%1"), QStringLiteral("3"), QString::fromUtf8("„\U0001F600“ (U+1F600)"));
+    QTest::newRow("entity of a character outside Windows-1252")
+        << QByteArray("#html:true\n#separator:tab\nc\t&#x4E2D;\n") << notAnsi << 3
+        << notAnsiText.arg(QStringLiteral("%1"), QStringLiteral("3"), QString::fromUtf8("„中“ (U+4E2D)"));
+    QTest::newRow("unclosed quote")
+        << QByteArray("a;b\r\nc;\"d\r\ne;f\r\n") << unclosed << 2
+        << QString::fromUtf8("In Zeile 2 der Datei %1 beginnt eine Zelle mit einem Anführungszeichen, das nie "
+                             "geschlossen wird. Die Datei wurde nicht eingelesen.");
+    const QString notTextText =
+        QString::fromUtf8("Die Datei %1 ist keine Textdatei (Zeile %2). Sie wurde nicht eingelesen.");
+    QTest::newRow("zero byte") << QByteArray("a;b\nc;d\0e\n", 10) << notText << 2
+                               << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+    QTest::newRow("UTF-16 without BOM has zero bytes")
+        << utf16(QStringLiteral("a;b\n"), true).mid(2) << notText << 1
+        << notTextText.arg(QStringLiteral("%1"), QStringLiteral("1"));
+    QTest::newRow("UTF-8 BOM over bytes that are no UTF-8")
+        << kBom + QByteArray("a;b\nc;\xE4\n") << notText << 2
+        << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+    const TStrArray2D lum{{"Haus", "house"}};
+    QTest::newRow("a compressed vocabulary file")
+        << QByteArray::fromStdString(u_Fa0_2::BuildContent(lum)) << notText << 2
+        << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+}
+
+void tst_uDelimited::faults()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, fault);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+
+    ReadReport report;
+    TStrArray2D parsed = kOldRows;
+    QVERIFY(!Parse(file.toStdString(), parsed, report));
+    QCOMPARE(int(report.fault), fault);
+    QCOMPARE(report.faultLine, line);
+    QCOMPARE(dump(parsed), dump(kOldRows));
+
+    ScriptedMessageBoxes boxes;
+    const Loaded loaded = loadAsFile(file);
+    QVERIFY(!loaded.read);
+    QCOMPARE(loaded.advances, 3);
+    QCOMPARE(dump(loaded.table), dump(kOldRows));
+    QCOMPARE(boxes.shown.size(), 1);
+    const QString quotedName = QString::fromUtf8("„") + QString::fromStdString(loaded.name) + QString::fromUtf8("“");
+    QCOMPARE(describe(boxes.shown[0]), describe(kLoadCaption, text.arg(quotedName), platform::MsgIcon::Error));
+}
+
+// The bytes the writer gives, written out by hand.
+void tst_uDelimited::writer_data()
+{
+    QTest::addColumn<TStrArray2D>("table");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("entries, ;") << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}} << ";"
+                                << kBom + "Haus;house;home\r\nBaum;tree\r\n";
+    QTest::newRow("entries, tab") << TStrArray2D{{"Haus", "house; home"}} << "\t"
+                                  << kBom + "Haus\t\"house; home\"\r\n";
+    QTest::newRow("quoted where needed")
+        << TStrArray2D{{"#tag", " a", "b ", "x;y", "x,y", "x\ty", "say \"hi\"", "a#b"}} << ";"
+        << kBom + "\"#tag\";\" a\";\"b \";\"x;y\";\"x,y\";\"x\ty\";\"say \"\"hi\"\"\";a#b\r\n";
+    QTest::newRow("Windows-1252 becomes UTF-8")
+        << TStrArray2D{{"M\xE4" "dchen", "girl \x80 \x84", "\x81"}} << ";"
+        << kBom + "M\xC3\xA4" "dchen;girl \xE2\x82\xAC \xE2\x80\x9E;\xC2\x81\r\n";
+    QTest::newRow("comment and blank lines where the editor shows them")
+        << TStrArray2D{{"Haus", "house"}, {"Baum", "tree", "wood"}, {"1x0", "// Tiere"}, {"2x3", "X"}, {"1x7", "// Ende"}}
+        << ";" << kBom + "#// Tiere\r\nHaus;house\r\n\r\nBaum;tree;wood\r\n#// Ende\r\n";
+    QTest::newRow("a comment that looks like a header line")
+        << TStrArray2D{{"1x0", "separator:tab"}, {"a", "b"}} << ";" << kBom + "#//separator:tab\r\na;b\r\n";
+}
+
+void tst_uDelimited::writer()
+{
+    QFETCH(TStrArray2D, table);
+    QFETCH(QString, separator);
+    QFETCH(QByteArray, file);
+    const std::string written = Format(table, separator.toLatin1().at(0));
+    QCOMPARE(QByteArray::fromStdString(written), file);
+
+    TStrArray2D back;
+    ReadReport report;
+    QVERIFY(Parse(written, back, report));
+    QCOMPARE(report.separator, separator.toLatin1().at(0));
+}
+
+namespace {
+
+// Characters that quoting, trimming, the guess and the comment and header
+// rules have to get right, drawn more often than the rest.
+const std::string kAwkward = "\"\t;,#  <>&|:\x80\x81\x84\x9d\xa0\xe4\xfc\xdf\xff\x01\x1b";
+
+std::string randomCell(std::mt19937& rng, bool word)
+{
+    std::uniform_int_distribution<int> length(1, 9), coin(0, 1), byte(1, 255),
+        awkward(0, int(kAwkward.size()) - 1);
+    for (;;) {
+        std::string cell;
+        for (int i = length(rng); i > 0; --i) {
+            char c = coin(rng) ? kAwkward[std::size_t(awkward(rng))] : char(byte(rng));
+            if (c == '\r' || c == '\n')
+                c = ' ';
+            cell += c;
+        }
+        // the compressed format reads a word that begins with a space as a
+        // translation, and the program takes words "1x..." and "2x..." for
+        // the editor's placeholder rows
+        if (word && (cell[0] == ' ' || cell.rfind("1x", 0) == 0 || cell.rfind("2x", 0) == 0))
+            continue;
+        return cell;
+    }
+}
+
+TStrArray2D randomTable(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> rows(1, 12), translations(1, 4);
+    TStrArray2D table;
+    for (int r = rows(rng); r > 0; --r) {
+        TStrArray row{randomCell(rng, true)};
+        for (int t = translations(rng); t > 0; --t)
+            row.push_back(randomCell(rng, false));
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+}  // namespace
+
+// Every table of entries that the compressed format holds comes back row for
+// row and cell for cell, with each separator, and through real files.
+void tst_uDelimited::generatedTablesComeBack_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("file");
+    QTest::newRow(";") << ";" << "list.csv";
+    QTest::newRow("tab") << "\t" << "list.tsv";
+    QTest::newRow(",") << "," << "";
+}
+
+void tst_uDelimited::generatedTablesComeBack()
+{
+    QFETCH(QString, separator);
+    QFETCH(QString, file);
+    const char sep = separator.toLatin1().at(0);
+    std::mt19937 rng(4711 + std::uint32_t(sep));
+    for (int i = 0; i < 2000; ++i) {
+        const TStrArray2D table = randomTable(rng);
+        QCOMPARE(u_Fa0_2::FirstRowNotReadBack(table), -1);
+        TStrArray2D back;
+        ReadReport report;
+        const std::string bytes = Format(table, sep);
+        QVERIFY2(Parse(bytes, back, report), bytes.c_str());
+        QCOMPARE(dump(back), dump(table));
+        QCOMPARE(report.separator, sep);
+        QCOMPARE(FirstRowNotReadBack(table, sep), -1);
+    }
+    if (file.isEmpty())
+        return;
+
+    QTemporaryDir dir;
+    ScriptedMessageBoxes boxes;
+    const std::string name = nameIn(dir, file.toUtf8().constData());
+    TStrArray2D table;
+    for (int i = 0; i < 50; ++i) {
+        const TStrArray2D part = randomTable(rng);
+        table.insert(table.end(), part.begin(), part.end());
+    }
+    {
+        CountingProgress progress;
+        QVERIFY(Save2File(name, table));
+        QCOMPARE(progress.advances, 3);
+    }
+    TStrArray2D back;
+    QVERIFY(LoadFromFile(name, back));
+    QCOMPARE(dump(back), dump(table));
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+// A list written in the editor and saved as delimited text opens in the
+// editor as the same text.
+void tst_uDelimited::editorTextComesBack_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("opened");  // empty: as the editor opens the list saved as .lum
+
+    QTest::newRow("comments and blank lines between entries")
+        << QByteArray("// Tiere\r\nHund\r\n dog\r\n hound\r\n\r\n// Pflanzen\r\nBaum\r\n tree\r\n\r\n\r\nEnde\r\n end")
+        << QByteArray();
+    QTest::newRow("blank last line, umlauts and quotes")
+        << QByteArray("M\xE4" "dchen\r\n girl\r\n \"miss\"\r\n\r\n") << QByteArray();
+    QTest::newRow("only vocabulary") << QByteArray("a\r\n b\r\nc\r\n d") << QByteArray();
+    // a line of a table cannot hold a line inside an entry: it follows the entry
+    QTest::newRow("comment between a word and its translations")
+        << QByteArray("Haus\r\n// Plural\r\n house\r\nBaum\r\n tree")
+        << QByteArray("Haus\r\n house\r\n// Plural\r\nBaum\r\n tree");
+}
+
+void tst_uDelimited::editorTextComesBack()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, opened);
+    u_Edit_a0_1::TextToArrayResult saved = u_Edit_a0_1::TextToArray(text.toStdString(), [] { return true; });
+    QCOMPARE(int(saved.outcome), int(u_Edit_a0_1::TextToArrayResult::Outcome::Table));
+    TStrArray2D asSaved = saved.table;
+    const QByteArray inEditor = QByteArray::fromStdString(u_Edit_a0_1::ArrayToText(asSaved));
+    for (const char sep : {';', '\t'}) {
+        TStrArray2D back;
+        ReadReport report;
+        QVERIFY(Parse(Format(saved.table, sep), back, report));
+        QCOMPARE(QByteArray::fromStdString(u_Edit_a0_1::ArrayToText(back)), opened.isEmpty() ? inEditor : opened);
+    }
+}
+
+// A table that would come back as other entries is refused, and an existing
+// file keeps its bytes.
+void tst_uDelimited::saveRefusesWhatWouldNotComeBack_data()
+{
+    QTest::addColumn<TStrArray2D>("table");
+    QTest::addColumn<QString>("text");
+
+    const QString notBack = QString::fromUtf8(
+        "Der Eintrag „%1“ käme aus einer Tabellendatei nicht unverändert zurück: Jedes Wort braucht eine "
+        "Übersetzung, keine Zelle darf leer sein, einen Zeilenumbruch oder ein Nullzeichen enthalten, und kein Wort "
+        "darf mit „1x“ oder „2x“ beginnen.");
+    QTest::newRow("empty table") << TStrArray2D{} << QString::fromUtf8("Das übergebene Array ist leer.");
+    QTest::newRow("rows without cells") << TStrArray2D{{}, {}} << QString::fromUtf8("Das übergebene Array ist leer.");
+    QTest::newRow("word without translation") << TStrArray2D{{"a", "b"}, {"Haus"}} << notBack.arg("Haus");
+    QTest::newRow("empty translation") << TStrArray2D{{"Haus", "house", ""}} << notBack.arg("Haus");
+    QTest::newRow("line break") << TStrArray2D{{"a", "b"}, {"Haus", "ho\r\nuse"}} << notBack.arg("Haus");
+    QTest::newRow("zero byte") << TStrArray2D{{"Haus", std::string("a\0b", 3)}} << notBack.arg("Haus");
+    QTest::newRow("word 1x... that is no placeholder") << TStrArray2D{{"1xy", "b"}} << notBack.arg("1xy");
+}
+
+void tst_uDelimited::saveRefusesWhatWouldNotComeBack()
+{
+    QFETCH(TStrArray2D, table);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    ScriptedMessageBoxes boxes;
+    CountingProgress progress;
+    const std::string name = nameIn(dir, "list.csv");
+    writeFile(name, "old");
+    QVERIFY(!Save2File(name, table));
+    QCOMPARE(progress.advances, 3);
+    QCOMPARE(contentOf(name), QByteArray("old"));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(describe(boxes.shown[0]), describe(kSaveCaption, text, platform::MsgIcon::Error));
+}
+
+void tst_uDelimited::namesChooseTheSeparator()
+{
+    QVERIFY(IsDelimitedName("a.csv") && IsDelimitedName("a.tsv") && IsDelimitedName("/x.y/a.txt"));
+    QVERIFY(!IsDelimitedName("a.CSV") && !IsDelimitedName("a.lum") && !IsDelimitedName("csv"));
+    QCOMPARE(SeparatorFor("a.csv"), ';');
+    QCOMPARE(SeparatorFor("a.tsv"), '\t');
+    QCOMPARE(SeparatorFor("a.txt"), '\t');
+    QCOMPARE(SeparatorFor("a"), ';');
+}
+
+QTEST_GUILESS_MAIN(tst_uDelimited)
+#include "tst_uDelimited.moc"
