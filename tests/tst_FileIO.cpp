@@ -1,4 +1,5 @@
 #include "platform/FileIO.h"
+#include "support/FullDisk.h"
 
 #include <QtTest>
 
@@ -10,7 +11,6 @@ using namespace platform;
 class tst_FileIO : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SetWriteFaultForTesting(-1); }
     void saveWritesExactBytesAndNothingElse();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -77,8 +77,10 @@ void tst_FileIO::failedSaveKeepsOldFile()
     }
     const QDateTime before = QFileInfo(path).lastModified();
 
-    SetWriteFaultForTesting(failAfter);
-    QCOMPARE(int(SaveFileAtomically(path.toStdString(), std::string(20000, 'n'))), expected);
+    {
+        const FullDisk disk(failAfter);
+        QCOMPARE(int(SaveFileAtomically(path.toStdString(), std::string(20000, 'n'))), expected);
+    }
 
     QCOMPARE(entries(dir.path()), QStringList{"list.ini"});  // no temporary file left
     QCOMPARE(QFileInfo(path).isDir(), targetIsFolder);

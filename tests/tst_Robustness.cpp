@@ -16,6 +16,7 @@
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
@@ -340,7 +341,6 @@ void tst_Robustness::init()
 
 void tst_Robustness::cleanup()
 {
-    SetWriteFaultForTesting(-1);
     for (const QString& entry : entriesOf(dir_.path()))
         QFileInfo(dir_.filePath(entry)).isDir() ? void(QDir(dir_.filePath(entry)).removeRecursively())
                                                 : void(QFile::remove(dir_.filePath(entry)));
@@ -471,8 +471,7 @@ void tst_Robustness::saveThatCannotBeWritten()
     }
     if (kind == "read-only folder")
         QCOMPARE(::chmod(QFile::encodeName(path("nur")).constData(), 0500), 0);
-    if (kind == "write fault")
-        SetWriteFaultForTesting(4);
+    const FullDisk disk(kind == "write fault" ? 4 : -1);
 
     Program program;
     ScriptedMessageBoxes boxes;
