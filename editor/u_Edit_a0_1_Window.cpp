@@ -322,8 +322,8 @@ void TfrmEdit_A0_1::ffnen1Click()
         lblStatus->clear();
     } else {
         lblStatus->setText(result.droppedWords == 1
-                               ? QString::fromUtf8("1 Wort ohne Übersetzung wurde nicht gespeichert.")
-                               : QString::fromUtf8("%1 Wörter ohne Übersetzung wurden nicht gespeichert.")
+                               ? QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert")
+                               : QString::fromUtf8("%1 Wörter ohne Übersetzung nicht gespeichert")
                                      .arg(result.droppedWords));
     }
     lblStatus->adjustSize();
