@@ -254,6 +254,7 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 
     result.outcome = Outcome::Table;
     result.table = std::move(rows);
+    result.droppedWords = clampToInt(droppedLines.size());
     return result;
 }
 

@@ -32,6 +32,7 @@ struct TextToArrayResult {
     } outcome = Outcome::NoVocabulary;
     TStrArray2D table;
     int position = 0;
+    int droppedWords = 0;  // Table: the words without translations that the user let go
 };
 
 // The table of an editor text. ask is put to the user whenever a word has no

@@ -1,47 +1,41 @@
 #include "platform/FileIO.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 namespace platform {
 namespace {
 
-qint64 writeFault = -1;
+class KernelWriter final : public FileWriter {
+public:
+    ssize_t write(int fd, const char* data, std::size_t size) override { return ::write(fd, data, size); }
+};
+
+KernelWriter kernelWriter;
+FileWriter* writer = &kernelWriter;
 
 QString pathOf(const std::string& fileName)
 {
     return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
-bool writeAll(QSaveFile& file, const char* data, qint64 size)
+// The folder a name lies in, as written: "." for a bare name.
+std::string folderOf(const std::string& path)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = file.write(data + done, size - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-}  // namespace
-
-bool FileExists(const std::string& fileName)
-{
-    struct stat status {};
-    return !fileName.empty() && ::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-namespace {
 
 // Whether the write bit that applies to this user is set in status.
 bool writeBitSet(const struct stat& status)
@@ -59,21 +53,186 @@ bool writeBitSet(const struct stat& status)
     return status.st_mode & (inGroup ? S_IWGRP : S_IWOTH);
 }
 
+// A link in a sticky folder that everyone may write is followed only when it
+// belongs to the user or to the folder's owner, as the kernel follows it on
+// open. Planted there by someone else, it would turn a save into a write to
+// any file of his choosing that the user may write.
+bool linkOfOtherUser(const std::string& path, const struct stat& link)
+{
+    if (link.st_uid == ::geteuid())
+        return false;
+    struct stat folder {};
+    if (::stat(folderOf(path).c_str(), &folder) != 0)
+        return true;  // a folder that cannot be looked at cannot vouch for the link
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && link.st_uid != folder.st_uid;
+}
+
+enum class Links { Followed, OfOtherUser, Unresolvable };
+
+// Follows the links that path itself is, one by one, into the name of the file
+// a save replaces. The links among its folders are the kernel's to follow.
+Links followLinks(std::string& path)
+{
+    for (int hops = 0; hops < 40; ++hops) {  // the kernel's limit for a chain
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return Links::Followed;
+        if (linkOfOtherUser(path, status))
+            return Links::OfOtherUser;
+        std::vector<char> target(std::size_t(PATH_MAX) + 1);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || std::size_t(n) >= target.size())
+            return Links::Unresolvable;
+        std::string next(target.data(), std::size_t(n));
+        if (next.front() != '/')
+            next = folderOf(path) + '/' + next;
+        path = std::move(next);
+    }
+    return Links::Unresolvable;
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = writer->write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// The new content on its way: a file of its own in the target's folder, gone
+// again unless it was renamed over the target.
+class TemporaryFile {
+public:
+    // Made empty, readable and writable as the target is (a new target: as
+    // the user's file-creation mask says).
+    TemporaryFile(const std::string& folder, const struct stat* target)
+    {
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            name_ = folder + "/.lumerix-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0)
+            name_.clear();
+        else if (target)
+            ::fchmod(fd_, target->st_mode & 0777);  // failing, the file keeps the mask's bits
+    }
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool made() const { return fd_ >= 0; }
+
+    // Writes bytes, syncs them to disk and closes the file; false when the
+    // kernel refused any of it (no space, a file-size limit, an I/O error).
+    bool fill(const std::string& bytes)
+    {
+        if (!writeAll(fd_, bytes))
+            return false;
+        // a file system that cannot sync at all has still taken the bytes
+        if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+            return false;
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;  // some file systems report a failed write only here
+    }
+
+    // Puts the file in place of target; afterwards nothing is left to remove.
+    bool renameTo(const std::string& target)
+    {
+        if (::rename(name_.c_str(), target.c_str()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
+
+// The new name in the folder's entries is on disk, too (failing, the file
+// itself is there and complete).
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Whether folder holds an entry that is shown as name but whose bytes are no
+// text in the system's encoding.
+bool holdsUnreadableNamed(const std::string& folder, const QString& name)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray bytes(entry->d_name);
+        const QString shown = QFile::decodeName(bytes);
+        if (shown == name && QFile::encodeName(shown) != bytes) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 }  // namespace
+
+bool FileExists(const std::string& fileName)
+{
+    struct stat status {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+QString ReplacingRefusal(const std::string& fileName)
+{
+    const QString readOnly = QString::fromUtf8(
+        "Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
+    if (fileName.empty())
+        return readOnly;
+    std::string target = fileName;
+    switch (followLinks(target)) {
+    case Links::Followed:
+        break;
+    case Links::OfOtherUser:
+        return QString::fromUtf8("Der Name ist eine Verknüpfung (ein symbolischer Link), die einem anderen "
+                                 "Benutzer gehört und in einem Ordner liegt, in den alle schreiben dürfen. "
+                                 "Das Programm folgt ihr nicht.");
+    case Links::Unresolvable:
+        return readOnly;
+    }
+    // a link is saved through: what counts is the file it leads to and its folder
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && !writeBitSet(status))
+        return readOnly;
+    if (::stat(folderOf(target).c_str(), &status) != 0 || !writeBitSet(status))
+        return readOnly;
+    return {};
+}
 
 bool PermissionsAllowReplacing(const std::string& fileName)
 {
-    if (fileName.empty())
-        return false;
-    struct stat status {};
-    if (::stat(fileName.c_str(), &status) == 0 && !writeBitSet(status))
-        return false;
-    // a link is saved through: what counts is the folder of the file it leads to
-    const QFileInfo info(pathOf(fileName));
-    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
-    const QByteArray folder =
-        QFile::encodeName(QFileInfo(resolved.isEmpty() ? info.absoluteFilePath() : resolved).absolutePath());
-    return ::stat(folder.constData(), &status) == 0 && writeBitSet(status);
+    return ReplacingRefusal(fileName).isEmpty();
 }
 
 QString DisplayName(const std::string& fileName)
@@ -81,35 +240,46 @@ QString DisplayName(const std::string& fileName)
     return pathOf(fileName);
 }
 
+bool ShownNameIsExact(const QString& path)
+{
+    // Each part of the path as written is looked for on disk; a part that is
+    // not there is either new (a name typed for a save) or stands for bytes
+    // that did not survive the way to text and back.
+    std::string reached = path.startsWith(QLatin1Char('/')) ? std::string() : std::string(".");
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const std::string next = reached + '/' + QFile::encodeName(part).toStdString();
+        struct stat status {};
+        if (::lstat(next.c_str(), &status) != 0)
+            return !holdsUnreadableNamed(reached.empty() ? std::string("/") : reached, part);
+        reached = next;
+    }
+    return true;
+}
+
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes)
 {
-    const QString path = pathOf(fileName);
     if (fileName.empty())
         return SaveResult::CannotCreate;
-    // Only a regular file is ever replaced. A folder, a named pipe or a device
-    // (also one that a link leads to) stays what it is: renamed over, a device
-    // such as /dev/null would become a plain file for the whole system.
-    struct stat status {};
-    if (::stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    std::string target = fileName;
+    if (followLinks(target) != Links::Followed)
         return SaveResult::CannotReplace;
-    const QFileInfo target(path);
+    // Only a regular file is ever replaced. A folder, a named pipe or a device
+    // stays what it is: renamed over, a device such as /dev/null would become
+    // a plain file for the whole system.
+    struct stat status {};
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
+        return SaveResult::CannotReplace;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return target.exists() ? SaveResult::CannotReplace : SaveResult::CannotCreate;
-
-    qint64 size = qint64(bytes.size());
-    const bool faulty = writeFault >= 0 && writeFault < size;
-    if (faulty)
-        size = writeFault;
-    if (!writeAll(file, bytes.data(), size) || faulty) {
-        file.cancelWriting();
-        file.commit();  // removes the temporary file, leaves the target alone
+    const std::string folder = folderOf(target);
+    TemporaryFile file(folder, exists ? &status : nullptr);
+    if (!file.made())
+        return exists ? SaveResult::CannotReplace : SaveResult::CannotCreate;
+    if (!file.fill(bytes))
         return SaveResult::WriteFailed;
-    }
-    if (!file.commit())
-        return file.error() == QFileDevice::RenameError ? SaveResult::CannotReplace
-                                                        : SaveResult::WriteFailed;
+    if (!file.renameTo(target))
+        return exists ? SaveResult::CannotReplace : SaveResult::CannotCreate;
+    syncFolder(folder);
     return SaveResult::Ok;
 }
 
@@ -149,9 +319,9 @@ ReadResult ReadWholeFile(const std::string& fileName, std::string& bytes, qint64
     return ReadResult::Ok;
 }
 
-void SetWriteFaultForTesting(qint64 failAfterBytes)
+void SetFileWriter(FileWriter* impl)
 {
-    writeFault = failAfterBytes;
+    writer = impl ? impl : &kernelWriter;
 }
 
 }  // namespace platform

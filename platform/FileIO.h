@@ -1,13 +1,18 @@
 #pragma once
 // Whole-file reading and writing for the vocabulary formats. Writing never
 // loses the old file: the new content goes to a temporary file in the target's
-// folder, is flushed to disk, and only then replaces the target. Reading is
-// bounded by a maximum size and never leaves a file open.
+// folder, every write and the sync to disk are checked, and only then does it
+// replace the target. Reading is bounded by a maximum size and never leaves a
+// file open.
 //
 // File names are the platform's paths as 8-bit strings (the local encoding).
 
 #include <QString>
 #include <QtGlobal>
+
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -19,25 +24,43 @@ inline constexpr qint64 MaxVocabularyFileSize = qint64(512) * 1024 * 1024;
 // a device is no vocabulary file: the readers never open one.
 bool FileExists(const std::string& fileName);
 
-// Whether the permission bits let this user replace fileName: those of the file
-// when it exists, and those of its folder. Decided from the bits alone, for
-// every user root included, so a file the user made read-only is never
-// replaced behind a rename.
+// Why this user may not replace fileName, as one German sentence for the save
+// dialogs; empty when he may. Refused are a file or folder whose permission
+// bits do not let him write (decided from the bits alone, for every user root
+// included, so a file the user made read-only is never replaced behind a
+// rename), and a link that the save would not follow (see SaveFileAtomically).
+QString ReplacingRefusal(const std::string& fileName);
+
+// Whether ReplacingRefusal has nothing against fileName.
 bool PermissionsAllowReplacing(const std::string& fileName);
 
 // The file name as text for messages.
 QString DisplayName(const std::string& fileName);
 
+// Whether a path picked in a file dialog names the file the dialog showed. A
+// name whose bytes are no text in the system's encoding reaches the program
+// with stand-in characters, and written back it names another file (or none):
+// false when a part of the path stands for such a name. A name that merely
+// holds such a stand-in character as its real text is exact.
+bool ShownNameIsExact(const QString& path);
+
 enum class SaveResult {
     Ok,
     CannotReplace,  // the target exists and cannot be replaced, or is no regular file
-                    // (a folder, a named pipe or a device, also behind a link)
+                    // (a folder, a named pipe or a device, also behind a link), or is
+                    // a link that is not followed
     CannotCreate,   // no new file can be made in the target's folder
-    WriteFailed     // writing or flushing failed; the target is untouched
+    WriteFailed     // writing or syncing failed (a full disk, a file-size limit); the
+                    // target is untouched
 };
 
 // Writes bytes as the complete new content of fileName. On any failure the
 // old file is exactly as it was and no temporary file is left behind.
+//
+// A link is followed as the kernel follows it on open, with the protection of
+// shared folders that most systems switch on: a link in a sticky folder that
+// everyone may write (such as /tmp) is followed only when it belongs to the
+// user or to the folder's owner. Someone else's link there is refused.
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes);
 
 enum class ReadResult {
@@ -52,8 +75,17 @@ enum class ReadResult {
 ReadResult ReadWholeFile(const std::string& fileName, std::string& bytes,
                          qint64 maxBytes = MaxVocabularyFileSize);
 
-// Test seam: after this many bytes every later SaveFileAtomically fails as a
-// full disk would (WriteFailed). A negative value switches the fault off.
-void SetWriteFaultForTesting(qint64 failAfterBytes);
+// The one way a save's bytes reach the kernel. The program writes with
+// write(2); tests install a stand-in that fails as a full disk does.
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    // As write(2): the number of bytes written, or -1 with errno set.
+    virtual ssize_t write(int fd, const char* data, std::size_t size) = 0;
+};
+
+// Installs the implementation; nullptr restores the real write.
+// The caller keeps ownership.
+void SetFileWriter(FileWriter* impl);
 
 }  // namespace platform

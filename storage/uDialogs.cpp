@@ -20,8 +20,9 @@ const char* const kSaveFilter =
 
 // Shows the dialog, starting in the folder that name holds; name is emptied.
 // A path whose bytes are no text in the system's encoding reaches the dialog
-// with stand-in characters and would name another file: it is refused, and
-// the dialog counts as cancelled.
+// with stand-in characters and would name another file: it is refused with a
+// box. Of several files the others are kept; a single one refused counts as a
+// cancelled dialog.
 QStringList askForFiles(platform::FileDialogKind kind, std::string& name, const QString& filter)
 {
     platform::FileDialogRequest request;
@@ -29,17 +30,24 @@ QStringList askForFiles(platform::FileDialogKind kind, std::string& name, const 
     request.startFolder = platform::DisplayName(name);
     request.filters = platform::ParseFilterList(filter);
     name.clear();
-    const QStringList chosen = platform::ShowFileDialog(request);
-    for (const QString& path : chosen) {
-        if (path.contains(QChar::ReplacementCharacter)) {
-            platform::Tell("Fehler!", path + QString::fromUtf8("\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die "
-                                                        "das Programm nicht lesen kann. Bitte benennen Sie die Datei "
-                                                        "um oder wählen Sie einen anderen Namen."),
-                    platform::MsgIcon::Error);
-            return {};
-        }
-    }
-    return chosen;
+    QStringList kept;
+    QStringList refused;
+    for (const QString& path : platform::ShowFileDialog(request))
+        (platform::ShownNameIsExact(path) ? kept : refused) << path;
+    if (refused.isEmpty())
+        return kept;
+    const char* why =
+        kind != platform::FileDialogKind::OpenMany
+            ? "Der Name dieser Datei oder ihres Ordners enthält Zeichen, die das Programm nicht lesen kann. Bitte "
+              "benennen Sie die Datei um oder wählen Sie einen anderen Namen."
+        : refused.size() == 1
+            ? "Der Name dieser Datei oder ihres Ordners enthält Zeichen, die das Programm nicht lesen kann. Sie "
+              "wurde nicht übernommen; bitte benennen Sie sie um."
+            : "Die Namen dieser Dateien oder ihrer Ordner enthalten Zeichen, die das Programm nicht lesen kann. Sie "
+              "wurden nicht übernommen; bitte benennen Sie sie um.";
+    platform::Tell("Fehler!", refused.join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromUtf8(why),
+            platform::MsgIcon::Error);
+    return kept;
 }
 
 std::string pathOf(const QString& chosen)
@@ -62,10 +70,9 @@ void prepareProgress(const char* title)
 bool mayWrite(const std::string& chosen, const std::string& target)
 {
     const QString shown = platform::DisplayName(target);
-    if (!platform::PermissionsAllowReplacing(target)) {
-        platform::Tell("Speichern unter", shown + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der Ordner darf "
-                                                             "nicht beschrieben werden. Die Vokabeln wurden nicht "
-                                                             "gespeichert."),
+    if (const QString why = platform::ReplacingRefusal(target); !why.isEmpty()) {
+        platform::Tell("Speichern unter",
+                shown + QLatin1Char('\n') + why + QString::fromUtf8(" Die Vokabeln wurden nicht gespeichert."),
                 platform::MsgIcon::Warning);
         return false;
     }

@@ -27,7 +27,8 @@ std::string SaveName(const std::string& chosen, const std::string& defaultExtens
 
 // Multi-select open dialog. On true, name holds every chosen full path, each
 // followed by ";", and files holds the same paths whole, in the dialog's order
-// (a path may itself hold a ";": use files).
+// (a path may itself hold a ";": use files). A chosen name that cannot be
+// read back from its text is left out and told about; false when none is left.
 bool SelectFiles(std::string& name, TStrArray& files);
 
 // Open dialog, then the file read into table. On true, name holds its path.

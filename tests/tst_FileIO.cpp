@@ -1,19 +1,26 @@
 #include "platform/FileIO.h"
+#include "support/FullDisk.h"
+#include "support/KernelLimits.h"
 
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace platform;
 
 class tst_FileIO : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SetWriteFaultForTesting(-1); }
     void saveWritesExactBytesAndNothingElse();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void kernelRefusingTheWriteKeepsOldFile_data();
+    void kernelRefusingTheWriteKeepsOldFile();
+    void linkInSharedFolderFollowedAsTheKernelWould_data();
+    void linkInSharedFolderFollowedAsTheKernelWould();
+    void shownNameJudgedByItsBytes();
     void saveIntoMissingFolderCannotCreate();
     void saveThroughLinkKeepsTheLink();
     void saveNeverReplacesPipeOrDevice_data();
@@ -77,8 +84,10 @@ void tst_FileIO::failedSaveKeepsOldFile()
     }
     const QDateTime before = QFileInfo(path).lastModified();
 
-    SetWriteFaultForTesting(failAfter);
-    QCOMPARE(int(SaveFileAtomically(path.toStdString(), std::string(20000, 'n'))), expected);
+    {
+        const FullDisk disk(failAfter);
+        QCOMPARE(int(SaveFileAtomically(path.toStdString(), std::string(20000, 'n'))), expected);
+    }
 
     QCOMPARE(entries(dir.path()), QStringList{"list.ini"});  // no temporary file left
     QCOMPARE(QFileInfo(path).isDir(), targetIsFolder);
@@ -86,6 +95,138 @@ void tst_FileIO::failedSaveKeepsOldFile()
         QCOMPARE(contentOf(path), old);
         QCOMPARE(QFileInfo(path).lastModified(), before);
     }
+}
+
+static QByteArray resultName(SaveResult result)
+{
+    static const char* const names[] = {"Ok", "CannotReplace", "CannotCreate", "WriteFailed"};
+    return names[int(result)];
+}
+
+void tst_FileIO::kernelRefusingTheWriteKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("expected");
+    // a small file never gets past the first write: only checking that write,
+    // the sync and the close catches it
+    QTest::newRow("small save past a file-size limit (EFBIG)")
+        << "size limit" << qint64(300) << QByteArray("WriteFailed | list.lum | old content\r\n");
+    // without SIGXFSZ ignored, the signal would end the process instead
+    QTest::newRow("large save past a file-size limit (EFBIG)")
+        << "size limit" << qint64(4 << 20) << QByteArray("WriteFailed | list.lum | old content\r\n");
+    QTest::newRow("small save on a full file system (ENOSPC)")
+        << "full" << qint64(300) << QByteArray("WriteFailed | filler, list.lum | old content\r\n");
+}
+
+void tst_FileIO::kernelRefusingTheWriteKeepsOldFile()
+{
+    QFETCH(QString, limit);
+    QFETCH(qint64, size);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.lum");
+    const QByteArray old("old content\r\n");
+    if (limit == "size limit") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+
+    const QByteArray report = ReportFromChild([&]() -> QByteArray {
+        if (limit == "size limit") {
+            LimitFileSize(64);
+        } else if (const QByteArray failed = FillTinyFileSystem(dir.path(), "list.lum", old); !failed.isEmpty()) {
+            return failed;
+        }
+        const SaveResult result = SaveFileAtomically(QFile::encodeName(path).toStdString(), std::string(std::size_t(size), 'n'));
+        return resultName(result) + " | " + entries(dir.path()).join(", ").toUtf8() + " | " + contentOf(path);
+    });
+    if (report.startsWith("skip: "))
+        QSKIP(report.mid(6).constData());
+    QCOMPARE(report, expected);
+}
+
+// A link is followed where the kernel's protection of shared folders would
+// follow it: someone else's link in a sticky folder that everyone may write
+// is refused, and the file it leads to stays as it was.
+void tst_FileIO::linkInSharedFolderFollowedAsTheKernelWould_data()
+{
+    const int user = int(::geteuid());
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("folderOwner");
+    QTest::addColumn<int>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's link in a sticky shared folder") << 01777 << user << 65534 << false;
+    QTest::newRow("own link in a sticky shared folder") << 01777 << 65534 << user << true;
+    QTest::newRow("the folder owner's link") << 01777 << 65534 << 65534 << true;
+    QTest::newRow("another user's link, folder not sticky") << 0777 << user << 65534 << true;
+    QTest::newRow("another user's link, folder only its owner writes") << 01755 << user << 65534 << true;
+}
+
+void tst_FileIO::linkInSharedFolderFollowedAsTheKernelWould()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, folderOwner);
+    QFETCH(int, linkOwner);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("giving a link to another user needs root");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("real"));
+    const QByteArray shared = QFile::encodeName(dir.filePath("shared"));
+    const QString target = dir.filePath("real/list.lum");
+    const QString link = dir.filePath("shared/list.lum");
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+    f.close();
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(::chown(shared.constData(), uid_t(folderOwner), gid_t(-1)), 0);
+    QCOMPARE(::chmod(shared.constData(), mode_t(folderMode)), 0);
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(-1)), 0);
+    const std::string name = QFile::encodeName(link).toStdString();
+
+    QCOMPARE(PermissionsAllowReplacing(name), followed);
+    if (!followed)
+        QVERIFY(ReplacingRefusal(name).contains(QString::fromUtf8("Verknüpfung")));
+    QCOMPARE(resultName(SaveFileAtomically(name, "new")), followed ? QByteArray("Ok") : QByteArray("CannotReplace"));
+    QCOMPARE(contentOf(target), followed ? QByteArray("new") : QByteArray("old"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(entries(dir.filePath("shared")), QStringList{"list.lum"});
+    QCOMPARE(entries(dir.filePath("real")), QStringList{"list.lum"});
+}
+
+// What a file dialog shows for a name whose bytes are no UTF-8 (a stand-in
+// character in their place) names no file when written back; a name that
+// really holds that character is a name like any other.
+void tst_FileIO::shownNameJudgedByItsBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray realName = folder + "/k\xEF\xBF\xBDrs.lum";  // U+FFFD in UTF-8
+    const QByteArray badName = folder + "/B\xE4r.lum";
+    const QByteArray badFolder = folder + "/M\xFChle";
+    struct RemovedAfterwards {  // names that are no text: QTemporaryDir cannot remove them
+        QByteArray names[3];
+        ~RemovedAfterwards()
+        {
+            ::unlink(names[0].constData());
+            ::unlink(names[1].constData());
+            ::rmdir(names[2].constData());
+        }
+    } removed{{realName, badName, badFolder}};
+    for (const QByteArray& name : {realName, badName}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    QCOMPARE(::mkdir(badFolder.constData(), 0700), 0);
+    QCOMPARE(QFile::decodeName(realName), QFile::decodeName(folder) + QStringLiteral("/k") + QChar::ReplacementCharacter + "rs.lum");
+
+    QVERIFY(ShownNameIsExact(QFile::decodeName(realName)));
+    QVERIFY(!ShownNameIsExact(QFile::decodeName(badName)));
+    QVERIFY(!ShownNameIsExact(QFile::decodeName(badFolder + "/neu.lum")));
+    QVERIFY(ShownNameIsExact(dir.filePath("neu") + QChar::ReplacementCharacter + ".lum"));  // typed for a save
+    QVERIFY(ShownNameIsExact(dir.filePath("Bär.lum")));  // the same text as a real name would have
 }
 
 void tst_FileIO::saveIntoMissingFolderCannotCreate()

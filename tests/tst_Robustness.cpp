@@ -16,6 +16,7 @@
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
@@ -37,6 +38,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -323,6 +325,7 @@ private slots:
     void closedWhileTheProgressWindowRuns();
     void inputOnXWaitsUntilThePoolIsBuilt();
     void secondStartRefusedWhileASaveIsUnderWay();
+    void programOutlivesAFileSizeLimit();
     void twoHundredThousandEntriesThereAndBack();
 
 private:
@@ -340,7 +343,6 @@ void tst_Robustness::init()
 
 void tst_Robustness::cleanup()
 {
-    SetWriteFaultForTesting(-1);
     for (const QString& entry : entriesOf(dir_.path()))
         QFileInfo(dir_.filePath(entry)).isDir() ? void(QDir(dir_.filePath(entry)).removeRecursively())
                                                 : void(QFile::remove(dir_.filePath(entry)));
@@ -471,8 +473,7 @@ void tst_Robustness::saveThatCannotBeWritten()
     }
     if (kind == "read-only folder")
         QCOMPARE(::chmod(QFile::encodeName(path("nur")).constData(), 0500), 0);
-    if (kind == "write fault")
-        SetWriteFaultForTesting(4);
+    const FullDisk disk(kind == "write fault" ? 4 : -1);
 
     Program program;
     ScriptedMessageBoxes boxes;
@@ -713,6 +714,36 @@ void tst_Robustness::secondStartRefusedWhileASaveIsUnderWay()
     QCOMPARE(ReadBack(target), kTiere);
     QCOMPARE(Boxes(boxes), QStringList{kSaved});
     QCOMPARE(entriesOf(dir_.path()), QStringList{"sitzung.lum.backup"});
+}
+
+// Under a file-size limit, a save growing past it would end the program with
+// SIGXFSZ; the program ignores the signal from its start, so the write fails
+// and the save reports it like any other failure.
+void tst_Robustness::programOutlivesAFileSizeLimit()
+{
+    const PrivateRuntimeFolder runtime;
+    std::signal(SIGXFSZ, SIG_DFL);  // what the program would inherit from a plain shell
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMERIX_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const auto ignored = [&] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigIgn:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1) != 0;
+        return false;
+    };
+    const bool settled = QTest::qWaitFor([&] { return ignored() || program.state() != QProcess::Running; }, 10000);
+    const bool wasIgnored = ignored();
+    program.kill();
+    program.waitForFinished();
+    QVERIFY(settled);
+    QVERIFY(wasIgnored);
 }
 
 // 200,000 entries (a third of their words repeated) from a file through the

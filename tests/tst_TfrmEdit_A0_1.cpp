@@ -183,6 +183,8 @@ private slots:
     void saveRefusals_data();
     void saveRefusals();
     void questionAnsweredYesSaves();
+    void savedTextWithWordsLeftOutStaysUnsaved_data();
+    void savedTextWithWordsLeftOutStaysUnsaved();
     void saveAndReopen_data();
     void saveAndReopen();
     void clearKeepsTheTitle();
@@ -579,6 +581,60 @@ void tst_TfrmEdit_A0_1::questionAnsweredYesSaves()
     TStrArray2D table;
     QVERIFY(u_Fa0_2::LoadFromFile(QFile::encodeName(file + QStringLiteral(".lum")).toStdString(), table));
     QCOMPARE(table, (TStrArray2D{{"Baum", "tree"}, {"1x0", "// B\xE4ume"}}));
+}
+
+void tst_TfrmEdit_A0_1::savedTextWithWordsLeftOutStaysUnsaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("leftOut");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("last word without translations") << "Hund\n dog\nMaus" << 1
+                                                    << QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert");
+    QTest::newRow("three words without translations")
+        << "Haus\nMaus\nHund\n dog\nKatze" << 3
+        << QString::fromUtf8("3 Wörter ohne Übersetzung nicht gespeichert");
+    QTest::newRow("nothing left out") << "Hund\n dog" << 0 << QString();
+}
+
+// Words let go on the question are not in the file but still in the editor:
+// the text does not count as saved, the status label says how many are
+// missing, and closing asks before they are lost.
+void tst_TfrmEdit_A0_1::savedTextWithWordsLeftOutStaysUnsaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, leftOut);
+    QFETCH(QString, status);
+    ScriptedMessageBoxes boxes;
+    for (int i = 0; i < leftOut; ++i)
+        boxes.answers << MsgAnswer::Yes;
+    boxes.answers << MsgAnswer::Ok << MsgAnswer::No;  // saved; No to losing the text
+    ScriptedFileDialogs dialogs;
+    const QString file = path(QStringLiteral("tiere.lum"));
+    dialogs.answers << QStringList{file};
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    TypeText(editor.rtxtLum, typed);
+
+    editor.ffnen1->trigger();
+    QStringList expected;
+    for (int i = 0; i < leftOut; ++i)
+        expected << kQuestion << QStringLiteral("default Yes");
+    QCOMPARE(Boxes(boxes), expected << kSaved);
+    TStrArray2D table;
+    QVERIFY(u_Fa0_2::LoadFromFile(QFile::encodeName(file).toStdString(), table));
+    QCOMPARE(table, (TStrArray2D{{"Hund", "dog"}}));
+    QCOMPARE(Text(editor), typed);
+    QCOMPARE(editor.lblStatus->text(), status);
+    // the whole text shows within the window
+    QVERIFY(editor.lblStatus->mapTo(&editor, QPoint(editor.lblStatus->width(), 0)).x() <= editor.width());
+    QCOMPARE(editor.lblStatus->width(), editor.lblStatus->sizeHint().width());
+
+    boxes.shown.clear();
+    editor.Schliessen1->trigger();
+    QCOMPARE(Boxes(boxes), leftOut > 0 ? (QStringList{kUnsaved, QStringLiteral("default No")}) : QStringList());
+    QCOMPARE(editor.isVisible(), leftOut > 0);
+    QCOMPARE(Text(editor), typed);
 }
 
 void tst_TfrmEdit_A0_1::saveAndReopen_data()

@@ -9,12 +9,15 @@
 #include "storage/u_Fa0_2.h"
 #include "storage/uVokabeldatei.h"
 #include "support/CountingProgress.h"
+#include "support/KernelLimits.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -95,8 +98,13 @@ private slots:
     void openReadsByExtension();
     void extendedNameThatExistsIsAskedAbout_data();
     void extendedNameThatExistsIsAskedAbout();
-    void readOnlyTargetIsRefused();
+    void saveRefusedByTheKernelIsReported_data();
+    void saveRefusedByTheKernelIsReported();
+    void targetThatMayNotBeReplacedIsRefused_data();
+    void targetThatMayNotBeReplacedIsRefused();
     void unreadableNameIsRefused();
+    void realReplacementCharacterInAName();
+    void selectFilesKeepsTheReadableNames();
 };
 
 void tst_uDialogs::extension_data()
@@ -341,16 +349,101 @@ void tst_uDialogs::extendedNameThatExistsIsAskedAbout()
     }
 }
 
-void tst_uDialogs::readOnlyTargetIsRefused()
+void tst_uDialogs::saveRefusedByTheKernelIsReported_data()
 {
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("formatBoxes");
+    QTest::newRow("INI format past a file-size limit")
+        << "size limit" << "kurs.ini" << "kurs.ini"
+        << QStringList{describe(QStringLiteral("Fehler (@u_Fa0_1, Save2File) !"),
+                                QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."),
+                                MsgIcon::Error)};
+    QTest::newRow("compressed format past a file-size limit")
+        << "size limit" << "kurs.lum" << "kurs.lum" << QStringList();
+    QTest::newRow("session backup on a full file system")
+        << "full" << "kurs.lum.backup" << "kurs.lum.backup" << QStringList();
+}
+
+// A save the kernel refuses (EFBIG, ENOSPC) is told as a failure, never as
+// saved, and the old file stays whole.
+void tst_uDialogs::saveRefusedByTheKernelIsReported()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QStringList, formatBoxes);
     QTemporaryDir dir;
-    const QString old = dir.filePath("kurs.lum.backup");
-    writeFile(old, "old bytes");
-    QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0444), 0);
+    const QByteArray old("old bytes");
+    if (limit == "size limit")
+        writeFile(dir.filePath(written), old);
+
+    const QByteArray report = ReportFromChild([&]() -> QByteArray {
+        if (limit == "size limit") {
+            LimitFileSize(16);
+        } else if (const QByteArray failed = FillTinyFileSystem(dir.path(), written, old); !failed.isEmpty()) {
+            return failed;
+        }
+        ScriptedFileDialogs dialogs;
+        CountingProgress progress;
+        ScriptedMessageBoxes boxes;
+        dialogs.answers << QStringList{dir.filePath(typed)};
+        std::string name;
+        TStrArray2D table = kTable;
+        const bool saved = uDialogs::SaveVocabularyAs(name, table, ".lum.backup", uDialogs::SessionBackupFilter);
+        QStringList lines{saved ? "saved" : "not saved", QString::fromStdString(name),
+                          QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).join(", "),
+                          QString::fromLatin1(contentOf(dir.filePath(written)))};
+        for (const MessageRequest& box : boxes.shown)
+            lines << describe(box);
+        return lines.join(QLatin1Char('\n')).toUtf8();
+    });
+    if (report.startsWith("skip: "))
+        QSKIP(report.mid(6).constData());
+    const QStringList expected =
+        QStringList{"not saved", "", limit == "full" ? "filler, " + written : written, QString::fromLatin1(old)}
+        + formatBoxes
+        + QStringList{describe(QStringLiteral("Fehler!"), QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."),
+                               MsgIcon::Error)};
+    QCOMPARE(QString::fromUtf8(report).split(QLatin1Char('\n')), expected);
+}
+
+void tst_uDialogs::targetThatMayNotBeReplacedIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only file") << "read-only" << QString::fromUtf8("schreibgeschützt");
+    // as the kernel protects shared folders such as /tmp
+    QTest::newRow("another user's link in a sticky shared folder")
+        << "link" << QString::fromUtf8("eine Verknüpfung (ein symbolischer Link), die einem anderen Benutzer gehört");
+}
+
+void tst_uDialogs::targetThatMayNotBeReplacedIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString old = dir.filePath("kurs.lum.backup");
+    QString shown = old;
+    if (kind == "read-only") {
+        writeFile(old, "old bytes");
+        QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0444), 0);
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another user needs root");
+        QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("real"));
+        old = dir.filePath("real/kurs.lum.backup");
+        shown = dir.filePath("shared/kurs.lum.backup");
+        writeFile(old, "old bytes");
+        QVERIFY(QFile::link(old, shown));
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath("shared")).constData(), 01777), 0);
+        QCOMPARE(::lchown(QFile::encodeName(shown).constData(), 65534, gid_t(-1)), 0);
+    }
     ScriptedFileDialogs dialogs;
     CountingProgress progress;
     ScriptedMessageBoxes boxes;
-    dialogs.answers << QStringList{dir.filePath("kurs")};
+    dialogs.answers << QStringList{shown.chopped(int(qstrlen(".lum.backup")))};
     std::string name;
     TStrArray2D table = kTable;
     QVERIFY(!uDialogs::SaveVocabularyAs(name, table, ".lum.backup", uDialogs::SessionBackupFilter));
@@ -359,26 +452,135 @@ void tst_uDialogs::readOnlyTargetIsRefused()
     QCOMPARE(progress.log, QStringList());
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].caption, QStringLiteral("Speichern unter"));
-    QVERIFY(boxes.shown[0].text.startsWith(old + QLatin1Char('\n')));
-    QVERIFY(boxes.shown[0].text.contains(QString::fromUtf8("schreibgeschützt")));
+    QVERIFY(boxes.shown[0].text.startsWith(shown + QLatin1Char('\n')));
+    QVERIFY(boxes.shown[0].text.contains(reason));
 }
+
+namespace {
+
+// Makes an empty file or a folder under a name of raw bytes (which need not be
+// text) and removes it again afterwards, which QTemporaryDir cannot do for a
+// name that is no text.
+class RawName {
+public:
+    RawName(const QString& folder, const QByteArray& name, bool isFolder = false)
+        : path_(QFile::encodeName(folder) + '/' + name), isFolder_(isFolder)
+    {
+        if (isFolder)
+            ::mkdir(path_.constData(), 0700);
+        else
+            ::close(::open(path_.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    }
+    ~RawName() { isFolder_ ? ::rmdir(path_.constData()) : ::unlink(path_.constData()); }
+    RawName(const RawName&) = delete;
+    RawName& operator=(const RawName&) = delete;
+
+    // what a file dialog shows for it
+    QString shown(const char* below = "") const { return QFile::decodeName(path_ + below); }
+    bool exists() const { return ::access(path_.constData(), F_OK) == 0; }
+
+private:
+    QByteArray path_;
+    bool isFolder_;
+};
+
+}  // namespace
 
 void tst_uDialogs::unreadableNameIsRefused()
 {
     QTemporaryDir dir;
+    const RawName unreadable(dir.path(), "k\xFCrs");
     ScriptedFileDialogs dialogs;
     CountingProgress progress;
     ScriptedMessageBoxes boxes;
     // what the dialog hands back for a name whose bytes are not UTF-8
     dialogs.answers << QStringList{dir.filePath(QStringLiteral("k") + QChar::ReplacementCharacter + "rs")};
+    QCOMPARE(dialogs.answers[0][0], unreadable.shown());
     std::string name;
     TStrArray2D table = kTable;
     uDialogs::SaveVocabulary(name, table, ".lum");
     QVERIFY(name.empty());
-    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(unreadable.exists());
+    QVERIFY(!QFileInfo::exists(unreadable.shown() + ".lum"));  // nothing under the stand-in name
+    QVERIFY(!QFileInfo::exists(unreadable.shown()));
     QCOMPARE(progress.log, QStringList());
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].caption, QStringLiteral("Fehler!"));
+}
+
+// A name that really holds U+FFFD is a name like any other: it opens, and a
+// new one is saved under exactly that name.
+void tst_uDialogs::realReplacementCharacterInAName()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("k") + QChar::ReplacementCharacter + "rs.lum");
+    {
+        ScriptedMessageBoxes quiet;
+        QVERIFY(u_Fa0_2::Save2File(nameOf(real), kTable));
+    }
+    ScriptedFileDialogs dialogs;
+    CountingProgress progress;
+    ScriptedMessageBoxes boxes;
+    dialogs.answers << QStringList{real} << QStringList{dir.filePath(QStringLiteral("neu") + QChar::ReplacementCharacter)};
+    std::string name;
+    TStrArray2D table;
+    QVERIFY(uDialogs::OpenVocabulary(name, table));
+    QCOMPARE(name, nameOf(real));
+    QCOMPARE(table, kTable);
+
+    name.clear();
+    uDialogs::SaveVocabulary(name, table, ".lum");
+    const QString saved = dir.filePath(QStringLiteral("neu") + QChar::ReplacementCharacter + ".lum");
+    QCOMPARE(name, nameOf(saved));
+    QCOMPARE(QByteArray::fromStdString(name).right(10), QByteArray("neu\xEF\xBF\xBD.lum"));
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Hinweis."));
+}
+
+// One unreadable name among several is left out and told about; the others
+// come through in the dialog's order.
+void tst_uDialogs::selectFilesKeepsTheReadableNames()
+{
+    QTemporaryDir dir;
+    const RawName unreadable(dir.path(), "B\xE4r.lum");
+    const RawName unreadableFolder(dir.path(), "M\xFChle", true);
+    const QString readable = dir.filePath("a.lum");
+    const QString real = dir.filePath(QStringLiteral("k") + QChar::ReplacementCharacter + "rs.lum");
+    writeFile(readable, "x");
+    writeFile(real, "x");
+    ScriptedFileDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    dialogs.answers << QStringList{readable, unreadable.shown(), real}
+                    << QStringList{unreadable.shown(), unreadableFolder.shown("/x.lum")};
+
+    std::string name;
+    TStrArray files;
+    QVERIFY(uDialogs::SelectFiles(name, files));
+    QCOMPARE(files, (TStrArray{nameOf(readable), nameOf(real)}));
+    QCOMPARE(name, nameOf(readable) + ';' + nameOf(real) + ';');
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(describe(boxes.shown[0]),
+             describe(QStringLiteral("Fehler!"),
+                                  unreadable.shown() + QString::fromUtf8(
+                                      "\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die das Programm "
+                                      "nicht lesen kann. Sie wurde nicht übernommen; bitte benennen Sie sie um."),
+                                  MsgIcon::Error));
+
+    // none left: as if cancelled
+    boxes.shown.clear();
+    name.clear();
+    files.clear();
+    QVERIFY(!uDialogs::SelectFiles(name, files));
+    QVERIFY(name.empty() && files.empty());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(describe(boxes.shown[0]),
+             describe(QStringLiteral("Fehler!"),
+                                  unreadable.shown() + '\n' + unreadableFolder.shown("/x.lum") + QString::fromUtf8(
+                                      "\nDie Namen dieser Dateien oder ihrer Ordner enthalten Zeichen, die das "
+                                      "Programm nicht lesen kann. Sie wurden nicht übernommen; bitte benennen Sie "
+                                      "sie um."),
+                                  MsgIcon::Error));
 }
 
 QTEST_GUILESS_MAIN(tst_uDialogs)

@@ -2,6 +2,7 @@
 
 #include "platform/FileIO.h"
 #include "support/CountingProgress.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -152,7 +153,6 @@ void tst_u_Fa0_1::init()
 
 void tst_u_Fa0_1::cleanup()
 {
-    SetWriteFaultForTesting(-1);
     delete dir_;
     dir_ = nullptr;
 }
@@ -486,9 +486,10 @@ void tst_u_Fa0_1::saveFailures()
 
     ScriptedMessageBoxes mb;
     CountingProgress progress;
-    SetWriteFaultForTesting(writeFault);
-    QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)), table(rows.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")))));
-    SetWriteFaultForTesting(-1);
+    {
+        const FullDisk disk(writeFault);
+        QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)), table(rows.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")))));
+    }
 
     QCOMPARE(boxes(mb, QString()), QStringList{expectedBox});
     QCOMPARE(progress.advances, 3);

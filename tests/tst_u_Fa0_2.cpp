@@ -2,6 +2,7 @@
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -14,7 +15,6 @@ Q_DECLARE_METATYPE(TStrArray2D)
 class tst_u_Fa0_2 : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { platform::SetWriteFaultForTesting(-1); }
     void handWrittenFiles_data();
     void handWrittenFiles();
     void roundTrip_data();
@@ -340,9 +340,10 @@ void tst_u_Fa0_2::failedSaveKeepsFolderAsItWas()
 
     ScriptedMessageBoxes boxes;
     CountingProgress progress;
-    platform::SetWriteFaultForTesting(failAfter);
-    QVERIFY(!Save2File(name, table));
-    platform::SetWriteFaultForTesting(-1);
+    {
+        const FullDisk disk(failAfter);
+        QVERIFY(!Save2File(name, table));
+    }
 
     if (message.isEmpty()) {
         QCOMPARE(boxes.shown.size(), 0);

@@ -175,8 +175,10 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
 
     lblStatus = platform::MakeLabel(client, "lblStatus", palette().color(QPalette::WindowText), 11, false);
     lblStatus->move(8, 328);
-    lblStatus->setAccessibleName(QStringLiteral("Ladeanzeige"));
-    lblStatus->setAccessibleDescription(QString::fromUtf8("Zeigt „Lade...“, während eine Datei eingelesen wird"));
+    lblStatus->setAccessibleName(QStringLiteral("Statusanzeige"));
+    lblStatus->setAccessibleDescription(QString::fromUtf8("Zeigt „Lade...“, während eine Datei eingelesen wird, und "
+                                                          "nach dem Speichern, wie viele Wörter ohne Übersetzung "
+                                                          "nicht gespeichert wurden"));
 
     setFixedSize(kClientWidth, menuHeight + kClientHeight);
     move(520, 154);
@@ -289,8 +291,21 @@ void TfrmEdit_A0_1::ffnen1Click()
     inFileDialog_ = true;
     uDialogs::SaveVocabulary(name, result.table, ".lum");
     inFileDialog_ = false;
-    if (!name.empty())  // saved: the text on screen is what the file holds
+    if (name.empty())
+        return;  // cancelled or failed: reported, and the text counts as unsaved as before
+    // The text on screen counts as saved only when the file holds all of it:
+    // words let go without translations are still here, and closing asks
+    // before they are lost.
+    if (result.droppedWords == 0) {
         rtxtLum->document()->setModified(false);
+        lblStatus->clear();
+    } else {
+        lblStatus->setText(result.droppedWords == 1
+                               ? QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert")
+                               : QString::fromUtf8("%1 Wörter ohne Übersetzung nicht gespeichert")
+                                     .arg(result.droppedWords));
+    }
+    lblStatus->adjustSize();
 }
 
 void TfrmEdit_A0_1::Clear1Click()
@@ -299,6 +314,8 @@ void TfrmEdit_A0_1::Clear1Click()
         return;
     rtxtLum->clear();
     rtxtLum->document()->setModified(false);
+    lblStatus->clear();
+    lblStatus->adjustSize();
 }
 
 void TfrmEdit_A0_1::Schliessen1Click()

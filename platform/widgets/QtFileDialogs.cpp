@@ -9,8 +9,9 @@
 namespace platform {
 namespace {
 
-// The save dialog refuses a file that is read-only or lies in a folder that
-// may not be written, as it refuses a missing folder: the user stays in it.
+// The save dialog refuses a file that is read-only, lies in a folder that may
+// not be written or is a link the save would not follow, as it refuses a
+// missing folder: the user stays in it.
 class VocabularyFileDialog final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -21,17 +22,15 @@ protected:
         if (acceptMode() == QFileDialog::AcceptSave) {
             const QStringList chosen = selectedFiles();
             if (!chosen.isEmpty()) {
-                const std::string name = QFile::encodeName(chosen.first()).toStdString();
-                if (!QFileInfo(chosen.first()).isDir() && !PermissionsAllowReplacing(name)) {
+                const QString why = ReplacingRefusal(QFile::encodeName(chosen.first()).toStdString());
+                if (!QFileInfo(chosen.first()).isDir() && !why.isEmpty()) {
                     // part of the file dialog, as its own refusals are: owned
                     // by it and shown over it, so not through the message-box
                     // seam, whose boxes have no owner and which the tests
                     // script while they drive this real dialog
                     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                                    chosen.first() + QString::fromUtf8("\nDie Datei ist schreibgeschützt "
-                                                                       "oder der Ordner darf nicht beschrieben "
-                                                                       "werden. Bitte wählen Sie einen anderen "
-                                                                       "Namen."),
+                                    chosen.first() + QLatin1Char('\n') + why
+                                        + QString::fromUtf8(" Bitte wählen Sie einen anderen Namen."),
                                     QMessageBox::Ok, this);
                     box.setTextFormat(Qt::PlainText);
                     box.exec();
