@@ -1,5 +1,6 @@
 #include "app/DesktopServices.h"
 #include "app/u_Main.h"
+#include "app/uKommandozeile.h"
 
 #include <QApplication>
 
@@ -8,9 +9,16 @@
 int main(int argc, char* argv[])
 {
     // Under a file-size limit a save that grows past it would end the program
-    // with this signal; ignored, the write fails and the save reports it.
+    // with this signal; ignored, the write fails and the save reports it. This
+    // holds for every mode, the converter included.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
+    const uKommandozeile::Call call = uKommandozeile::Parse(uKommandozeile::ArgumentsOf(argc, argv));
+    if (call.mode != uKommandozeile::Mode::Window)
+        return uKommandozeile::RunWithoutWindow(call);
+
+    // the command line is ours alone: Qt gets only the program's name
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     const DesktopServices services;
-    return u_Main::RunProgram();
+    return u_Main::RunProgram(call.files);
 }

@@ -5,6 +5,7 @@
 #include "app/u_Select.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/widgets/AccessKeys.h"
+#include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -218,7 +221,21 @@ bool InstallQtTranslations(QTranslator& translator)
     return QCoreApplication::installTranslator(&translator);
 }
 
-int RunProgram()
+QStringList AddFilesToList(TfrmList& list, const QStringList& names)
+{
+    QStringList leftOut;
+    for (const QString& name : names) {
+        const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(name));
+        const std::string bytes = QFile::encodeName(path).toStdString();
+        if (platform::ShownNameIsExact(path) && platform::FileExists(bytes))
+            list.AddEntry(bytes);
+        else
+            leftOut << name;
+    }
+    return leftOut;
+}
+
+int RunProgram(const QStringList& files)
 {
     platform::SingleInstance lock;
     if (!lock.Acquire(QString::fromLatin1(LockName))) {
@@ -243,8 +260,19 @@ int RunProgram()
     std::unique_ptr<TForm1> progressWindow(new TForm1);
     Form1 = progressWindow.get();
 
+    const QStringList leftOut = AddFilesToList(*frmList, files);
+
     frmMain->show();
     frmMain->activateWindow();  // keys go to it from the start: Enter trains, Esc ends
+    if (!leftOut.isEmpty())
+        platform::Tell("Hinweis!",
+                       QString::fromUtf8(leftOut.size() == 1
+                                             ? "Diese Datei gibt es nicht, oder sie ist keine gewöhnliche Datei; sie "
+                                               "wurde nicht auf die Liste gesetzt:\n"
+                                             : "Diese Dateien gibt es nicht, oder sie sind keine gewöhnlichen "
+                                               "Dateien; sie wurden nicht auf die Liste gesetzt:\n") +
+                           leftOut.join(QLatin1Char('\n')),
+                       platform::MsgIcon::Information);
     const int exitCode = QApplication::exec();
 
     progressWindow.reset();

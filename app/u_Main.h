@@ -6,12 +6,14 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 class QDialog;
 class QLabel;
 class QPushButton;
 class QTranslator;
+class TfrmList;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -71,10 +73,16 @@ QPoint MainWindowPlacement(QSize screenSize);
 // and installs it in the application; false when they cannot be loaded.
 bool InstallQtTranslations(QTranslator& translator);
 
+// Puts the named files on the list as "&Hinzufügen" would: each by its full
+// absolute name, at its sorted place. Names that are no existing file (or
+// hold characters that name no file exactly) are left out and returned.
+QStringList AddFilesToList(TfrmList& list, const QStringList& names);
+
 // The program, once the application object exists: takes the single-instance
 // lock (or tells the user that the program runs already and returns), seeds
-// the random generator, creates the long-lived windows and runs the event loop
-// until the main window closes. Returns the exit code.
-int RunProgram();
+// the random generator, creates the long-lived windows, puts files on the
+// list (telling the user about those left out) and runs the event loop until
+// the main window closes. Returns the exit code.
+int RunProgram(const QStringList& files = {});
 
 }  // namespace u_Main

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,10 +13,6 @@ namespace {
 using Outcome = TextToArrayResult::Outcome;
 
 constexpr std::string_view kLineBreak = "\r\n";
-
-// Placeholder numbers beyond this many lines are all "too far": no text has
-// that many lines, and the parse can never overflow.
-constexpr std::int64_t kNumberCap = std::int64_t(1) << 60;
 
 int clampToInt(std::size_t value)
 {
@@ -44,58 +39,6 @@ bool startsWith(std::string_view s, std::string_view prefix)
 {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
-
-// The line number of a placeholder row, when the text after its two-character
-// prefix is a decimal integer: an optional "-" and at least one digit. Numbers
-// too large for any text are capped.
-std::optional<std::int64_t> placeholderNumber(std::string_view digits)
-{
-    bool negative = false;
-    if (!digits.empty() && digits.front() == '-') {
-        negative = true;
-        digits.remove_prefix(1);
-    }
-    if (digits.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value <= (kNumberCap - 9) / 10 ? value * 10 + (c - '0') : kNumberCap;
-    }
-    return negative ? -value : value;
-}
-
-}  // namespace
-
-std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table)
-{
-    std::vector<PlaceholderLine> noted;
-    std::size_t row = 0;
-    while (row < table.size()) {
-        const TStrArray& cells = table[row];
-        std::optional<std::int64_t> number;
-        bool comment = false;
-        if (!cells.empty() && (startsWith(cells[0], "1x") || startsWith(cells[0], "2x"))) {
-            comment = cells[0][0] == '1';
-            number = placeholderNumber(std::string_view(cells[0]).substr(2));
-        }
-        if (!number) {
-            ++row;
-            continue;
-        }
-        std::string text;
-        if (comment && cells.size() > 1)
-            text = std::move(table[row][1]);
-        noted.push_back({*number, std::move(text)});
-        u_Include::DeleteRow(table, int(row));
-    }
-    std::stable_sort(noted.begin(), noted.end(),
-                     [](const PlaceholderLine& a, const PlaceholderLine& b) { return a.number < b.number; });
-    return noted;
-}
-
-namespace {
 
 // Hands out the lines of the vocabulary rows in order: the word, then one
 // line per translation, a space in front.

@@ -12,6 +12,7 @@
 // anything: the window asks the question and tells the user each outcome.
 
 #include "storage/u_Include.h"
+#include "storage/uPlatzhalter.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,20 +50,11 @@ TextToArrayResult TextToArray(const std::string& text, const std::function<bool(
 // never lost. The table is taken apart on the way.
 std::string ArrayToText(TStrArray2D& table);
 
-// A comment or blank line that a placeholder row keeps: its line number and
-// its line (empty for a blank line, and for a comment row without its text).
-struct PlaceholderLine {
-    std::int64_t number;
-    std::string text;
-};
-
-// Takes the placeholder rows out of table as ArrayToText does: looks at the
-// rows from the first on and removes each one with DeleteRow (the last row
-// fills the hole). A row counts when its word is "1x" or "2x" followed by a
-// decimal integer. Gives their lines ordered by number, equal numbers in the
-// order they were taken; the vocabulary rows stay in the table, in the order
-// ArrayToText writes them.
-std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table);
+// The placeholder rows as the editor reads them back (storage/uPlatzhalter):
+// TakePlaceholders takes them out of a table in the order ArrayToText puts
+// their lines back.
+using uPlatzhalter::PlaceholderLine;
+using uPlatzhalter::TakePlaceholders;
 
 
 // The 0-based index, in the text with every CR LF counted as one character,

@@ -1,10 +1,10 @@
 #include "storage/uDelimited.h"
 
-#include "editor/u_Edit_a0_1.h"
 #include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
+#include "storage/uPlatzhalter.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -538,11 +538,6 @@ bool htmlText(const std::string& cell, std::string& out, ReadReport& report)
 
 // --- reading -----------------------------------------------------------------
 
-bool isPlaceholderWord(const std::string& word)
-{
-    return startsWith(word, "1x") || startsWith(word, "2x");
-}
-
 bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
 {
     Scanner s{text.data(), text.data() + text.size()};
@@ -614,7 +609,7 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
             ++editorLine;
         } else if (cells.size() < 2) {
             ++report.rowsWithoutTranslation;
-        } else if (isPlaceholderWord(cells[0])) {
+        } else if (uPlatzhalter::BeginsLikePlaceholder(cells[0])) {
             ++report.placeholderWords;
         } else {
             editorLine += cells.size();
@@ -705,13 +700,13 @@ std::string Format(const TStrArray2D& table, char separator)
 {
     // the rows as the editor shows them: vocabulary first, placeholder lines by number
     TStrArray2D rows = table;
-    const std::vector<u_Edit_a0_1::PlaceholderLine> placeholders = u_Edit_a0_1::TakePlaceholders(rows);
+    const std::vector<uPlatzhalter::PlaceholderLine> placeholders = uPlatzhalter::TakePlaceholders(rows);
 
     std::size_t size = 0;
     for (const TStrArray& row : rows)
         for (const std::string& cell : row)
             size += cell.size() + 1;
-    for (const u_Edit_a0_1::PlaceholderLine& p : placeholders)
+    for (const uPlatzhalter::PlaceholderLine& p : placeholders)
         size += p.text.size() + 5;
     std::string out;
     out.reserve(size + 2 * rows.size());
@@ -751,16 +746,13 @@ std::string Format(const TStrArray2D& table, char separator)
 int FirstRowNotReadBack(const TStrArray2D& table, char separator)
 {
     const auto isVocabulary = [](const TStrArray& row) {
-        if (row.empty())
-            return false;
-        TStrArray2D alone{row};
-        return u_Edit_a0_1::TakePlaceholders(alone).empty();
+        return !row.empty() && !uPlatzhalter::IsNumberedPlaceholder(row);
     };
     return u_Include::FirstRowNotReadBack(table, isVocabulary, [separator](const TStrArray2D& rows) {
         TStrArray2D back;
         ReadReport report;
         Parse(Format(rows, separator), back, report);
-        u_Edit_a0_1::TakePlaceholders(back);
+        uPlatzhalter::TakePlaceholders(back);
         return back;
     });
 }
@@ -771,7 +763,7 @@ namespace {
 
 void showError(const char* caption, const QString& text)
 {
-    platform::ShowError(QString::fromUtf8(caption), text);
+    platform::Tell(QString::fromUtf8(caption), text, platform::MsgIcon::Error);
 }
 
 QString quoted(const std::string& fileName)
@@ -862,13 +854,8 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         }
         table.swap(rows);
         const QString counts = countText(report);
-        if (!counts.isEmpty()) {
-            platform::MessageRequest box;
-            box.caption = QString::fromUtf8(kCountCaption);
-            box.text = counts;
-            box.icon = platform::MsgIcon::Information;
-            platform::ShowMessage(box);
-        }
+        if (!counts.isEmpty())
+            platform::Tell(QString::fromUtf8(kCountCaption), counts, platform::MsgIcon::Information);
         return true;
     } catch (const std::bad_alloc&) {  // the content cannot be held
         showError(kLoadCaption, QString::fromUtf8("Die Datei %1 ist zu groß, um eingelesen zu werden.")

@@ -12,11 +12,15 @@
 namespace uDialogs {
 namespace {
 
+// The program's own files first; the lists of spreadsheets and other programs
+// ("Tabellen") just before all files.
 const char* const kSelectFilter =
-    "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
-const char* const kOpenFilter = "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Alle Dateien (*.*)|*.*";
-const char* const kSaveFilter =
-    "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|Alle Dateien (*.*)|*.*";
+    "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|"
+    "Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*";
+const char* const kOpenFilter =
+    "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*";
+const char* const kSaveFilter = "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|"
+                                "Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*";
 
 // Shows the dialog, starting in the folder that name holds; name is emptied.
 // A path whose bytes are no text in the system's encoding reaches the dialog
@@ -88,7 +92,8 @@ bool mayWrite(const std::string& chosen, const std::string& target)
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension)
 {
     const std::string extension = uVokabeldatei::ExtractExtension(chosen);
-    if (extension == ".ini" || extension == ".lum" || extension == ".backup")
+    if (extension == ".ini" || extension == ".lum" || extension == ".backup" || extension == ".csv" ||
+        extension == ".tsv")
         return chosen;
     return chosen + defaultExtension;
 }

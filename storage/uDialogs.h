@@ -22,7 +22,7 @@ inline constexpr char SessionBackupFilter[] =
     "Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
 
 // The name a save writes to: the chosen one, with defaultExtension appended
-// unless its extension is exactly ".ini", ".lum" or ".backup".
+// unless its extension is exactly ".ini", ".lum", ".backup", ".csv" or ".tsv".
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension);
 
 // Multi-select open dialog. On true, name holds every chosen full path, each

@@ -1,17 +1,10 @@
 #include "storage/uVokabeldatei.h"
 
+#include "storage/uDelimited.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
 
 namespace uVokabeldatei {
-namespace {
-
-bool isIniName(const std::string& name)
-{
-    return ExtractExtension(name) == ".ini";
-}
-
-}  // namespace
 
 std::string ExtractExtension(const std::string& name)
 {
@@ -21,14 +14,39 @@ std::string ExtractExtension(const std::string& name)
     return name.substr(dot);
 }
 
+Format FormatOf(const std::string& fileName)
+{
+    if (ExtractExtension(fileName) == ".ini")
+        return Format::Ini;
+    if (uDelimited::IsDelimitedName(fileName))
+        return Format::Delimited;
+    return Format::Compressed;
+}
+
 bool LoadByExtension(const std::string& fileName, TStrArray2D& table)
 {
-    return isIniName(fileName) ? u_Fa0_1::LoadFile(fileName, table) : u_Fa0_2::LoadFromFile(fileName, table);
+    switch (FormatOf(fileName)) {
+    case Format::Ini:
+        return u_Fa0_1::LoadFile(fileName, table);
+    case Format::Delimited:
+        return uDelimited::LoadFromFile(fileName, table);
+    case Format::Compressed:
+        break;
+    }
+    return u_Fa0_2::LoadFromFile(fileName, table);
 }
 
 bool SaveByExtension(const std::string& fileName, const TStrArray2D& table)
 {
-    return isIniName(fileName) ? u_Fa0_1::Save2File(fileName, table) : u_Fa0_2::Save2File(fileName, table);
+    switch (FormatOf(fileName)) {
+    case Format::Ini:
+        return u_Fa0_1::Save2File(fileName, table);
+    case Format::Delimited:
+        return uDelimited::Save2File(fileName, table);
+    case Format::Compressed:
+        break;
+    }
+    return u_Fa0_2::Save2File(fileName, table);
 }
 
 }  // namespace uVokabeldatei

@@ -4,6 +4,7 @@
 // written.
 
 #include "platform/MessageBoxes.h"
+#include "storage/uDelimited.h"
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
@@ -81,6 +82,15 @@ std::string nameOf(const QString& path)
 
 const TStrArray2D kTable{{"Haus", "house", "home"}, {"Baum", "tree"}};
 
+// The dialog's filter pairs, each as "label|patterns".
+QStringList filterLines(const FileDialogRequest& request)
+{
+    QStringList lines;
+    for (const FileFilter& filter : request.filters)
+        lines << filter.label + QLatin1Char('|') + filter.patterns;
+    return lines;
+}
+
 }  // namespace
 
 class tst_uDialogs : public QObject {
@@ -88,6 +98,8 @@ class tst_uDialogs : public QObject {
 private slots:
     void extension_data();
     void extension();
+    void formatByName_data();
+    void formatByName();
     void saveNameAndFormat_data();
     void saveNameAndFormat();
     void cancelTouchesNothing_data();
@@ -127,21 +139,54 @@ void tst_uDialogs::extension()
     QCOMPARE(QString::fromStdString(uVokabeldatei::ExtractExtension(name.toStdString())), extension);
 }
 
+void tst_uDialogs::formatByName_data()
+{
+    using F = uVokabeldatei::Format;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow(".ini") << "/a/b.ini" << int(F::Ini);
+    QTest::newRow(".csv") << "/a/b.csv" << int(F::Delimited);
+    QTest::newRow(".tsv") << "b.tsv" << int(F::Delimited);
+    QTest::newRow(".txt") << "b.txt" << int(F::Delimited);
+    QTest::newRow(".lum") << "b.lum" << int(F::Compressed);
+    QTest::newRow(".lum.backup") << "b.lum.backup" << int(F::Compressed);
+    QTest::newRow("no extension") << "/a.csv/b" << int(F::Compressed);
+    QTest::newRow("capitals are another extension") << "B.CSV" << int(F::Compressed);
+    QTest::newRow(".INI too") << "B.INI" << int(F::Compressed);
+    QTest::newRow("only the last extension counts") << "b.csv.lum" << int(F::Compressed);
+    QTest::newRow("delimited behind another") << "b.lum.tsv" << int(F::Delimited);
+    QTest::newRow("longer extension") << "b.csvx" << int(F::Compressed);
+}
+
+void tst_uDialogs::formatByName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QCOMPARE(int(uVokabeldatei::FormatOf(name.toStdString())), format);
+}
+
 void tst_uDialogs::saveNameAndFormat_data()
 {
     QTest::addColumn<bool>("backup");    // the trainer's session backup, else the editor's save
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("ini");       // written in the INI format, else compressed
+    QTest::addColumn<int>("format");  // uVokabeldatei::Format the file is written in
 
-    QTest::newRow("foo") << false << "foo" << "foo.lum" << false;
-    QTest::newRow("foo.ini") << false << "foo.ini" << "foo.ini" << true;
-    QTest::newRow("foo.txt") << false << "foo.txt" << "foo.txt.lum" << false;
-    QTest::newRow("foo.LUM") << false << "foo.LUM" << "foo.LUM.lum" << false;
-    QTest::newRow("foo.backup") << false << "foo.backup" << "foo.backup" << false;
-    QTest::newRow("kurs (backup)") << true << "kurs" << "kurs.lum.backup" << false;
-    QTest::newRow("kurs.lum (backup)") << true << "kurs.lum" << "kurs.lum" << false;
-    QTest::newRow("kurs.ini (backup)") << true << "kurs.ini" << "kurs.ini" << true;
+    const int ini = int(uVokabeldatei::Format::Ini);
+    const int lum = int(uVokabeldatei::Format::Compressed);
+    const int csv = int(uVokabeldatei::Format::Delimited);
+    QTest::newRow("foo") << false << "foo" << "foo.lum" << lum;
+    QTest::newRow("foo.ini") << false << "foo.ini" << "foo.ini" << ini;
+    QTest::newRow("foo.txt") << false << "foo.txt" << "foo.txt.lum" << lum;
+    QTest::newRow("foo.LUM") << false << "foo.LUM" << "foo.LUM.lum" << lum;
+    QTest::newRow("foo.backup") << false << "foo.backup" << "foo.backup" << lum;
+    QTest::newRow("foo.csv") << false << "foo.csv" << "foo.csv" << csv;
+    QTest::newRow("foo.tsv") << false << "foo.tsv" << "foo.tsv" << csv;
+    QTest::newRow("foo.CSV") << false << "foo.CSV" << "foo.CSV.lum" << lum;
+    QTest::newRow("kurs (backup)") << true << "kurs" << "kurs.lum.backup" << lum;
+    QTest::newRow("kurs.lum (backup)") << true << "kurs.lum" << "kurs.lum" << lum;
+    QTest::newRow("kurs.ini (backup)") << true << "kurs.ini" << "kurs.ini" << ini;
+    QTest::newRow("kurs.csv (backup)") << true << "kurs.csv" << "kurs.csv" << csv;
 }
 
 void tst_uDialogs::saveNameAndFormat()
@@ -149,7 +194,7 @@ void tst_uDialogs::saveNameAndFormat()
     QFETCH(bool, backup);
     QFETCH(QString, typed);
     QFETCH(QString, written);
-    QFETCH(bool, ini);
+    QFETCH(int, format);
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
     CountingProgress progress;
@@ -176,16 +221,19 @@ void tst_uDialogs::saveNameAndFormat()
     const FileDialogRequest& request = dialogs.requests[0];
     QCOMPARE(int(request.kind), int(FileDialogKind::Save));
     QCOMPARE(request.startFolder, backup ? QString() : dir.path());
-    QStringList labels;
-    for (const FileFilter& filter : request.filters)
-        labels << filter.label + QLatin1Char('|') + filter.patterns;
-    QCOMPARE(labels.join(QLatin1Char('|')),
+    QCOMPARE(filterLines(request).join(QLatin1Char('|')),
              QString::fromUtf8(backup ? uDialogs::SessionBackupFilter
-                                      : "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|Alle Dateien (*.*)|*.*"));
+                                      : "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|"
+                                        "Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*"));
 
+    // read back by the format's own reader, not by the name
     TStrArray2D back;
     const std::string file = nameOf(dir.filePath(written));
-    QVERIFY(ini ? u_Fa0_1::LoadFile(file, back) : u_Fa0_2::LoadFromFile(file, back));
+    switch (uVokabeldatei::Format(format)) {
+    case uVokabeldatei::Format::Ini: QVERIFY(u_Fa0_1::LoadFile(file, back)); break;
+    case uVokabeldatei::Format::Delimited: QVERIFY(uDelimited::LoadFromFile(file, back)); break;
+    case uVokabeldatei::Format::Compressed: QVERIFY(u_Fa0_2::LoadFromFile(file, back)); break;
+    }
     QCOMPARE(back, kTable);
 }
 
@@ -256,22 +304,34 @@ void tst_uDialogs::selectFilesKeepsEveryNameWhole()
     QCOMPARE(name, std::string("/k/a.lum;/k/b;c.ini;/k/c.lum.backup;"));
     QCOMPARE(files, (TStrArray{"/k/a.lum", "/k/b;c.ini", "/k/c.lum.backup"}));
     QCOMPARE(int(dialogs.requests[0].kind), int(FileDialogKind::OpenMany));
-    QCOMPARE(dialogs.requests[0].filters.size(), 3);
-    QCOMPARE(dialogs.requests[0].filters[1].label, QStringLiteral("Lum-Backup-Dateien (*.lum.backup)"));
+    QCOMPARE(filterLines(dialogs.requests[0]), (QStringList{QStringLiteral("Lum-Dateien (*.lum, *.ini)|*.lum;*.ini"),
+                                   QStringLiteral("Lum-Backup-Dateien (*.lum.backup)|*.lum.backup"),
+                                   QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt"),
+                                   QStringLiteral("Alle Dateien (*.*)|*.*")}));
 }
 
 void tst_uDialogs::openReadsByExtension_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("ini");       // written in the INI format
+    QTest::addColumn<int>("format");  // uVokabeldatei::Format the file is written in
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("formatBox");
 
-    QTest::newRow(".ini") << "a.ini" << true << true << QString();
-    QTest::newRow(".lum") << "a.lum" << false << true << QString();
-    QTest::newRow("no extension, compressed") << "a" << false << true << QString();
+    const int ini = int(uVokabeldatei::Format::Ini);
+    const int lum = int(uVokabeldatei::Format::Compressed);
+    const int csv = int(uVokabeldatei::Format::Delimited);
+    QTest::newRow(".ini") << "a.ini" << ini << true << QString();
+    QTest::newRow(".lum") << "a.lum" << lum << true << QString();
+    QTest::newRow("no extension, compressed") << "a" << lum << true << QString();
+    QTest::newRow(".csv") << "a.csv" << csv << true << QString();
+    QTest::newRow(".tsv") << "a.tsv" << csv << true << QString();
+    QTest::newRow(".txt") << "a.txt" << csv << true << QString();
+    QTest::newRow(".CSV is read as compressed")
+        << "A.CSV" << csv << false
+        << describe(QStringLiteral("Fehler (@u_Fa0_2, LoadFromFile) !"), QStringLiteral("Die Datei %1 ist korrupt!"),
+                    MsgIcon::Error);
     QTest::newRow(".INI is read as compressed")
-        << "A.INI" << true << false
+        << "A.INI" << ini << false
         << describe(QStringLiteral("Fehler (@u_Fa0_2, LoadFromFile) !"), QStringLiteral("Die Datei %1 ist korrupt!"),
                     MsgIcon::Error);
 }
@@ -279,7 +339,7 @@ void tst_uDialogs::openReadsByExtension_data()
 void tst_uDialogs::openReadsByExtension()
 {
     QFETCH(QString, file);
-    QFETCH(bool, ini);
+    QFETCH(int, format);
     QFETCH(bool, read);
     QFETCH(QString, formatBox);
     QTemporaryDir dir;
@@ -287,7 +347,11 @@ void tst_uDialogs::openReadsByExtension()
     {
         ScriptedMessageBoxes quiet;
         CountingProgress quietProgress;
-        QVERIFY(ini ? u_Fa0_1::Save2File(nameOf(path), kTable) : u_Fa0_2::Save2File(nameOf(path), kTable));
+        switch (uVokabeldatei::Format(format)) {
+        case uVokabeldatei::Format::Ini: QVERIFY(u_Fa0_1::Save2File(nameOf(path), kTable)); break;
+        case uVokabeldatei::Format::Delimited: QVERIFY(uDelimited::Save2File(nameOf(path), kTable)); break;
+        case uVokabeldatei::Format::Compressed: QVERIFY(u_Fa0_2::Save2File(nameOf(path), kTable)); break;
+        }
     }
     ScriptedFileDialogs dialogs;
     CountingProgress progress;
@@ -308,6 +372,9 @@ void tst_uDialogs::openReadsByExtension()
     }
     QCOMPARE(int(dialogs.requests[0].kind), int(FileDialogKind::OpenOne));
     QCOMPARE(dialogs.requests[0].startFolder, dir.path());
+    QCOMPARE(filterLines(dialogs.requests[0]), (QStringList{QStringLiteral("Lum-Dateien (*.lum, *.ini)|*.lum;*.ini"),
+                                   QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt"),
+                                   QStringLiteral("Alle Dateien (*.*)|*.*")}));
 }
 
 void tst_uDialogs::extendedNameThatExistsIsAskedAbout_data()

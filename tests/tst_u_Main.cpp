@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
+#include "training/widgets/u_List.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -64,6 +65,7 @@ private slots:
     void aboutWindowHidesTheMainWindow();
     void secondInstanceIsRefused();
     void wholeRun();
+    void startWithFilesOnTheList();
     void germanQtTexts();
     void messageBoxes_data();
     void messageBoxes();
@@ -370,6 +372,55 @@ void tst_u_Main::wholeRun()
     SingleInstance next;
     QVERIFY(next.Acquire(QString::fromLatin1(u_Main::LockName)));  // released at the end
     QVERIFY(Random()() != unseededFirstDraw);  // seeded anew at start-up
+}
+
+// "lumerix DATEI..." starts with the files on the list, as "&Hinzufügen" puts
+// them there: full names in the list's order; names that are no file are left
+// out and named in one box. A running program refuses the start all the same.
+void tst_u_Main::startWithFilesOnTheList()
+{
+    PrivateRuntimeFolder runtime;
+    QVERIFY(runtime.isValid());
+    QTemporaryDir dir;
+    for (const char* name : {"b.lum", "A.csv", "sub/c.tsv"}) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path()));
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QStringList given{"b.lum", dir.filePath("A.csv"), "./sub/../sub/c.tsv", "fehlt.lum", "sub"};
+
+    {
+        SingleInstance running;
+        QVERIFY(running.Acquire(QString::fromLatin1(u_Main::LockName)));
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(u_Main::RunProgram(given), 0);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, QString::fromUtf8("Die Anwendung läuft bereits."));
+        QCOMPARE(frmList, nullptr);
+    }
+
+    ScriptedMessageBoxes boxes;
+    QStringList entries;
+    QTimer::singleShot(0, qApp, [&] {
+        for (const std::string& entry : frmList->Entries())
+            entries << QString::fromStdString(entry);
+        QTest::mouseClick(frmMain->cmdQuit, Qt::LeftButton);
+    });
+    QTimer guard;  // ends a run that hangs
+    connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    const int exitCode = u_Main::RunProgram(given);
+    QDir::setCurrent(before);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(entries, (QStringList{dir.filePath("A.csv"), dir.filePath("b.lum"), dir.filePath("sub/c.tsv")}));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(describe(boxes.shown[0]),
+             describe(QStringLiteral("Hinweis!"),
+                      QString::fromUtf8("Diese Dateien gibt es nicht, oder sie sind keine gewöhnlichen Dateien; sie "
+                                        "wurden nicht auf die Liste gesetzt:\nfehlt.lum\nsub"),
+                      MsgIcon::Information, MsgButtons::Ok));
 }
 
 void tst_u_Main::germanQtTexts()

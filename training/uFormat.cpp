@@ -4,6 +4,7 @@
 #include "platform/Collation.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
+#include "storage/uPlatzhalter.h"
 #include "storage/uVokabeldatei.h"
 
 #include <QString>
@@ -493,8 +494,7 @@ bool IsPlaceholderRow(const TStrArray& row)
 {
     if (row.empty())
         return true;
-    const std::string& word = row[0];
-    return word.size() >= 2 && (word[0] == '1' || word[0] == '2') && word[1] == 'x';
+    return uPlatzhalter::BeginsLikePlaceholder(row[0]);
 }
 
 void MergeEntries(TStrArray2D& table, const MergeOptions& options)

@@ -1,0 +1,49 @@
+#pragma once
+// Generated vocabulary tables for round trips: every table the compressed
+// format holds (a word and at least one translation, no cell empty), with the
+// characters that quoting, trimming, guessing a separator and the comment and
+// header rules of delimited text have to get right drawn more often.
+
+#include "storage/u_Include.h"
+
+#include <random>
+#include <string>
+
+// Characters that quoting, trimming, the guess and the comment and header
+// rules have to get right, drawn more often than the rest.
+inline const std::string kAwkward = "\"\t;,#  <>&|:\x80\x81\x84\x9d\xa0\xe4\xfc\xdf\xff\x01\x1b";
+
+inline std::string randomCell(std::mt19937& rng, bool word)
+{
+    std::uniform_int_distribution<int> length(1, 9), coin(0, 1), byte(1, 255),
+        awkward(0, int(kAwkward.size()) - 1);
+    for (;;) {
+        std::string cell;
+        for (int i = length(rng); i > 0; --i) {
+            char c = coin(rng) ? kAwkward[std::size_t(awkward(rng))] : char(byte(rng));
+            if (c == '\r' || c == '\n')
+                c = ' ';
+            cell += c;
+        }
+        // the compressed format reads a word that begins with a space as a
+        // translation, and the program takes words "1x..." and "2x..." for
+        // the editor's placeholder rows
+        if (word && (cell[0] == ' ' || cell.rfind("1x", 0) == 0 || cell.rfind("2x", 0) == 0))
+            continue;
+        return cell;
+    }
+}
+
+inline TStrArray2D randomTable(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> rows(1, 12), translations(1, 4);
+    TStrArray2D table;
+    for (int r = rows(rng); r > 0; --r) {
+        TStrArray row{randomCell(rng, true)};
+        for (int t = translations(rng); t > 0; --t)
+            row.push_back(randomCell(rng, false));
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+

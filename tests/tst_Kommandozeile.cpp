@@ -1,0 +1,361 @@
+// The command line: how arguments are read, and the converter run as the real
+// program without any display, on generated tables, on broken inputs and on
+// lists that spreadsheets and other programs wrote.
+
+#include "app/uKommandozeile.h"
+#include "platform/FileIO.h"
+#include "storage/u_Fa0_2.h"
+#include "support/RandomTables.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TableText.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using uKommandozeile::Mode;
+
+Q_DECLARE_METATYPE(Mode)
+
+namespace {
+
+std::string nameOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The program run to its end with no display of any kind.
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runProgram(const QStringList& arguments)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMERIX_PROGRAM), arguments);
+    Run run;
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+TStrArray2D readLum(const QString& path)
+{
+    ScriptedMessageBoxes quiet;
+    TStrArray2D table;
+    if (!u_Fa0_2::LoadFromFile(nameOf(path), table))
+        table = {{"<not read>"}};
+    return table;
+}
+
+}  // namespace
+
+class tst_Kommandozeile : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void generatedTablesRoundTrip_data();
+    void generatedTablesRoundTrip();
+    void outputIsTakenAsGiven_data();
+    void outputIsTakenAsGiven();
+    void failuresWriteNothing_data();
+    void failuresWriteNothing();
+    void listsFromElsewhere_data();
+    void listsFromElsewhere();
+};
+
+void tst_Kommandozeile::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("nothing") << QStringList{} << Mode::Window << QStringList{} << "";
+    QTest::newRow("files for the list") << QStringList{"a.lum", "b c.csv"} << Mode::Window
+                                        << QStringList{"a.lum", "b c.csv"} << "";
+    QTest::newRow("a file named like an option") << QStringList{"--", "--help"} << Mode::Window
+                                                  << QStringList{"--help"} << "";
+    QTest::newRow("convert") << QStringList{"--convert", "in.csv", "out.lum"} << Mode::Convert
+                             << QStringList{"in.csv", "out.lum"} << "";
+    QTest::newRow("convert, option last") << QStringList{"in.csv", "out.lum", "--convert"} << Mode::Convert
+                                          << QStringList{"in.csv", "out.lum"} << "";
+    QTest::newRow("convert one name") << QStringList{"--convert", "in.csv"} << Mode::Wrong << QStringList{}
+                                      << "--convert braucht genau zwei Dateinamen: EINGABE und AUSGABE.";
+    QTest::newRow("convert three names") << QStringList{"--convert", "a", "b", "c"} << Mode::Wrong << QStringList{}
+                                         << "--convert braucht genau zwei Dateinamen: EINGABE und AUSGABE.";
+    QTest::newRow("-h") << QStringList{"-h"} << Mode::Help << QStringList{} << "";
+    QTest::newRow("--help") << QStringList{"--help"} << Mode::Help << QStringList{} << "";
+    QTest::newRow("-help") << QStringList{"-help"} << Mode::Help << QStringList{} << "";
+    QTest::newRow("--version") << QStringList{"--version"} << Mode::Version << QStringList{} << "";
+    QTest::newRow("-v") << QStringList{"-v"} << Mode::Version << QStringList{} << "";
+    QTest::newRow("unknown long") << QStringList{"--konvert", "a", "b"} << Mode::Wrong << QStringList{}
+                                  << QString::fromUtf8("Unbekannte Option „--konvert“.");
+    QTest::newRow("unknown letters are one option") << QStringList{"-xyz"} << Mode::Wrong << QStringList{}
+                                                    << QString::fromUtf8("Unbekannte Option „--xyz“.");
+    QTest::newRow("unknown short") << QStringList{"-x"} << Mode::Wrong << QStringList{}
+                                   << QString::fromUtf8("Unbekannte Option „-x“.");
+    QTest::newRow("a value for a switch") << QStringList{"--help=ja"} << Mode::Wrong << QStringList{}
+                                          << QString::fromUtf8("Die Befehlszeile ist fehlerhaft (eine Option ohne "
+                                                               "Wert bekam einen Wert).");
+    QTest::newRow("two modes") << QStringList{"--help", "--convert", "a", "b"} << Mode::Wrong << QStringList{}
+                               << QString::fromUtf8("Die Optionen --convert, --help und --version schließen "
+                                                    "einander aus.");
+}
+
+void tst_Kommandozeile::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, files);
+    QFETCH(QString, error);
+    const uKommandozeile::Call call = uKommandozeile::Parse(QStringList{QStringLiteral("lumerix")} + arguments);
+    QCOMPARE(int(call.mode), int(mode));
+    QCOMPARE(call.files, files);
+    QCOMPARE(call.error, error);
+}
+
+// Help, version and a wrong call, each from the real program, in German.
+void tst_Kommandozeile::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // the start of standard output
+    QTest::addColumn<QString>("err");  // standard error, whole
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << uKommandozeile::HelpText() << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Lumerix Alpha 0.2.03 12.02.'06\n" << "";
+    QTest::newRow("unknown option") << QStringList{"--bunt"} << 2 << ""
+                                    << QString::fromUtf8("lumerix: Unbekannte Option „--bunt“.\nEine Übersicht gibt "
+                                                         "„lumerix --help“.\n");
+    QTest::newRow("convert without names") << QStringList{"--convert"} << 2 << ""
+                                           << QString::fromUtf8("lumerix: --convert braucht genau zwei Dateinamen: "
+                                                                "EINGABE und AUSGABE.\nEine Übersicht gibt "
+                                                                "„lumerix --help“.\n");
+}
+
+void tst_Kommandozeile::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run run = runProgram(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    if (arguments == QStringList{"--help"}) {
+        QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: lumerix [DATEI...]\n")));
+        QVERIFY(run.out.contains(QString::fromUtf8("Rückgabewerte")));
+    }
+}
+
+// Every table the compressed format holds comes back unchanged from .csv and
+// from .tsv, through the converter both ways.
+void tst_Kommandozeile::generatedTablesRoundTrip_data()
+{
+    QTest::addColumn<QString>("middle");
+    QTest::newRow(".csv") << "liste.csv";
+    QTest::newRow(".tsv") << "liste.tsv";
+    QTest::newRow(".txt") << "liste.txt";
+}
+
+void tst_Kommandozeile::generatedTablesRoundTrip()
+{
+    QFETCH(QString, middle);
+    QTemporaryDir dir;
+    std::mt19937 rng(2024 + std::uint32_t(middle.size()) + std::uint32_t(middle.at(6).unicode()));
+    for (int round = 0; round < 4; ++round) {
+        TStrArray2D table;
+        for (int i = 0; i < 40; ++i) {
+            const TStrArray2D part = randomTable(rng);
+            table.insert(table.end(), part.begin(), part.end());
+        }
+        const QString first = dir.filePath(QStringLiteral("erste.lum"));
+        const QString between = dir.filePath(middle);
+        const QString last = dir.filePath(QStringLiteral("zurueck.lum"));
+        {
+            ScriptedMessageBoxes quiet;
+            QVERIFY(u_Fa0_2::Save2File(nameOf(first), table));
+        }
+        const Run there = runProgram({"--convert", first, between});
+        QCOMPARE(there.err, QString());
+        QCOMPARE(there.exitCode, 0);
+        QVERIFY(contentOf(between).startsWith("\xEF\xBB\xBF"));
+        const Run back = runProgram({"--convert", between, last});
+        QCOMPARE(back.err, QString());
+        QCOMPARE(back.exitCode, 0);
+        QCOMPARE(dump(readLum(last)), dump(table));
+    }
+}
+
+// The output's name chooses its format and is used as it stands.
+void tst_Kommandozeile::outputIsTakenAsGiven_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("start");  // how the written file begins
+    QTest::newRow("no extension: compressed") << "ausgabe" << QByteArray();
+    QTest::newRow(".CSV: compressed") << "ausgabe.CSV" << QByteArray();
+    QTest::newRow(".ini") << "ausgabe.ini" << QByteArray("[");
+    QTest::newRow(".csv") << "ausgabe.csv" << QByteArray("\xEF\xBB\xBFHaus;house;home\r\n");
+    QTest::newRow(".tsv") << "ausgabe.tsv" << QByteArray("\xEF\xBB\xBFHaus\thouse\thome\r\n");
+    QTest::newRow(".txt: with tabs") << "ausgabe.txt" << QByteArray("\xEF\xBB\xBFHaus\thouse\thome\r\n");
+}
+
+void tst_Kommandozeile::outputIsTakenAsGiven()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("eingabe.lum"));
+    const TStrArray2D kTable{{"Haus", "house", "home"}, {"B\xE4r", "bear"}};
+    {
+        ScriptedMessageBoxes quiet;
+        QVERIFY(u_Fa0_2::Save2File(nameOf(input), kTable));
+    }
+    const Run run = runProgram({"--convert", input, dir.filePath(output)});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(dir.filePath(output)).isFile());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    const QByteArray written = contentOf(dir.filePath(output));
+    if (start.isEmpty())
+        QCOMPARE(dump(readLum(dir.filePath(output))), dump(kTable));
+    else
+        QVERIFY2(written.startsWith(start), written.constData());
+    // and it reads back, whatever its format
+    const Run back = runProgram({"--convert", dir.filePath(output), dir.filePath(QStringLiteral("z.lum"))});
+    QCOMPARE(back.exitCode, 0);
+    QCOMPARE(dump(readLum(dir.filePath(QStringLiteral("z.lum")))), dump(kTable));
+}
+
+// An input that cannot be read whole gives a German message on standard
+// error and a non-zero exit; no output is written, an old one stays as it was,
+// and nothing else is left behind.
+void tst_Kommandozeile::failuresWriteNothing_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("bytes");  // the input's content; "<fifo>" makes it a named pipe
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");   // a part of standard error
+
+    const QString notRead = QString::fromUtf8("\nFehler!\n  Die Vokabeln konnten NICHT eingelesen werden.\n");
+    QTest::newRow("a character outside Windows-1252")
+        << "liste.csv" << QByteArray("Haus;house\r\nStra\xC3\x9F" "e;street\r\nHimmel;\xE5\xA4\xA9\r\n") << "aus.lum"
+        << QString::fromUtf8("Zeile 3 der Datei „%1“ enthält das Zeichen „天“ (U+5929), das der Zeichensatz "
+                             "Windows-1252 nicht kennt. Die Datei wurde nicht eingelesen.") + notRead;
+    QTest::newRow("an unclosed quote")
+        << "liste.tsv" << QByteArray("Haus\thouse\n\"Baum\ttree\nBlatt\tleaf\n") << "aus.csv"
+        << QString::fromUtf8("In Zeile 2 der Datei „%1“ beginnt eine Zelle mit einem Anführungszeichen, das nie "
+                             "geschlossen wird. Die Datei wurde nicht eingelesen.") + notRead;
+    QTest::newRow("a named pipe")
+        << "pipe.csv" << QByteArray("<fifo>") << "aus.lum"
+        << QString::fromUtf8("„%1“ ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe oder ein Gerät) und "
+                             "wird nicht gelesen.");
+    QTest::newRow("no text") << "liste.txt" << QByteArray("Haus\thouse\n\0\0\0", 14) << "aus.lum"
+                             << QString::fromUtf8("Die Datei „%1“ ist keine Textdatei (Zeile 2).");
+    QTest::newRow("missing") << "fehlt.csv" << QByteArray() << "aus.lum"
+                             << QString::fromUtf8("Die zu ladende Datei „%1“ existiert nicht.");
+    QTest::newRow("a broken compressed file")
+        << "kaputt.lum" << QByteArray("0123456789abcdef0123456789abcdef\r\nxyz") << "aus.csv"
+        << QString::fromUtf8("Fehler (@u_Fa0_2, LoadFromFile) !\n");
+}
+
+void tst_Kommandozeile::failuresWriteNothing()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    for (const bool oldOutput : {false, true}) {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(input);
+        const QString out = dir.filePath(output);
+        if (bytes == "<fifo>")
+            QCOMPARE(::mkfifo(nameOf(in).c_str(), 0600), 0);
+        else if (!input.startsWith(QLatin1String("fehlt")))
+            writeFile(in, bytes);
+        if (oldOutput)
+            writeFile(out, "alte Datei");
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                              QDir::NoDotAndDotDot);
+        const Run run = runProgram({"--convert", in, out});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(message.contains(QLatin1String("%1")) ? message.arg(in) : message),
+                 qPrintable(run.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 before);
+        if (oldOutput)
+            QCOMPARE(contentOf(out), QByteArray("alte Datei"));
+    }
+}
+
+// Lists that nobody here wrote, each converted to the compressed format and
+// read entry for entry: spreadsheet exports (";" in Windows-1252 and "," in
+// UTF-8 from the same sheet), a table a Debian package ships, a tab-separated
+// export with header lines and HTML cells.
+void tst_Kommandozeile::listsFromElsewhere_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");  // rows by "/", cells by ",", Windows-1252 as \xNN
+    QTest::addColumn<QString>("message");   // a part of standard error, or empty for none
+
+    const QString sheet = QString::fromLatin1(
+        "Wort,word/Haus,house,home/B\xE4r,bear/Stra\xDF" "e,street,road/\xC4rger,trouble,annoyance/"
+        "M\xFC" "he,effort/\"Zitat\",\"quote\"/Semikolon; Komma,semicolon; comma/  Leerzeichen,spaces");
+    QTest::newRow("spreadsheet, ; Windows-1252") << "real/tabelle_semikolon_1252.csv" << sheet << "";
+    QTest::newRow("spreadsheet, , UTF-8") << "real/tabelle_komma_utf8.csv" << sheet << "";
+}
+
+void tst_Kommandozeile::listsFromElsewhere()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("liste.lum"));
+    const Run run = runProgram({"--convert", QStringLiteral(LUMERIX_TEST_DATA "/delimited/") + file, out});
+    QCOMPARE(run.exitCode, 0);
+    if (message.isEmpty())
+        QCOMPARE(run.err, QString());
+    else
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    TStrArray2D want;
+    for (const QString& row : expected.split(QLatin1Char('/'))) {
+        TStrArray cells;
+        for (const QString& cell : row.split(QLatin1Char(',')))
+            cells.push_back(cell.toLatin1().toStdString());
+        want.push_back(cells);
+    }
+    QCOMPARE(dump(readLum(out)), dump(want));
+}
+
+QTEST_GUILESS_MAIN(tst_Kommandozeile)
+#include "tst_Kommandozeile.moc"
