@@ -318,39 +318,51 @@ void tst_Kommandozeile::failuresWriteNothing()
 }
 
 // Lists that nobody here wrote, each converted to the compressed format and
-// read entry for entry: spreadsheet exports (";" in Windows-1252 and "," in
-// UTF-8 from the same sheet), a table a Debian package ships, a tab-separated
-// export with header lines and HTML cells.
+// read entry for entry. tests/data/delimited/real holds: one small sheet with
+// umlauts, a cell with a comma, quotes, a ";" inside a cell, the euro sign, a
+// word alone and an empty row, saved by a spreadsheet program as CSV with ";"
+// in Windows-1252, with "," in UTF-8 and with tabs in UTF-8; and the first and
+// last lines of the release table Debian's distro-info-data ships, whose rows
+// have fewer cells than its header and some an empty first cell.
 void tst_Kommandozeile::listsFromElsewhere_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("expected");  // rows by "/", cells by ",", Windows-1252 as \xNN
-    QTest::addColumn<QString>("message");   // a part of standard error, or empty for none
+    QTest::addColumn<QString>("expected");  // rows by "/", cells by "|", Windows-1252 bytes as Latin-1
+    QTest::addColumn<QString>("err");       // standard error, whole
 
+    // the word alone is left out and counted; the empty row is kept as the
+    // editor's blank line after the 20 lines the entries before it take there
     const QString sheet = QString::fromLatin1(
-        "Wort,word/Haus,house,home/B\xE4r,bear/Stra\xDF" "e,street,road/\xC4rger,trouble,annoyance/"
-        "M\xFC" "he,effort/\"Zitat\",\"quote\"/Semikolon; Komma,semicolon; comma/  Leerzeichen,spaces");
-    QTest::newRow("spreadsheet, ; Windows-1252") << "real/tabelle_semikolon_1252.csv" << sheet << "";
-    QTest::newRow("spreadsheet, , UTF-8") << "real/tabelle_komma_utf8.csv" << sheet << "";
+        "Wort|word/Haus|house|home/B\xE4r|bear/Stra\xDF" "e|street|road/\xC4rger|trouble, annoyance/"
+        "M\xFC" "he|effort/\"Zitat\"|\"quote\"/Semikolon; Komma|semicolon; comma/Euro \x80|euro/Ende|end/2x20|X");
+    const QString oneLeftOut =
+        QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  1 Zeilen ohne Übersetzung wurden übergangen.\n");
+    QTest::newRow("sheet, ; Windows-1252") << "tabelle_semikolon_1252.csv" << sheet << oneLeftOut;
+    QTest::newRow("sheet, , UTF-8") << "tabelle_komma_utf8.csv" << sheet << oneLeftOut;
+    QTest::newRow("sheet, tab UTF-8") << "tabelle_tab_utf8.tsv" << sheet << oneLeftOut;
+    QTest::newRow("Debian's release table")
+        << "debian_distro_info.csv"
+        << "version|codename|series|created|release|eol|eol-lts|eol-elts/"
+           "1.1|Buzz|buzz|1993-08-16|1996-06-17|1997-06-05/1.2|Rex|rex|1996-06-17|1996-12-12|1998-06-05/"
+           "1.3|Bo|bo|1996-12-12|1997-06-05|1999-03-09/14|Forky|forky|2025-08-09/15|Duke|duke|2027-08-01/"
+           "Sid|sid|1993-08-16/Experimental|experimental|1993-08-16"
+        << "";
 }
 
 void tst_Kommandozeile::listsFromElsewhere()
 {
     QFETCH(QString, file);
     QFETCH(QString, expected);
-    QFETCH(QString, message);
+    QFETCH(QString, err);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("liste.lum"));
-    const Run run = runProgram({"--convert", QStringLiteral(LUMERIX_TEST_DATA "/delimited/") + file, out});
+    const Run run = runProgram({"--convert", QStringLiteral(LUMERIX_TEST_DATA "/delimited/real/") + file, out});
+    QCOMPARE(run.err, err);
     QCOMPARE(run.exitCode, 0);
-    if (message.isEmpty())
-        QCOMPARE(run.err, QString());
-    else
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
     TStrArray2D want;
     for (const QString& row : expected.split(QLatin1Char('/'))) {
         TStrArray cells;
-        for (const QString& cell : row.split(QLatin1Char(',')))
+        for (const QString& cell : row.split(QLatin1Char('|')))
             cells.push_back(cell.toLatin1().toStdString());
         want.push_back(cells);
     }
