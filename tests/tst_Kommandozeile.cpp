@@ -7,6 +7,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/RandomTables.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TestFiles.h"
 #include "support/TableText.h"
 
 #include <QProcess>
@@ -19,24 +20,6 @@ using uKommandozeile::Mode;
 Q_DECLARE_METATYPE(Mode)
 
 namespace {
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // The program run to its end with no display of any kind.
 struct Run {

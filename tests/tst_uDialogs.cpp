@@ -13,6 +13,7 @@
 #include "support/KernelLimits.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -61,24 +62,6 @@ QStringList steps(const char* title, const QStringList& middle)
 }
 
 const QStringList kThree{QStringLiteral("Advance"), QStringLiteral("Advance"), QStringLiteral("Advance")};
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 const TStrArray2D kTable{{"Haus", "house", "home"}, {"Baum", "tree"}};
 
