@@ -224,7 +224,7 @@ void trainingStart()
     const bool built = uFormat::BuildTrainingSet(names, kAllOn, pool);
     std::size_t card = 0;
     if (built)
-        card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::Random());
+        card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     const double startSeconds = secondsSince(start);
     platform::SetProgress(nullptr);
     const double peakAfter = peakMiB();
@@ -238,7 +238,7 @@ void trainingStart()
     std::size_t sum = 0;
     const auto drawStart = Clock::now();
     for (int i = 0; i < kDraws; ++i)
-        sum += std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::Random());
+        sum += std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     const double drawNs = secondsSince(drawStart) / kDraws * 1e9;
     benchmark::DoNotOptimize(sum);
 

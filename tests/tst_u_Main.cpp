@@ -332,7 +332,7 @@ void tst_u_Main::wholeRun()
     QVERIFY(runtime.isValid());
     ScriptedMessageBoxes boxes;
     SeedRandom(1);
-    const auto unseededFirstDraw = Random()();
+    const auto unseededFirstDraw = randomGenerator()();
     SeedRandom(1);
 
     QStringList checks;
@@ -369,7 +369,7 @@ void tst_u_Main::wholeRun()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     SingleInstance next;
     QVERIFY(next.Acquire(QString::fromLatin1(u_Main::LockName)));  // released at the end
-    QVERIFY(Random()() != unseededFirstDraw);  // seeded anew at start-up
+    QVERIFY(randomGenerator()() != unseededFirstDraw);  // seeded anew at start-up
 }
 
 void tst_u_Main::germanQtTexts()
