@@ -16,6 +16,7 @@
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
+#include "support/Files.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
@@ -46,17 +47,6 @@ using namespace platform;
 using namespace u_Train_a0_1_VnS;
 
 namespace {
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList entriesOf(const QString& folder)
 {

@@ -9,6 +9,7 @@
 #include "storage/u_Fa0_2.h"
 #include "storage/uVokabeldatei.h"
 #include "support/CountingProgress.h"
+#include "support/Files.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -57,24 +58,6 @@ QStringList steps(const char* title, const QStringList& middle)
 }
 
 const QStringList kThree{QStringLiteral("Advance"), QStringLiteral("Advance"), QStringLiteral("Advance")};
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 const TStrArray2D kTable{{"Haus", "house", "home"}, {"Baum", "tree"}};
 
