@@ -16,6 +16,8 @@
 #include "training/uFormat.h"
 #include "reference/uFormat_Plain.h"
 
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -141,21 +143,6 @@ void BM_MergePlain(benchmark::State& state)
 
 const std::vector<long> kFastSizes{12500, 25000, 50000, 100000, 200000};
 const std::vector<long> kPlainSizes{3125, 6250, 12500, 25000, 50000};  // the square: stop where it takes seconds
-
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // a single run's time, or the median of repeated ones
-        for (const Run& run : runs)
-            if (!run.error_occurred &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                seconds[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime() * 1e-3;  // reported in ms
-    }
-    std::map<std::string, double> seconds;
-};
 
 // --- a whole training start ------------------------------------------------
 
@@ -289,15 +276,14 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->Repetitions(3)
             ->DisplayAggregatesOnly(true);
-    TimeReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::fflush(stdout);
 
-    const auto& s = reporter.seconds;
     const auto at = [&](const char* kind, long n) {
-        const auto found = s.find(std::string("MergeEntries/") + kind + "/" + std::to_string(n));
-        return found == s.end() ? -1.0 : found->second;
+        const std::string name = std::string("MergeEntries/") + kind + "/" + std::to_string(n);
+        return reporter.has(name) ? reporter.seconds(name) : -1.0;
     };
 
     std::printf("\nMergeEntries, every option on, a third of the rows repeat an earlier word\n"
