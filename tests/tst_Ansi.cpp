@@ -59,15 +59,14 @@ void tst_Ansi::characterOfByte()
 void tst_Ansi::firstNonAnsi_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("first");  // in UTF-16 units, -1: all fit
+    QTest::addColumn<int>("first");         // in UTF-16 units, -1: all fit
     QTest::addColumn<QByteArray>("bytes");  // what ToAnsi makes of the text
     QTest::newRow("empty") << QString() << -1 << QByteArray();
-    QTest::newRow("German and the euro sign fit") << QString::fromUtf8("Bär €5") << -1
-                                                 << QByteArray("B\xE4r \x80" "5");
+    QTest::newRow("German and the euro sign fit") << QString::fromUtf8("Bär 5€") << -1 << QByteArray("B\xE4r 5\x80");
     QTest::newRow("Greek letter in the middle") << QString::fromUtf8("aΩb") << 1 << QByteArray("a?b");
     QTest::newRow("first of two") << QString::fromUtf8("Ωä漢") << 0 << QByteArray("?\xE4?");
     QTest::newRow("surrogate pair: its first unit, one question mark")
-        << QString::fromUtf8("ab\xF0\x9F\x98\x80" "c") << 2 << QByteArray("ab?c");
+        << QString::fromUtf8("ab😀c") << 2 << QByteArray("ab?c");
     QTest::newRow("lone surrogate") << (QStringLiteral("x") + QChar(0xD800)) << 1 << QByteArray("x?");
 }
 
