@@ -14,14 +14,14 @@ TfrmAbout* frmAbout = nullptr;
 
 namespace {
 
-const QSize OuterSize(338, 214);  // frame included
-const int ContentRight = 329;  // where the name, version and credit labels end
-const int EdgeMargin = 8;  // room kept free at the window's right edge
-const int FirstLinePixels = 13;
-const int SettleMilliseconds = 2000;  // how long a window manager may take to frame the window
+const QSize kOuterSize(338, 214);  // frame included
+const int kContentRight = 329;  // where the name, version and credit labels end
+const int kEdgeMargin = 8;  // room kept free at the window's right edge
+const int kFirstLinePixels = 13;
+const int kSettleMilliseconds = 2000;  // how long a window manager may take to frame the window
 
 // The widest line of the label's text in its font.
-int TextWidth(const QLabel* label)
+int textWidth(const QLabel* label)
 {
     const QFontMetrics metrics(label->font());
     int width = 0;
@@ -34,18 +34,18 @@ int TextWidth(const QLabel* label)
 // before `right`: the face that stands in for the form font is wider than the
 // one the layout was made for. The height stays where narrowing suffices; a
 // face that cannot be narrowed enough is made smaller instead.
-void FitLabelWidth(QLabel* label, int right, int pixelSize)
+void fitLabelWidth(QLabel* label, int right, int pixelSize)
 {
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setStretch(QFont::Unstretched);
     label->setFont(font);
     const int room = right - label->x();
-    for (int stretch = 99; TextWidth(label) > room && stretch >= 75; --stretch) {
+    for (int stretch = 99; textWidth(label) > room && stretch >= 75; --stretch) {
         font.setStretch(stretch);
         label->setFont(font);
     }
-    for (int size = pixelSize - 1; TextWidth(label) > room && size >= 8; --size) {
+    for (int size = pixelSize - 1; textWidth(label) > room && size >= 8; --size) {
         font.setPixelSize(size);
         label->setFont(font);
     }
@@ -60,14 +60,14 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("frmAbout"));
-    resize(OuterSize);  // the frame is taken off when the window shows
+    resize(kOuterSize);  // the frame is taken off when the window shows
     setSizeGripEnabled(false);
 
     platform::ApplyFormLook(this, platform::Navy);
 
     using platform::FixLabel;
     using platform::MakeLabel;
-    lblAusgabe = MakeLabel(this, "lblAusgabe", platform::Green, FirstLinePixels, true);
+    lblAusgabe = MakeLabel(this, "lblAusgabe", platform::Green, kFirstLinePixels, true);
     lblAusgabe->move(31, 16);
     lblAppName = MakeLabel(this, "lblAppName", platform::Red, 24, true);
     FixLabel(lblAppName, QRect(8, 64, 321, 25));
@@ -91,7 +91,7 @@ void TfrmAbout::FormCreate()
     // the line feed and carriage return between the two parts show as one line
     // break: a carriage return inside a label would show as a stray blank
     lblAusgabe->setText(QString::fromUtf8("Was zum Henker hast du erwartet ? ...^^\nne, also ...:"));
-    FitLabelWidth(lblAusgabe, ContentRight, FirstLinePixels);
+    fitLabelWidth(lblAusgabe, kContentRight, kFirstLinePixels);
     lblAppName->setText(QStringLiteral("Lumerix"));
     lblAppVers->setText(QStringLiteral("Alpha 0.2.03"));
     lblBy->setText(QStringLiteral("Lumerix-Team\nkontakt@example.org\nwww.example.org"));
@@ -103,15 +103,15 @@ QPoint TfrmAbout::CentredFramePosition() const
     if (!where)
         return pos();
     const QRect area = where->geometry();
-    return QPoint(area.x() + (area.width() - OuterSize.width()) / 2,
-                  area.y() + (area.height() - OuterSize.height()) / 2);
+    return QPoint(area.x() + (area.width() - kOuterSize.width()) / 2,
+                  area.y() + (area.height() - kOuterSize.height()) / 2);
 }
 
 void TfrmAbout::FitToFrame()
 {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(OuterSize.shrunkBy(frame));
-    FitLabelWidth(lblAusgabe, std::min(ContentRight, width() - EdgeMargin), FirstLinePixels);
+    resize(kOuterSize.shrunkBy(frame));
+    fitLabelWidth(lblAusgabe, std::min(kContentRight, width() - kEdgeMargin), kFirstLinePixels);
     // centred with the outer size it asked for, which the window system may
     // not have reported back yet
     if (windowHandle() && isVisible())
@@ -133,8 +133,8 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
         || (watched == this && type == QEvent::WindowActivate);
     if (news && settling_ && !fitQueued_ && windowHandle()) {
         const QMargins frame = windowHandle()->frameMargins();
-        const bool fits = size() == OuterSize.shrunkBy(frame) && frameGeometry().topLeft() == CentredFramePosition();
-        if (sinceShown_.elapsed() > SettleMilliseconds || (fits && !frame.isNull())) {
+        const bool fits = size() == kOuterSize.shrunkBy(frame) && frameGeometry().topLeft() == CentredFramePosition();
+        if (sinceShown_.elapsed() > kSettleMilliseconds || (fits && !frame.isNull())) {
             settling_ = false;
         } else if (!fits) {
             fitQueued_ = true;

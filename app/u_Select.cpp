@@ -82,9 +82,9 @@ void TfrmSelect::FormShow()
 void TfrmSelect::cmdOkClick()
 {
     if (ListBox->selectedItems().isEmpty()) {
-        // a box of this dialog's own, not one of platform::Tell: it belongs to
-        // the dialog (modal over it, centred on it) and is an English Qt box,
-        // while the message-box seam shows boxes without an owner
+        // a box of this dialog's own rather than platform::Tell: it belongs to
+        // the dialog (its owner, modal over it), while the seam's boxes have
+        // no owner window
         QMessageBox warning(QMessageBox::Warning, QStringLiteral("Warning"), NoSelectionText,
                             QMessageBox::Ok, this);
         warning.setTextFormat(Qt::PlainText);

@@ -3,12 +3,13 @@
 
 #include "storage/MD5.h"
 
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -63,37 +64,22 @@ void BM_OpenSSL_MD5(benchmark::State& state)
 BENCHMARK(BM_MD5Update)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenSSL_MD5)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Console output as usual, and the throughput of each run kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                throughput[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> throughput;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     data64MB();  // built before any timing
-    RatioReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::cout.flush();
 
-    const auto ours = reporter.throughput.find("BM_MD5Update/min_time:1.000");
-    const auto base = reporter.throughput.find("BM_OpenSSL_MD5/min_time:1.000");
-    if (ours == reporter.throughput.end() || base == reporter.throughput.end())
+    if (!reporter.has("BM_MD5Update") || !reporter.has("BM_OpenSSL_MD5"))
         return 0;
+    const double ours = reporter.counter("BM_MD5Update", "bytes_per_second");
+    const double base = reporter.counter("BM_OpenSSL_MD5", "bytes_per_second");
     std::printf("\nMD5Update %.1f MiB/s, OpenSSL MD5 %.1f MiB/s: ratio %.3f (target at least 0.9)\n",
-                ours->second / 1048576.0, base->second / 1048576.0, ours->second / base->second);
+                ours / 1048576.0, base / 1048576.0, ours / base);
     return 0;
 }

@@ -16,6 +16,8 @@
 #include "training/uFormat.h"
 #include "reference/uFormat_Plain.h"
 
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -142,21 +144,6 @@ void BM_MergePlain(benchmark::State& state)
 const std::vector<long> kFastSizes{12500, 25000, 50000, 100000, 200000};
 const std::vector<long> kPlainSizes{3125, 6250, 12500, 25000, 50000};  // the square: stop where it takes seconds
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // a single run's time, or the median of repeated ones
-        for (const Run& run : runs)
-            if (!run.error_occurred &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                seconds[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime() * 1e-3;  // reported in ms
-    }
-    std::map<std::string, double> seconds;
-};
-
 // --- a whole training start ------------------------------------------------
 
 // Records when the display moves, to find its longest pause.
@@ -224,7 +211,7 @@ void trainingStart()
     const bool built = uFormat::BuildTrainingSet(names, kAllOn, pool);
     std::size_t card = 0;
     if (built)
-        card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::Random());
+        card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     const double startSeconds = secondsSince(start);
     platform::SetProgress(nullptr);
     const double peakAfter = peakMiB();
@@ -238,7 +225,7 @@ void trainingStart()
     std::size_t sum = 0;
     const auto drawStart = Clock::now();
     for (int i = 0; i < kDraws; ++i)
-        sum += std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::Random());
+        sum += std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     const double drawNs = secondsSince(drawStart) / kDraws * 1e9;
     benchmark::DoNotOptimize(sum);
 
@@ -289,15 +276,14 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->Repetitions(3)
             ->DisplayAggregatesOnly(true);
-    TimeReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::fflush(stdout);
 
-    const auto& s = reporter.seconds;
     const auto at = [&](const char* kind, long n) {
-        const auto found = s.find(std::string("MergeEntries/") + kind + "/" + std::to_string(n));
-        return found == s.end() ? -1.0 : found->second;
+        const std::string name = std::string("MergeEntries/") + kind + "/" + std::to_string(n);
+        return reporter.has(name) ? reporter.seconds(name) : -1.0;
     };
 
     std::printf("\nMergeEntries, every option on, a third of the rows repeat an earlier word\n"

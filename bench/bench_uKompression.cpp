@@ -2,6 +2,8 @@
 // against a coder built from the plain FindMatch scan and against zlib level 1,
 // Decompress against zlib's uncompress. Inputs: 1 MB of vocabulary text in its
 // stored form and 1 MB of random bytes. The ratios are printed at the end.
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -109,8 +111,7 @@ std::string ZlibCompress(const std::string& text, int level)
     return out;
 }
 
-// bytes per second and stream sizes of every run, for the summary
-std::map<std::string, double> g_rate;
+// stream sizes of every run, for the summary
 std::map<std::string, double> g_sizeRatio;
 
 void Record(benchmark::State& state, const std::string& name, std::size_t bytesPerIteration)
@@ -192,28 +193,14 @@ BENCHMARK(BM_ZlibCompressLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps the console output and notes each run's throughput for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (!run.error_occurred && it != run.counters.end())
-                g_rate[run.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void PrintRatio(const char* what, const std::string& run, const std::string& baseline, const char* target)
+void PrintRatio(const bench::FigureReporter& reporter, const char* what, const std::string& run,
+                const std::string& baseline, const char* target)
 {
-    const auto a = g_rate.find(run);
-    const auto b = g_rate.find(baseline);
-    if (a == g_rate.end() || b == g_rate.end() || b->second <= 0)
+    const double a = reporter.counter(run, "bytes_per_second");
+    const double b = reporter.counter(baseline, "bytes_per_second");
+    if (!reporter.has(run) || b <= 0)
         return;
-    std::printf("  %-52s %8.1f MB/s vs %8.2f MB/s  = %7.2fx  %s\n", what, a->second / 1e6, b->second / 1e6,
-        a->second / b->second, target);
+    std::printf("  %-52s %8.1f MB/s vs %8.2f MB/s  = %7.2fx  %s\n", what, a / 1e6, b / 1e6, a / b, target);
 }
 
 }  // namespace
@@ -223,7 +210,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    SummaryReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -231,12 +218,12 @@ int main(int argc, char** argv)
     for (const std::string input : { "0", "1" }) {
         const std::string name = input == "0" ? "vocabulary" : "random";
         std::printf(" %s text:\n", name.c_str());
-        PrintRatio("Compress vs plain-scan coder", "BM_Compress/" + input, "BM_PlainScanCompress/" + input,
+        PrintRatio(reporter, "Compress vs plain-scan coder", "BM_Compress/" + input, "BM_PlainScanCompress/" + input,
             input == "0" ? "(target >= 100x)" : "");
         PrintRatio(
-            "zlib level 1 vs plain-scan coder", "BM_ZlibCompressLevel1/" + input, "BM_PlainScanCompress/" + input, "");
-        PrintRatio("Compress vs zlib level 1", "BM_Compress/" + input, "BM_ZlibCompressLevel1/" + input, "(aim: 1x)");
-        PrintRatio("Decompress vs zlib uncompress", "BM_Decompress/" + input, "BM_ZlibUncompress/" + input,
+            reporter, "zlib level 1 vs plain-scan coder", "BM_ZlibCompressLevel1/" + input, "BM_PlainScanCompress/" + input, "");
+        PrintRatio(reporter, "Compress vs zlib level 1", "BM_Compress/" + input, "BM_ZlibCompressLevel1/" + input, "(aim: 1x)");
+        PrintRatio(reporter, "Decompress vs zlib uncompress", "BM_Decompress/" + input, "BM_ZlibUncompress/" + input,
             input == "0" ? "(target >= 1x)" : "");
     }
     std::printf(" stream size / text size:");

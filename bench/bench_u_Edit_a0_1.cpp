@@ -13,6 +13,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -25,7 +27,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -195,26 +196,6 @@ BENCHMARK(BM_Open50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SetPlainText50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Save50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // with repetitions, the median stands for the benchmark
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
-                continue;
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty())
-                name += "/" + run.run_name.args;
-            seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            cpuSeconds[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> cpuSeconds;  // the same on the process's CPU time, less shaken by a busy machine
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -222,26 +203,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bigTable();  // made before any timing
-    TimeReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::cout.flush();
 
-    const auto& s = reporter.seconds;
-    const auto& cpu = reporter.cpuSeconds;
-    const auto has = [&](const char* name) { return s.count(name) > 0; };
-    if (has("BM_TypeKey/200") && has("BM_TypeKey/20000")) {
-        const double small = s.at("BM_TypeKey/200"), large = s.at("BM_TypeKey/20000");
+    if (reporter.has("BM_TypeKey/200") && reporter.has("BM_TypeKey/20000")) {
+        const double small = reporter.seconds("BM_TypeKey/200"), large = reporter.seconds("BM_TypeKey/20000");
         std::printf("\nOne key: %.3f ms at 200 lines, %.3f ms at 20,000 lines: ratio %.2f (at most 2; CPU time %.2f)\n",
-                    small * 1e3, large * 1e3, large / small, cpu.at("BM_TypeKey/20000") / cpu.at("BM_TypeKey/200"));
+                    small * 1e3, large * 1e3, large / small, reporter.cpuSeconds("BM_TypeKey/20000") / reporter.cpuSeconds("BM_TypeKey/200"));
     }
-    if (has("BM_Open50000") && has("BM_SetPlainText50000")) {
-        const double open = s.at("BM_Open50000"), plain = s.at("BM_SetPlainText50000");
+    if (reporter.has("BM_Open50000") && reporter.has("BM_SetPlainText50000")) {
+        const double open = reporter.seconds("BM_Open50000"), plain = reporter.seconds("BM_SetPlainText50000");
         std::printf("Opening 50,000 entries: %.0f ms, plain setPlainText %.0f ms: ratio %.2f (at most 3; CPU time %.2f)\n",
-                    open * 1e3, plain * 1e3, open / plain, cpu.at("BM_Open50000") / cpu.at("BM_SetPlainText50000"));
+                    open * 1e3, plain * 1e3, open / plain, reporter.cpuSeconds("BM_Open50000") / reporter.cpuSeconds("BM_SetPlainText50000"));
     }
-    if (has("BM_Save50000"))
-        std::printf("Saving 50,000 entries: %.0f ms (under 1000 ms; CPU time %.0f ms)\n", s.at("BM_Save50000") * 1e3,
-                    cpu.at("BM_Save50000") * 1e3);
+    if (reporter.has("BM_Save50000"))
+        std::printf("Saving 50,000 entries: %.0f ms (under 1000 ms; CPU time %.0f ms)\n", reporter.seconds("BM_Save50000") * 1e3,
+                    reporter.cpuSeconds("BM_Save50000") * 1e3);
     return 0;
 }

@@ -13,6 +13,8 @@
 
 #include "storage/u_Fa0_1.h"
 
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -22,7 +24,6 @@
 #endif
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 
 namespace {
@@ -127,42 +128,6 @@ void BM_PlainByteSum(benchmark::State& state)
 }
 BENCHMARK(BM_PlainByteSum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the time per iteration of every run, in seconds, as wall-clock time
-// and as the process's CPU time (the machine may be shared: CPU time is the
-// steadier figure). With repetitions, the median stands for the benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0))
-                continue;
-            const double toSeconds = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string name = run.run_name.str();
-            if (median || !medians_.count(name))
-                times_[name] = {run.GetAdjustedRealTime() / toSeconds, run.GetAdjustedCPUTime() / toSeconds};
-            if (median)
-                medians_.insert(name);
-        }
-    }
-    Times times(const std::string& name) const
-    {
-        const auto it = times_.find(name);
-        return it == times_.end() ? Times{} : it->second;
-    }
-
-private:
-    std::map<std::string, Times> times_;
-    std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -176,7 +141,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -185,23 +150,23 @@ int main(int argc, char** argv)
     std::printf("\nRatios (CPU time; wall-clock time in brackets):\n");
     for (const char* regime : {"", "_FreshPages"}) {
         const std::string name = std::string("BM_ElementListToArray") + regime;
-        const RatioReporter::Times small = reporter.times(name + "/524288/real_time");
-        const RatioReporter::Times large = reporter.times(name + "/5242880/real_time");
-        if (small.cpu > 0 && large.cpu > 0 && small.real > 0) {
-            const double cpuSmall = small.cpu / smallMB * 1e3, cpuLarge = large.cpu / largeMB * 1e3;
-            const double realSmall = small.real / smallMB * 1e3, realLarge = large.real / largeMB * 1e3;
+        const bench::Figures& small = reporter.at(name + "/524288");
+        const bench::Figures& large = reporter.at(name + "/5242880");
+        if (small.cpuSeconds > 0 && large.cpuSeconds > 0 && small.seconds > 0) {
+            const double cpuSmall = small.cpuSeconds / smallMB * 1e3, cpuLarge = large.cpuSeconds / largeMB * 1e3;
+            const double realSmall = small.seconds / smallMB * 1e3, realLarge = large.seconds / largeMB * 1e3;
             std::printf("%s: %.2f ms per MB at 0.5 MB, %.2f ms per MB at 5 MB;"
                         " 5 MB / 0.5 MB = %.2f [%.2f] (linear: within 0.77 to 1.30)\n",
                         name.c_str(), cpuSmall, cpuLarge, cpuLarge / cpuSmall, realLarge / realSmall);
         }
     }
-    const RatioReporter::Times sum = reporter.times("BM_CalcSum/real_time");
-    const RatioReporter::Times plain = reporter.times("BM_PlainByteSum/real_time");
-    if (sum.cpu > 0 && plain.cpu > 0 && plain.real > 0) {
+    const bench::Figures& sum = reporter.at("BM_CalcSum");
+    const bench::Figures& plain = reporter.at("BM_PlainByteSum");
+    if (sum.cpuSeconds > 0 && plain.cpuSeconds > 0 && plain.seconds > 0) {
         const double mb = double(randomBytes().size()) / kMB;
         std::printf("CalcSum: %.0f MB/s, plain byte sum: %.0f MB/s;"
                     " CalcSum time / plain loop time = %.2f [%.2f] (target: at most 2)\n",
-                    mb / sum.cpu, mb / plain.cpu, sum.cpu / plain.cpu, sum.real / plain.real);
+                    mb / sum.cpuSeconds, mb / plain.cpuSeconds, sum.cpuSeconds / plain.cpuSeconds, sum.seconds / plain.seconds);
     }
     return 0;
 }

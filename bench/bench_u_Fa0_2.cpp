@@ -7,6 +7,8 @@
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
 
+#include "bench/support/Figures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <random>
 #include <string>
 
@@ -151,38 +152,20 @@ void BM_LoadInSteps(benchmark::State& state)
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LoadInSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.function_name;
-            seconds[name] = run.GetAdjustedRealTime() * 1e-3;  // reported in ms
-            for (const auto& [counter, value] : run.counters)
-                seconds[name + "." + counter] = value.value;
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const Fixture& f = fixture();  // built before any timing
-    TimeReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::cout.flush();
 
-    const auto& s = reporter.seconds;
-    if (!s.count("BM_LoadFromFile") || !s.count("BM_LoadInSteps"))
+    if (!reporter.has("BM_LoadFromFile") || !reporter.has("BM_LoadInSteps"))
         return 0;
-    const double whole = s.at("BM_LoadFromFile");
+    const double whole = reporter.seconds("BM_LoadFromFile");
     const double mib = 1024.0 * 1024.0;
     std::printf("\nList: %zu rows, text form %.2f MiB, file %.2f MiB (file/text %.3f)\n", f.rows,
                 double(f.text.size()) / mib, double(f.content.size()) / mib,
@@ -193,9 +176,9 @@ int main(int argc, char** argv)
     const char* const labels[] = {"reading", "digest", "decoding", "parsing"};
     double sum = 0;
     for (const char* name : names)
-        sum += s.at(std::string("BM_LoadInSteps.") + name);
+        sum += reporter.counter("BM_LoadInSteps", name);
     for (int i = 0; i < 4; ++i) {
-        const double t = s.at(std::string("BM_LoadInSteps.") + names[i]);
+        const double t = reporter.counter("BM_LoadInSteps", names[i]);
         std::printf("  %-9s %7.3f ms  %.3f of the steps\n", labels[i], t * 1e3, t / sum);
     }
     std::printf("  steps together / LoadFromFile: %.3f\n", sum / whole);

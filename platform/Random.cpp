@@ -9,7 +9,7 @@ std::mt19937 generator;
 
 }  // namespace
 
-std::mt19937& Random()
+std::mt19937& randomGenerator()
 {
     return generator;
 }

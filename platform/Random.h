@@ -9,7 +9,7 @@
 namespace platform {
 
 // The run's generator.
-std::mt19937& Random();
+std::mt19937& randomGenerator();
 
 // Seeds the generator with a fixed value.
 void SeedRandom(std::uint32_t seed);

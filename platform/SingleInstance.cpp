@@ -19,38 +19,38 @@ struct Candidate {
 };
 
 // A path from the environment; a relative one is no valid folder and is ignored.
-QByteArray AbsolutePathFromEnv(const char* name)
+QByteArray absolutePathFromEnv(const char* name)
 {
     const QByteArray value = qgetenv(name);
     return value.startsWith('/') ? value : QByteArray();
 }
 
-QByteArray PrivateName()
+QByteArray privateName()
 {
     return "/lumerix-" + QByteArray::number(::geteuid());
 }
 
-std::vector<Candidate> Candidates()
+std::vector<Candidate> candidates()
 {
     std::vector<Candidate> folders;
-    const QByteArray runtime = AbsolutePathFromEnv("XDG_RUNTIME_DIR");
+    const QByteArray runtime = absolutePathFromEnv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
         folders.push_back({runtime, false});
-    folders.push_back({QFile::encodeName(QDir::tempPath()) + PrivateName(), true});
-    QByteArray cache = AbsolutePathFromEnv("XDG_CACHE_HOME");
+    folders.push_back({QFile::encodeName(QDir::tempPath()) + privateName(), true});
+    QByteArray cache = absolutePathFromEnv("XDG_CACHE_HOME");
     if (cache.isEmpty()) {
-        const QByteArray home = AbsolutePathFromEnv("HOME");
+        const QByteArray home = absolutePathFromEnv("HOME");
         if (!home.isEmpty())
             cache = home + "/.cache";
     }
     // the cache folder itself is left to the desktop; only our folder in it is made
     if (!cache.isEmpty())
-        folders.push_back({cache + PrivateName(), true});
+        folders.push_back({cache + privateName(), true});
     return folders;
 }
 
 // Opens a folder for the lock file; -1 when it cannot be used.
-int OpenLockFolder(const Candidate& folder)
+int openLockFolder(const Candidate& folder)
 {
     const char* path = folder.path.constData();
     if (folder.ours && ::mkdir(path, 0700) != 0 && errno != EEXIST)
@@ -83,7 +83,7 @@ SingleInstance::~SingleInstance()
 QStringList SingleInstance::LockFolders()
 {
     QStringList folders;
-    for (const Candidate& folder : Candidates())
+    for (const Candidate& folder : candidates())
         folders << QFile::decodeName(folder.path);
     return folders;
 }
@@ -96,8 +96,8 @@ bool SingleInstance::Acquire(const QString& name)
         return false;
 
     const QByteArray fileName = QFile::encodeName(name + QStringLiteral(".lock"));
-    for (const Candidate& folder : Candidates()) {
-        const int dir = OpenLockFolder(folder);
+    for (const Candidate& folder : candidates()) {
+        const int dir = openLockFolder(folder);
         if (dir < 0)
             continue;
         const int fd = ::openat(dir, fileName.constData(),

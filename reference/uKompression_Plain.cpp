@@ -39,21 +39,21 @@ std::string CompressPlain(const std::string& text)
     while (p < n) {
         int k = 0;
         int i = 0;
-        FindMatch(window, text.substr(p, kLookahead), k, i);
-        if (k < static_cast<int>(kMinMatch)) {
+        FindMatch(window, text.substr(p, Lookahead), k, i);
+        if (k < static_cast<int>(MinMatch)) {
             body += text[p];
             window += text[p];
             ++p;
         } else {
             std::string token;
-            WordToBytes(static_cast<std::uint16_t>(i * 8 + (k - int(kMinMatch))), token);
+            WordToBytes(static_cast<std::uint16_t>(i * 8 + (k - int(MinMatch))), token);
             body += token;
             window += window.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(k));
             SetBit(bitmap, static_cast<std::uint32_t>(p), 1);
             p += static_cast<std::size_t>(k);
         }
-        if (window.size() > kWindowMax)
-            window.erase(0, kTrim);
+        if (window.size() > WindowMax)
+            window.erase(0, WindowTrim);
     }
     return length + bitmap + body;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots of every window in docs/*.png again: builds the
-# helper (docs/screenshots/make_screenshots.cpp) and runs it on a virtual X
+# helper (tools/screenshots/make_screenshots.cpp) and runs it on a virtual X
 # display with a window manager that keeps to the windows' hints (no close box
 # where a window has none), so the windows carry their title bars as on a
 # desktop. Installs what is missing. BUILD_DIR picks the build folder
@@ -27,7 +27,7 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     done
     sleep 1  # and has settled
     QT_QPA_PLATFORM=xcb "$1" "$2"
-' screenshots "$build/docs/screenshots/make_screenshots" docs \
+' screenshots "$build/tools/screenshots/make_screenshots" docs \
     2> >(grep -v -e '^dbus-daemon' -e 'xfconfd' -e '^$' >&2)
 echo "Screenshots in docs/:"
 ls -l docs/*.png

@@ -74,7 +74,7 @@ inline void storeLE32(unsigned char* p, std::uint32_t w)
 // The MD5 compression function on one 64-byte block. The block's words are
 // copied out (least significant byte first) and the copy is cleared at the end,
 // so no message words stay behind on the stack.
-void MD5Transform(std::uint32_t state[4], const unsigned char block[64])
+void md5Transform(std::uint32_t state[4], const unsigned char block[64])
 {
     std::uint32_t x[16];
     for (int i = 0; i < 16; ++i)
@@ -195,12 +195,12 @@ void MD5Update(MD5_CTX& context, const unsigned char* input, std::uint32_t input
             return;
         }
         std::memcpy(context.buffer + index, input, fill);
-        MD5Transform(context.state, context.buffer);
+        md5Transform(context.state, context.buffer);
         done = fill;
     }
     // whole blocks straight from the caller's data
     for (; inputLen - done >= 64; done += 64)
-        MD5Transform(context.state, input + done);
+        md5Transform(context.state, input + done);
     if (done < inputLen)
         std::memcpy(context.buffer, input + done, inputLen - done);
 }

@@ -80,7 +80,7 @@ constexpr std::uint16_t kNone = 0xFFFF;
 constexpr int kHashBits3 = 12;  // three-byte groups are fewer
 constexpr int kHashBits4 = 13;
 
-static_assert(kRing > kWindowMax, "ring slots would be reused while still in use");
+static_assert(kRing > WindowMax, "ring slots would be reused while still in use");
 
 template <int kHashBits> struct PositionLists {
     struct Ends {
@@ -113,28 +113,28 @@ template <int kHashBits> struct PositionLists {
     }
 };
 
-inline std::uint32_t Load32(const unsigned char* q)
+inline std::uint32_t load32(const unsigned char* q)
 {
     std::uint32_t v;
     std::memcpy(&v, q, 4);
     return v;
 }
-inline std::uint64_t Load64(const unsigned char* q)
+inline std::uint64_t load64(const unsigned char* q)
 {
     std::uint64_t v;
     std::memcpy(&v, q, 8);
     return v;
 }
-inline std::uint32_t Key3(const unsigned char* q)
+inline std::uint32_t key3(const unsigned char* q)
 {
     return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16;
 }
 // hashes of the first three and four bytes of a 4-byte group v
-inline std::uint32_t Hash3(std::uint32_t v)
+inline std::uint32_t hash3(std::uint32_t v)
 {
     return ((v << 8) * 2654435761u) >> (32 - kHashBits3);
 }
-inline std::uint32_t Hash4(std::uint32_t v)
+inline std::uint32_t hash4(std::uint32_t v)
 {
     return (v * 2654435761u) >> (32 - kHashBits4);
 }
@@ -164,19 +164,19 @@ std::string Compress(const std::string& text)
     std::size_t listed = 0;  // positions below this are in the lists (or below base)
     while (p < N) {
         const std::size_t L = p - base;
-        const std::size_t c = std::min({ L, kLookahead, N - p });
+        const std::size_t c = std::min({ L, Lookahead, N - p });
         std::size_t best = 0;  // longest match of three bytes or more, at the lowest position
         std::size_t from = 0;
         // The plain search tries the window positions base .. p - c - 1 and compares
         // up to c bytes; none is tried while the window is not longer than c. Below
         // three bytes nothing counts, so a match must share the first three bytes.
-        if (c >= kMinMatch && L > c) {
+        if (c >= MinMatch && L > c) {
             const std::size_t last = p - c - 1;  // highest position tried; never falls
             for (; listed <= last; ++listed) {
                 const auto r = static_cast<std::uint32_t>(listed) & kRingMask;
-                const std::uint32_t v = Load32(T + listed);  // listed + 4 <= p - c + 3 <= N
-                lists3->Append(Hash3(v), r);
-                lists4->Append(Hash4(v), r);
+                const std::uint32_t v = load32(T + listed);  // listed + 4 <= p - c + 3 <= N
+                lists3->Append(hash3(v), r);
+                lists4->Append(hash4(v), r);
             }
             // Lists hold only positions base .. last, lowest first; a slot maps back to
             // the one such position that lies within kRing below p.
@@ -186,11 +186,11 @@ std::string Compress(const std::string& text)
                 // Any match of four bytes or more shares the first four: visit those
                 // positions from the lowest up; a strictly longer match replaces the
                 // result, and a match of all c bytes cannot be beaten.
-                for (std::uint32_t r = lists4->ends[Hash4(Load32(T + p))].head; r != kNone; r = lists4->next[r]) {
+                for (std::uint32_t r = lists4->ends[hash4(load32(T + p))].head; r != kNone; r = lists4->next[r]) {
                     const std::size_t s = position(r);
                     std::size_t k;
                     if (wide) {
-                        const std::uint64_t x = Load64(T + s) ^ Load64(T + p);
+                        const std::uint64_t x = load64(T + s) ^ load64(T + p);
                         if (x != 0) {
                             k = static_cast<std::size_t>(__builtin_ctzll(x)) >> 3;
                         } else {
@@ -216,10 +216,10 @@ std::string Compress(const std::string& text)
             if (best == 0) {
                 // No match reaches four bytes: the lowest position that shares the first
                 // three bytes is the result, if there is one.
-                const std::uint32_t want = Key3(T + p);
-                for (std::uint32_t r = lists3->ends[Hash3(want)].head; r != kNone; r = lists3->next[r]) {
+                const std::uint32_t want = key3(T + p);
+                for (std::uint32_t r = lists3->ends[hash3(want)].head; r != kNone; r = lists3->next[r]) {
                     const std::size_t s = position(r);
-                    if (Key3(T + s) == want) {
+                    if (key3(T + s) == want) {
                         best = 3;
                         from = s;
                         break;
@@ -227,8 +227,8 @@ std::string Compress(const std::string& text)
                 }
             }
         }
-        if (best >= kMinMatch) {
-            const auto token = static_cast<unsigned>((from - base + 1) * 8 + (best - kMinMatch));
+        if (best >= MinMatch) {
+            const auto token = static_cast<unsigned>((from - base + 1) * 8 + (best - MinMatch));
             *body++ = static_cast<unsigned char>(token & 0xFF);
             *body++ = static_cast<unsigned char>(token >> 8);
             bitmap[p / 8] = static_cast<unsigned char>(bitmap[p / 8] | (1u << (p % 8)));
@@ -236,14 +236,14 @@ std::string Compress(const std::string& text)
         } else {
             *body++ = T[p++];
         }
-        if (p - base > kWindowMax) {
+        if (p - base > WindowMax) {
             // The positions that leave the window are the lowest in their lists.
-            const std::size_t newBase = base + kTrim;
+            const std::size_t newBase = base + WindowTrim;
             for (std::size_t s = base; s < std::min(newBase, listed); ++s) {
                 const auto r = static_cast<std::uint32_t>(s) & kRingMask;
-                const std::uint32_t v = Load32(T + s);
-                lists3->DropHead(Hash3(v), r);
-                lists4->DropHead(Hash4(v), r);
+                const std::uint32_t v = load32(T + s);
+                lists3->DropHead(hash3(v), r);
+                lists4->DropHead(hash4(v), r);
             }
             base = newBase;
             listed = std::max(listed, base);
@@ -286,7 +286,7 @@ bool TryDecompress(const std::string& stream, std::string& text)
             }
             const unsigned t = unsigned(body[0]) | (unsigned(body[1]) << 8);
             body += 2;
-            const std::size_t len = t % 8 + kMinMatch;
+            const std::size_t len = t % 8 + MinMatch;
             std::size_t pos = t / 8;
             if (pos == 0)
                 pos = 1;
@@ -310,8 +310,8 @@ bool TryDecompress(const std::string& stream, std::string& text)
             }
             out[o++] = static_cast<char>(*body++);
         }
-        if (o - base > kWindowMax)
-            base += kTrim;
+        if (o - base > WindowMax)
+            base += WindowTrim;
     }
     text.resize(o);
     return whole;

@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 #include "support/FullDisk.h"
 #include "support/KernelLimits.h"
+#include "support/Files.h"
 
 #include <QtTest>
 
@@ -34,12 +35,6 @@ private slots:
 static QStringList entries(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-static QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void tst_FileIO::saveWritesExactBytesAndNothingElse()

@@ -7,7 +7,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/RandomTables.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/TestFiles.h"
+#include "support/Files.h"
 #include "support/TableText.h"
 
 #include <QProcess>

@@ -13,6 +13,7 @@
 #include "storage/MD5.h"
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
+#include "support/Files.h"
 #include "support/WindowTesting.h"
 #include "training/widgets/u_List.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
@@ -208,12 +209,6 @@ void typeFileName(QWidget* dialog, const QString& name)
     if (QCompleter* completer = field->completer(); completer && completer->popup()->isVisible())
         completer->popup()->hide();
     QTest::keyClick(field, Qt::Key_Return);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The checksum of an element list short enough that no reset comes into play.

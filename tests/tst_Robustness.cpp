@@ -17,6 +17,7 @@
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
 #include "support/FullDisk.h"
+#include "support/Files.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
@@ -48,17 +49,6 @@ using namespace platform;
 using namespace u_Train_a0_1_VnS;
 
 namespace {
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList entriesOf(const QString& folder)
 {

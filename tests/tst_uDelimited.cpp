@@ -3,6 +3,7 @@
 #include "storage/uDelimited.h"
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
+#include "support/Files.h"
 #include "support/RandomTables.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
@@ -46,13 +47,6 @@ std::string nameIn(const QTemporaryDir& dir, const char* file)
     return QFile::encodeName(dir.filePath(QString::fromUtf8(file))).toStdString();
 }
 
-void writeFile(const std::string& name, const QByteArray& bytes)
-{
-    QFile f(QString::fromStdString(name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // What LoadFromFile makes of a file with these bytes, read over kOldRows.
 struct Loaded {
     bool read = false;
@@ -67,17 +61,11 @@ Loaded loadAsFile(const QByteArray& bytes)
     CountingProgress progress;
     Loaded loaded;
     loaded.name = nameIn(dir, "list.csv");
-    writeFile(loaded.name, bytes);
+    writeFile(QFile::decodeName(loaded.name.c_str()), bytes);
     loaded.table = kOldRows;
     loaded.read = LoadFromFile(loaded.name, loaded.table);
     loaded.advances = progress.advances;
     return loaded;
-}
-
-QByteArray contentOf(const std::string& name)
-{
-    QFile f(QString::fromStdString(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 QByteArray utf16(const QString& text, bool littleEndian)
@@ -416,10 +404,10 @@ void tst_uDelimited::saveRefusesWhatWouldNotComeBack()
     ScriptedMessageBoxes boxes;
     CountingProgress progress;
     const std::string name = nameIn(dir, "list.csv");
-    writeFile(name, "old");
+    writeFile(QFile::decodeName(name.c_str()), "old");
     QVERIFY(!Save2File(name, table));
     QCOMPARE(progress.advances, 3);
-    QCOMPARE(contentOf(name), QByteArray("old"));
+    QCOMPARE(contentOf(QFile::decodeName(name.c_str())), QByteArray("old"));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(describe(boxes.shown[0]), describe(kSaveCaption, text, platform::MsgIcon::Error));
 }

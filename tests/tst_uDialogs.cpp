@@ -11,9 +11,9 @@
 #include "storage/uVokabeldatei.h"
 #include "support/CountingProgress.h"
 #include "support/KernelLimits.h"
+#include "support/Files.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/TestFiles.h"
 
 #include <QtTest>
 

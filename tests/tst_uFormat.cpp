@@ -5,6 +5,7 @@
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
+#include "support/Files.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -133,11 +134,6 @@ private:
 };
 
 // --- files for the assembly ---------------------------------------------------
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 QStringList boxLines(const ScriptedMessageBoxes& boxes, const QString& dir)
 {

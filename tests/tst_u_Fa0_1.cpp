@@ -3,6 +3,7 @@
 #include "platform/FileIO.h"
 #include "support/CountingProgress.h"
 #include "support/FullDisk.h"
+#include "support/Files.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -73,26 +74,6 @@ QByteArray iniFile(const QByteArray& sum, const QByteArray& lum, const QByteArra
 QByteArray sumOf(const QByteArray& list)
 {
     return QByteArray::fromStdString(u_Fa0_1::CalcSum(list.toStdString()));
-}
-
-std::string nameOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<cannot open>";
-    return f.readAll();
 }
 
 QStringList boxes(const ScriptedMessageBoxes& mb, const QString& fileName)
@@ -249,7 +230,7 @@ void tst_u_Fa0_1::writesTheSevenLines()
     writeFile(file, "an older file of that name\r\n");
 
     QVERIFY(u_Fa0_1::Save2File(nameOf(file), table(QStringLiteral("a,b"))));
-    QCOMPARE(readFile(file), QByteArray("[Info]\r\n"
+    QCOMPARE(contentOf(file), QByteArray("[Info]\r\n"
                                         "AppName=Lum**:-)\r\n"
                                         "AppVersion=a0.1\r\n"
                                         "Type=Fa0.1\r\n"
@@ -296,7 +277,7 @@ void tst_u_Fa0_1::leavesOutRowsWithoutTranslation()
     CountingProgress progress;
     const QString file = path(QStringLiteral("words.ini"));
     QVERIFY(u_Fa0_1::Save2File(nameOf(file), table(QStringLiteral("Haus/Baum,tree/Katze/a,b"))));
-    QVERIFY(readFile(file).endsWith("\r\nLum=Baum:tree#;a:b#;\r\n"));
+    QVERIFY(contentOf(file).endsWith("\r\nLum=Baum:tree#;a:b#;\r\n"));
 
     TStrArray2D back;
     QVERIFY(u_Fa0_1::LoadFile(nameOf(file), back));
@@ -493,7 +474,7 @@ void tst_u_Fa0_1::saveFailures()
 
     QCOMPARE(boxes(mb, QString()), QStringList{expectedBox});
     QCOMPARE(progress.advances, 3);
-    QCOMPARE(readFile(path(QStringLiteral("old.ini"))), old);
+    QCOMPARE(contentOf(path(QStringLiteral("old.ini"))), old);
     QCOMPARE(QFileInfo(path(QStringLiteral("old.ini"))).lastModified(), oldTime);
     QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), before);
     QVERIFY(QDir(path(QStringLiteral("folder.ini"))).isEmpty());

@@ -3,6 +3,7 @@
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
 #include "support/FullDisk.h"
+#include "support/Files.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -45,19 +46,6 @@ QByteArray fileOf(const char* digest, const char* payloadHex)
 QByteArray withDigest(const QByteArray& payload)
 {
     return QByteArray::fromStdString(MD5Hex(payload.toStdString())) + "\r\n" + payload;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // every entry of a folder with its bytes (folders marked as such)

@@ -334,7 +334,7 @@ void tst_u_Main::wholeRun()
     QVERIFY(runtime.isValid());
     ScriptedMessageBoxes boxes;
     SeedRandom(1);
-    const auto unseededFirstDraw = Random()();
+    const auto unseededFirstDraw = randomGenerator()();
     SeedRandom(1);
 
     QStringList checks;
@@ -371,7 +371,7 @@ void tst_u_Main::wholeRun()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     SingleInstance next;
     QVERIFY(next.Acquire(QString::fromLatin1(u_Main::LockName)));  // released at the end
-    QVERIFY(Random()() != unseededFirstDraw);  // seeded anew at start-up
+    QVERIFY(randomGenerator()() != unseededFirstDraw);  // seeded anew at start-up
 }
 
 // "lumerix DATEI..." starts with the files on the list, as "&Hinzufügen" puts

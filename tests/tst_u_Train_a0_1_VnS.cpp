@@ -341,7 +341,7 @@ void tst_u_Train_a0_1_VnS::drawCard()
     for (const QString& word : words)
         pool.push_back({word.toStdString(), "x"});
     for (int draw = 0; draw < 50; ++draw) {
-        const std::size_t row = DrawCard(pool, shown.toStdString(), Random());
+        const std::size_t row = DrawCard(pool, shown.toStdString(), randomGenerator());
         QVERIFY(row < pool.size());
         QVERIFY(allowed.contains(QString::fromStdString(pool[row][0])));
     }

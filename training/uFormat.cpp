@@ -395,7 +395,8 @@ private:
     std::vector<std::string> sorted_;
 };
 
-// Step 10 on one row at a time: duplicate translations, then the sort.
+// Cleans the translations of one row at a time: first the duplicates go,
+// then the rest is sorted, as the options ask.
 class TranslationCleaner {
 public:
     explicit TranslationCleaner(const MergeOptions& options)

@@ -7,7 +7,7 @@
 // Removals move the last element into the hole (u_Include), so the order of
 // what is left depends on the order of the removals. The functions here give
 // exactly the table of the plain pairwise scans that start again after every
-// removal (kept in uFormat_Plain.h as the reference), rows and cells in the
+// removal (kept in reference/uFormat_Plain.h), rows and cells in the
 // same order, but in n log n time instead of the square of the rows.
 //
 // Windowless: the list window's entries and options come in as arguments; the

@@ -48,7 +48,7 @@ private:
 };
 
 // The letter a key press types, upper case; null for none.
-QChar TypedLetter(const QKeyEvent* event)
+QChar typedLetter(const QKeyEvent* event)
 {
     const QString text = event->text();
     if (text.size() == 1)
@@ -61,11 +61,11 @@ QChar TypedLetter(const QKeyEvent* event)
     return {};
 }
 
-bool PressAccessKey(QWidget* window, QWidget* receiver, const QKeyEvent* event)
+bool pressAccessKey(QWidget* window, QWidget* receiver, const QKeyEvent* event)
 {
     if (!qobject_cast<QAbstractButton*>(receiver) || event->modifiers() != Qt::NoModifier)
         return false;
-    const QChar letter = TypedLetter(event);
+    const QChar letter = typedLetter(event);
     if (letter.isNull() || !letter.isLetterOrNumber())
         return false;
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
@@ -110,7 +110,7 @@ QChar AccessLetter(const QString& caption)
 void EnableAccessKeysAlone(QWidget* window)
 {
     AddKeyPreview(window, [window](QWidget* receiver, QKeyEvent* event) {
-        return PressAccessKey(window, receiver, event);
+        return pressAccessKey(window, receiver, event);
     });
 }
 

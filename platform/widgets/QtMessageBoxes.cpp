@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-QMessageBox::Icon ToQt(MsgIcon icon)
+QMessageBox::Icon toQt(MsgIcon icon)
 {
     switch (icon) {
     case MsgIcon::Error:
@@ -30,7 +30,7 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
     box.setWindowTitle(request.caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
-    box.setIcon(ToQt(request.icon));
+    box.setIcon(toQt(request.icon));
     if (request.buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(request.defaultButton == MsgAnswer::Yes ? QMessageBox::Yes

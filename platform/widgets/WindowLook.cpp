@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-QFont FormFont(int pixelSize)
+QFont formFont(int pixelSize)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(pixelSize);
@@ -33,7 +33,7 @@ private:
 
 void ApplyFormLook(QWidget* window, const QColor& background)
 {
-    window->setFont(FormFont(11));
+    window->setFont(formFont(11));
     QPalette colours = window->palette();
     colours.setColor(QPalette::Window, background);
     window->setPalette(colours);
@@ -50,7 +50,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QColor& colour, int p
     auto* label = new QLabel(QString::fromLatin1(name), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    QFont font = FormFont(pixelSize);
+    QFont font = formFont(pixelSize);
     font.setBold(bold);
     label->setFont(font);
     QPalette colours = label->palette();

@@ -45,7 +45,7 @@ namespace {
 
 // A list as a learner writes it in the editor: words, translations indented
 // by a space, a comment and a blank line.
-const char* const Animals = "// Tiere, Lektion 1\r\n"
+const char* const kAnimals = "// Tiere, Lektion 1\r\n"
                             "Hund\r\n"
                             " dog\r\n"
                             " hound\r\n"
@@ -61,7 +61,7 @@ const TStrArray2D Colours{{"rot", "red"}, {"gr\xfcn", "green"}, {"blau", "blue"}
 const TStrArray2D Travel{{"der Bahnhof", "station"}, {"die Fahrkarte", "ticket"}, {"der Koffer", "suitcase"}};
 
 // Lets the window system and the windows catch up for `ms` milliseconds.
-void Settle(int ms)
+void settle(int ms)
 {
     QElapsedTimer clock;
     clock.start();
@@ -71,7 +71,7 @@ void Settle(int ms)
 
 // Waits until the window is on the screen, framed by the window manager when
 // one runs, and painted.
-void WaitShown(QWidget* window)
+void waitShown(QWidget* window)
 {
     QElapsedTimer clock;
     clock.start();
@@ -80,11 +80,11 @@ void WaitShown(QWidget* window)
     const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
     while (framed && clock.elapsed() < 3000 && window->windowHandle()->frameMargins().isNull())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    Settle(500);
+    settle(500);
 }
 
 // What the screen shows over the window and its frame.
-QImage ScreenOver(QWidget* window)
+QImage screenOver(QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     return window->screen()
@@ -96,13 +96,13 @@ QImage ScreenOver(QWidget* window)
 // Saves what the screen shows over the window and its frame, once three
 // looks a moment apart agree: the window manager may still be placing or
 // framing the window.
-void Grab(QWidget* window, const QString& file)
+void grab(QWidget* window, const QString& file)
 {
-    WaitShown(window);
-    QImage shot = ScreenOver(window);
+    waitShown(window);
+    QImage shot = screenOver(window);
     for (int look = 0, agreed = 0; look < 30 && agreed < 2; ++look) {
-        Settle(300);
-        QImage again = ScreenOver(window);
+        settle(300);
+        QImage again = screenOver(window);
         agreed = again == shot ? agreed + 1 : 0;
         shot = std::move(again);
     }
@@ -112,7 +112,7 @@ void Grab(QWidget* window, const QString& file)
 }
 
 // A key typed into the window, at the control that has its focus.
-void PressKey(QWidget* window, Qt::Key key)
+void pressKey(QWidget* window, Qt::Key key)
 {
     QWidget* focus = window->focusWidget();
     if (!focus)
@@ -124,7 +124,7 @@ void PressKey(QWidget* window, Qt::Key key)
 }
 
 // Runs `act` on the modal window that `open` brings up, once it shows.
-void WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act)
+void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act)
 {
     bool acted = false;
     QTimer poll;
@@ -166,9 +166,9 @@ private:
 
 // The demo files: the animals as the editor turns its text into a table, in
 // the compressed format; colours in the INI format; travel words.
-TStrArray2D WriteDemoFiles(const DemoFolder& dir)
+TStrArray2D writeDemoFiles(const DemoFolder& dir)
 {
-    u_Edit_a0_1::TextToArrayResult animals = u_Edit_a0_1::TextToArray(Animals, [] { return true; });
+    u_Edit_a0_1::TextToArrayResult animals = u_Edit_a0_1::TextToArray(kAnimals, [] { return true; });
     if (animals.outcome != u_Edit_a0_1::TextToArrayResult::Outcome::Table
         || !u_Fa0_2::Save2File(dir.Path("tiere.lum"), animals.table)
         || !u_Fa0_1::Save2File(dir.Path("farben.ini"), Colours)
@@ -180,10 +180,10 @@ TStrArray2D WriteDemoFiles(const DemoFolder& dir)
     return readBack;
 }
 
-void TakeScreenshots(const QDir& out)
+void takeScreenshots(const QDir& out)
 {
     const DemoFolder dir;
-    TStrArray2D animals = WriteDemoFiles(dir);
+    TStrArray2D animals = writeDemoFiles(dir);
     platform::SeedRandom(3);  // the same first card every time
 
     // the long-lived windows, as start-up makes them
@@ -200,14 +200,14 @@ void TakeScreenshots(const QDir& out)
         desktop.setAutoFillBackground(true);
         desktop.setGeometry(frmMain->geometry().adjusted(-20, -20, 20, 20));
         desktop.show();
-        WaitShown(&desktop);
+        waitShown(&desktop);
         frmMain->show();
-        Grab(frmMain, out.filePath(QStringLiteral("main-window.png")));
+        grab(frmMain, out.filePath(QStringLiteral("main-window.png")));
     }
 
-    WhileModal([] { frmMain->cmdTrain->click(); },
+    whileModal([] { frmMain->cmdTrain->click(); },
                [&](QWidget* choice) {
-                   Grab(choice, out.filePath(QStringLiteral("choice-dialog.png")));
+                   grab(choice, out.filePath(QStringLiteral("choice-dialog.png")));
                    static_cast<TfrmSelect*>(choice)->cmdCancel->click();
                });
     frmMain->hide();
@@ -216,7 +216,7 @@ void TakeScreenshots(const QDir& out)
         frmList->AddEntry(dir.Path(name));
     frmList->ListBox->setCurrentRow(1);
     frmList->show();
-    Grab(frmList, out.filePath(QStringLiteral("file-list.png")));
+    grab(frmList, out.filePath(QStringLiteral("file-list.png")));
     frmList->hide();
 
     Form1->Restart();
@@ -225,7 +225,7 @@ void TakeScreenshots(const QDir& out)
     Form1->SetShown(true);
     for (int step = 0; step < 5; ++step)
         Form1->Advance();
-    Grab(Form1, out.filePath(QStringLiteral("progress-window.png")));
+    grab(Form1, out.filePath(QStringLiteral("progress-window.png")));
     Form1->SetShown(false);
 
     {
@@ -235,14 +235,14 @@ void TakeScreenshots(const QDir& out)
         platform::SetProgress(nullptr);
         std::unique_ptr<TfrmTrain_a0_1_VnS> trainer(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
         trainer->show();
-        WaitShown(trainer.get());
+        waitShown(trainer.get());
         platform::SetProgress(Form1);
         // kept until a card with two translations shows, as a learner would
         for (int kept = 0; kept < 100 && trainer->pnlVokabel->text() != QLatin1String("Hund"); ++kept)
-            PressKey(trainer.get(), Qt::Key_B);
-        Grab(trainer.get(), out.filePath(QStringLiteral("trainer-card.png")));
-        PressKey(trainer.get(), Qt::Key_S);
-        Grab(trainer.get(), out.filePath(QStringLiteral("trainer-translations.png")));
+            pressKey(trainer.get(), Qt::Key_B);
+        grab(trainer.get(), out.filePath(QStringLiteral("trainer-card.png")));
+        pressKey(trainer.get(), Qt::Key_S);
+        grab(trainer.get(), out.filePath(QStringLiteral("trainer-translations.png")));
         trainer->hide();
     }
 
@@ -250,14 +250,14 @@ void TakeScreenshots(const QDir& out)
         std::unique_ptr<TfrmEdit_A0_1> editor(frmEdit_A0_1 = new TfrmEdit_A0_1);
         editor->PutTable(animals);
         editor->show();
-        Grab(editor.get(), out.filePath(QStringLiteral("editor.png")));
+        grab(editor.get(), out.filePath(QStringLiteral("editor.png")));
         editor->hide();
     }
 
     {
         std::unique_ptr<TfrmAbout> about(frmAbout = new TfrmAbout);
         about->show();
-        Grab(about.get(), out.filePath(QStringLiteral("about-window.png")));
+        grab(about.get(), out.filePath(QStringLiteral("about-window.png")));
         about->hide();
     }
 }
@@ -281,7 +281,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setCursorFlashTime(0);  // a caret that does not blink looks the same in every run
     try {
-        TakeScreenshots(out);
+        takeScreenshots(out);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "make_screenshots: %s\n", failure.what());
         return 1;

@@ -5,7 +5,7 @@
 
 namespace uFormat {
 
-bool BuildTrainingSet(TStrArray2D& result)
+bool BuildTrainingSetFromList(TStrArray2D& result)
 {
     const TStrArray entries = frmList ? frmList->Entries() : TStrArray();
     const MergeOptions options = frmList ? frmList->Options() : MergeOptions();

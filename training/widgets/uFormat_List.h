@@ -9,6 +9,6 @@ namespace uFormat {
 // Builds the training set from what frmList holds now (an empty list when
 // there is no list window). True when it holds at least one entry; otherwise
 // the user has been told why.
-bool BuildTrainingSet(TStrArray2D& result);
+bool BuildTrainingSetFromList(TStrArray2D& result);
 
 }  // namespace uFormat

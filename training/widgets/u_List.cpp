@@ -23,9 +23,9 @@ namespace {
 
 // The file name's bytes ride along with the entry, so that a name which is
 // no clean text in the local encoding still reaches the readers unchanged.
-constexpr int FileNameRole = Qt::UserRole;
+constexpr int kFileNameRole = Qt::UserRole;
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, int top)
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, int top)
 {
     auto* box = new QCheckBox(QString::fromLatin1(name), parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -36,7 +36,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, int top)
 // Narrows the boxes' font (its height stays) until every caption fits its
 // box: the face that stands in for the form font is wider than the one the
 // layout was made for, and the boxes keep their size. All boxes keep one font.
-void FitCaptions(std::initializer_list<QCheckBox*> boxes)
+void fitCaptions(std::initializer_list<QCheckBox*> boxes)
 {
     const auto tooNarrow = [&] {
         return std::any_of(boxes.begin(), boxes.end(),
@@ -92,9 +92,9 @@ TfrmList::TfrmList(QWidget* parent)
     QPalette red = GroupBox1->palette();
     red.setColor(QPalette::WindowText, platform::Red);
     GroupBox1->setPalette(red);
-    CheckBox1 = MakeCheckBox(GroupBox1, "CheckBox1", 32);
-    CheckBox2 = MakeCheckBox(GroupBox1, "CheckBox2", 56);
-    CheckBox3 = MakeCheckBox(GroupBox1, "CheckBox3", 72);
+    CheckBox1 = makeCheckBox(GroupBox1, "CheckBox1", 32);
+    CheckBox2 = makeCheckBox(GroupBox1, "CheckBox2", 56);
+    CheckBox3 = makeCheckBox(GroupBox1, "CheckBox3", 72);
     CheckBox1->setChecked(true);
     GroupBox1->setAccessibleDescription(QString::fromUtf8("Wie die Vokabeln der Dateien zusammengeführt werden"));
 
@@ -131,7 +131,7 @@ void TfrmList::FormCreate()
     CheckBox1->setText(QStringLiteral("Doppelte Vokabeln &zusammenfassen"));
     CheckBox2->setText(QString::fromUtf8("Doppelte Übersetzungen ent&fernen"));
     CheckBox3->setText(QString::fromUtf8("Übersetzungen &sortieren"));
-    FitCaptions({CheckBox1, CheckBox2, CheckBox3});
+    fitCaptions({CheckBox1, CheckBox2, CheckBox3});
 }
 
 void TfrmList::AddEntry(const std::string& fileName)
@@ -149,7 +149,7 @@ void TfrmList::AddEntry(const std::string& fileName)
             high = middle;
     }
     auto* item = new QListWidgetItem(shown);
-    item->setData(FileNameRole, QByteArray::fromStdString(fileName));
+    item->setData(kFileNameRole, QByteArray::fromStdString(fileName));
     ListBox->insertItem(low, item);
 }
 
@@ -158,7 +158,7 @@ TStrArray TfrmList::Entries() const
     TStrArray entries;
     entries.reserve(static_cast<std::size_t>(ListBox->count()));
     for (int i = 0; i < ListBox->count(); ++i)
-        entries.push_back(ListBox->item(i)->data(FileNameRole).toByteArray().toStdString());
+        entries.push_back(ListBox->item(i)->data(kFileNameRole).toByteArray().toStdString());
     return entries;
 }
 

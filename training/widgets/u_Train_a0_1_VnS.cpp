@@ -39,7 +39,7 @@ std::string_view WordOf(const TStrArray& row)
 // words are counted out instead; few enough that a draw stays instant however
 // large the pool, many enough that this path is rare while other words are
 // common.
-constexpr int MaxRedraws = 64;
+constexpr int kMaxRedraws = 64;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ std::size_t DrawCard(const TStrArray2D& pool, const std::string& shownWord, std:
     std::size_t drawn = below(random);
     if (pool.size() == 1)
         return drawn;  // the one entry left is shown, even when it is on show
-    for (int draw = 1; draw < MaxRedraws && WordOf(pool[drawn]) == shownWord; ++draw)
+    for (int draw = 1; draw < kMaxRedraws && WordOf(pool[drawn]) == shownWord; ++draw)
         drawn = below(random);
     if (WordOf(pool[drawn]) != shownWord)
         return drawn;
@@ -157,8 +157,8 @@ QString SpokenTranslations(const QString& shown)
 }
 
 // The area beneath the menu bar, in which the controls are placed.
-constexpr int ClientWidth = 459;
-constexpr int ClientHeight = 209;
+constexpr int kClientWidth = 459;
+constexpr int kClientHeight = 209;
 
 }  // namespace
 
@@ -189,13 +189,13 @@ TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent)
     N2 = NamedAction(Datei1->addSeparator(), "N2");
     mnuSchliessen1 = NamedAction(Datei1->addAction(QStringLiteral("mnuSchliessen1")), "mnuSchliessen1");
     const int menuHeight = MainMenu1->sizeHint().height();
-    MainMenu1->setGeometry(0, 0, ClientWidth, menuHeight);
+    MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setGeometry(0, menuHeight, ClientWidth, ClientHeight);
+    client->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
     // the size never changes
-    setFixedSize(ClientWidth, menuHeight + ClientHeight);
+    setFixedSize(kClientWidth, menuHeight + kClientHeight);
     move(496, 121);
 
     pnlVokabel = MakePanel(client, "pnlVokabel", QRect(16, 24, 265, 41));
@@ -303,7 +303,7 @@ void TfrmTrain_a0_1_VnS::FormShow()
     // the last training would name a row of the new pool.
     CurrentIndex = -1;
     SetTrainingEnabled(false);
-    if (!uFormat::BuildTrainingSet(Pool)) {
+    if (!uFormat::BuildTrainingSetFromList(Pool)) {
         // no training set: only "&Abbrechen" acts
         cmdClose->setFocus();
         return;
@@ -342,7 +342,7 @@ void TfrmTrain_a0_1_VnS::ShowNextCard()
         return;
     }
 
-    const std::size_t drawn = DrawCard(Pool, platform::ToAnsi(pnlVokabel->text()), platform::Random());
+    const std::size_t drawn = DrawCard(Pool, platform::ToAnsi(pnlVokabel->text()), platform::randomGenerator());
     const TStrArray& row = Pool[drawn];
     HiddenText = JoinTranslations(row);
     pnlVokabel->setText(platform::FromAnsi(row.empty() ? std::string() : row.front()));
