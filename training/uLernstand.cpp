@@ -193,18 +193,23 @@ Lernstand::Zustand Lernstand::Verbinden()
         return zustandNach(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
         return Zustand::Beschaedigt;
+    // nothing is changed before the file is known to be ours, or new
+    if (version == 0) {
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
+            return zustandNach(q.lastError());
+        if (q.value(0).toInt() != 0)
+            return Zustand::Beschaedigt;  // tables of something else, without our version
+    } else if (!q.exec(QStringLiteral("SELECT richtung, frage, fach, faellig FROM karte LIMIT 0"))) {
+        return Zustand::Beschaedigt;  // our version, but not our table
+    }
+
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
         return zustandNach(q.lastError());
     if (q.value(0).toString().toLower() != QLatin1String("wal"))
         return Zustand::Fehler;
     if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         return zustandNach(q.lastError());
-
     if (version == 0) {
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
-            return zustandNach(q.lastError());
-        if (q.value(0).toInt() != 0)
-            return Zustand::Beschaedigt;  // tables of something else, without our version
         if (!db.transaction())
             return zustandNach(db.lastError());
         if (!q.exec(QLatin1String(kSchemaSql)) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchema))) {
@@ -214,8 +219,6 @@ Lernstand::Zustand Lernstand::Verbinden()
         }
         if (!db.commit())
             return zustandNach(db.lastError());
-    } else if (!q.exec(QStringLiteral("SELECT richtung, frage, fach, faellig FROM karte LIMIT 0"))) {
-        return Zustand::Beschaedigt;  // our version, but not our table
     }
     q.finish();
     abfragen_ = std::make_unique<Abfragen>(db);
