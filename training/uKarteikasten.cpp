@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <limits>
 
 namespace uKarteikasten {
@@ -37,18 +38,53 @@ Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute)
     return Stand{fach, heute + Intervall(fach), false};
 }
 
+namespace {
+
+std::size_t streuwert(std::string_view frage)
+{
+    return std::hash<std::string_view>()(frage);
+}
+
+// The length a slot holds: the text's, or kLang for a text of that length or
+// more, which is then compared through fragen_.
+constexpr std::uint32_t kLang = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t laengeImPlatz(std::string_view frage)
+{
+    return std::uint32_t(std::min<std::size_t>(frage.size(), kLang));
+}
+
+}  // namespace
+
 Kartensatz::Kartensatz(const TStrArray2D& set)
 {
     // rows and cards are counted in 32 bits: 2^32 rows would take far more memory than a set can
     assert(set.size() < std::numeric_limits<std::uint32_t>::max());
-    std::vector<std::uint32_t> karteDerZeile(set.size());
-    index_.reserve(set.size());
+    std::size_t groesse = 16;
+    while (groesse < 2 * set.size())
+        groesse *= 2;
+    plaetze_.resize(groesse);
+    // The rows and their words lie scattered over the heap: the hashes come
+    // first, in one pass that asks for each row's memory a few rows ahead, and
+    // then the slots, again asked for ahead.
+    const auto frage = [&set](std::size_t z) {
+        return set[z].empty() ? std::string_view() : std::string_view(set[z][0]);
+    };
+    constexpr std::size_t kVoraus = 8;
+    std::vector<std::size_t> streuwerte(set.size());
     for (std::size_t z = 0; z < set.size(); ++z) {
-        const std::string_view frage = set[z].empty() ? std::string_view() : std::string_view(set[z][0]);
-        const auto [it, neu] = index_.try_emplace(frage, std::uint32_t(fragen_.size()));
-        if (neu)
-            fragen_.push_back(frage);
-        karteDerZeile[z] = it->second;
+        if (z + 2 * kVoraus < set.size())
+            __builtin_prefetch(set[z + 2 * kVoraus].data());
+        if (z + kVoraus < set.size() && !set[z + kVoraus].empty())
+            __builtin_prefetch(set[z + kVoraus][0].data());
+        streuwerte[z] = streuwert(frage(z));
+    }
+    const std::size_t maske = plaetze_.size() - 1;
+    std::vector<std::uint32_t> karteDerZeile(set.size());
+    for (std::size_t z = 0; z < set.size(); ++z) {
+        if (z + kVoraus < set.size())
+            __builtin_prefetch(&plaetze_[streuwerte[z + kVoraus] & maske]);
+        karteDerZeile[z] = Eintragen(frage(z), streuwerte[z]);
     }
     // the rows by card, each card's ascending
     beginn_.assign(fragen_.size() + 1, 0);
@@ -62,6 +98,40 @@ Kartensatz::Kartensatz(const TStrArray2D& set)
         zeilen_[naechste[karteDerZeile[z]]++] = std::uint32_t(z);
 }
 
+std::uint32_t Kartensatz::Eintragen(std::string_view frage, std::size_t h)
+{
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t s = h & maske;; s = (s + 1) & maske) {
+        Platz& platz = plaetze_[s];
+        if (platz.karte == 0) {
+            fragen_.push_back(frage);
+            platz = {frage.data(), laengeImPlatz(frage), std::uint32_t(fragen_.size())};
+            return platz.karte - 1;
+        }
+        if (Gleich(platz, frage))
+            return platz.karte - 1;
+    }
+}
+
+bool Kartensatz::Gleich(const Platz& platz, std::string_view frage) const
+{
+    if (platz.laenge == kLang)
+        return fragen_[platz.karte - 1] == frage;
+    return platz.laenge == frage.size() && std::string_view(platz.text, platz.laenge) == frage;
+}
+
+std::size_t Kartensatz::Suchen(std::string_view frage, std::size_t h) const
+{
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t s = h & maske;; s = (s + 1) & maske) {
+        const Platz& platz = plaetze_[s];
+        if (platz.karte == 0)
+            return npos;
+        if (Gleich(platz, frage))
+            return platz.karte - 1;
+    }
+}
+
 std::span<const std::uint32_t> Kartensatz::Zeilen(std::size_t karte) const
 {
     return std::span<const std::uint32_t>(zeilen_).subspan(beginn_[karte], beginn_[karte + 1] - beginn_[karte]);
@@ -69,8 +139,30 @@ std::span<const std::uint32_t> Kartensatz::Zeilen(std::size_t karte) const
 
 std::size_t Kartensatz::Finde(std::string_view frage) const
 {
-    const auto it = index_.find(frage);
-    return it == index_.end() ? npos : it->second;
+    return Suchen(frage, streuwert(frage));
+}
+
+void Kartensatz::FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const
+{
+    assert(karten.size() >= fragen.size());
+    // in three passes over the batch: each asks early for the memory the next one reads
+    constexpr std::size_t kStapel = 32;
+    std::array<std::size_t, kStapel> streuwerte;
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t anfang = 0; anfang < fragen.size(); anfang += kStapel) {
+        const std::size_t n = std::min(kStapel, fragen.size() - anfang);
+        for (std::size_t i = 0; i < n; ++i) {
+            streuwerte[i] = streuwert(fragen[anfang + i]);
+            __builtin_prefetch(&plaetze_[streuwerte[i] & maske]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const Platz& platz = plaetze_[streuwerte[i] & maske];
+            if (platz.karte != 0 && platz.laenge == laengeImPlatz(fragen[anfang + i]))
+                __builtin_prefetch(platz.text);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            karten[anfang + i] = Suchen(fragen[anfang + i], streuwerte[i]);
+    }
 }
 
 TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte)

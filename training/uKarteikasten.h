@@ -28,7 +28,6 @@
 #include <random>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace uKarteikasten {
@@ -76,12 +75,28 @@ public:
     std::span<const std::uint32_t> Zeilen(std::size_t karte) const;
     // The card of a question, or npos.
     std::size_t Finde(std::string_view frage) const;
+    // karten[i] := Finde(fragen[i]) for a batch of questions, with the
+    // lookups overlapped (much faster than one at a time for a large set).
+    void FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const;
 
 private:
+    // An open-addressing table of the cards by question: each slot holds a
+    // card + 1 (0: free) with its question's text, so that a probe reads the
+    // text without another lookup, and compares it only when the lengths agree.
+    struct Platz {
+        const char* text = nullptr;
+        std::uint32_t laenge = 0;
+        std::uint32_t karte = 0;
+    };
+    bool Gleich(const Platz& platz, std::string_view frage) const;
+    std::size_t Suchen(std::string_view frage, std::size_t h) const;
+    // The card of frage (h its hash), a new one when it has none.
+    std::uint32_t Eintragen(std::string_view frage, std::size_t h);
+
     std::vector<std::string_view> fragen_;
     std::vector<std::uint32_t> beginn_;  // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]]
     std::vector<std::uint32_t> zeilen_;
-    std::unordered_map<std::string_view, std::uint32_t> index_;
+    std::vector<Platz> plaetze_;  // a power of two, at most half full
 };
 
 // The card as one entry: its question, then the translations of all its rows

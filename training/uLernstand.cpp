@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -78,9 +81,69 @@ bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uK
     return q.exec();
 }
 
+uKarteikasten::Stand standAus(int fach, qint64 faellig)
+{
+    return uKarteikasten::Stand{std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false};
+}
+
+// Matches every card kept in the direction against karten in one pass and
+// returns SQLite's result code (SQLITE_DONE when all went well). This one
+// loop runs on SQLite's own interface, through the connection's handle (the
+// driver and this program share the system's libsqlite3): Qt SQL turns every
+// column of every row into a QVariant and copies each BLOB, which takes
+// several times as long as the scan itself when a sitting's set holds a
+// million cards.
+int alleLesen(const QSqlDatabase& db, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+              std::vector<uKarteikasten::Stand>& staende)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return SQLITE_MISUSE;
+    sqlite3* verbindung = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3_stmt* abfrage = nullptr;
+    int rc = sqlite3_prepare_v2(verbindung, "SELECT frage, fach, faellig FROM karte WHERE richtung = ?", -1,
+                                &abfrage, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int(abfrage, 1, int(richtung));
+    // the rows come in batches, their texts copied, so that the lookups overlap
+    constexpr std::size_t kStapel = 256;
+    std::string texte;
+    std::vector<std::size_t> enden;
+    std::vector<std::string_view> fragen(kStapel);
+    std::vector<std::size_t> gefunden(kStapel);
+    std::vector<uKarteikasten::Stand> gelesen;
+    const auto zuordnen = [&] {
+        std::size_t anfang = 0;
+        for (std::size_t i = 0; i < enden.size(); ++i) {
+            fragen[i] = std::string_view(texte).substr(anfang, enden[i] - anfang);
+            anfang = enden[i];
+        }
+        karten.FindeViele(std::span(fragen).first(enden.size()), gefunden);
+        for (std::size_t i = 0; i < enden.size(); ++i)
+            if (gefunden[i] != uKarteikasten::Kartensatz::npos)
+                staende[gefunden[i]] = gelesen[i];
+        texte.clear();
+        enden.clear();
+        gelesen.clear();
+    };
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(abfrage)) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(abfrage, 0));
+            texte.append(bytes ? bytes : "", bytes ? std::size_t(sqlite3_column_bytes(abfrage, 0)) : 0);
+            enden.push_back(texte.size());
+            gelesen.push_back(standAus(sqlite3_column_int(abfrage, 1), sqlite3_column_int64(abfrage, 2)));
+            if (enden.size() == kStapel)
+                zuordnen();
+        }
+        zuordnen();
+    }
+    sqlite3_finalize(abfrage);
+    return rc;
+}
+
 uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
 {
-    return uKarteikasten::Stand{std::clamp(fach.toInt(), 1, uKarteikasten::kFaecher), faellig.toLongLong(), false};
+    return standAus(fach.toInt(), faellig.toLongLong());
 }
 
 }  // namespace
@@ -280,23 +343,9 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
                 staende[k] = standAus(q.value(0), q.value(1));
         }
         q.finish();
-    } else {
-        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT frage, fach, faellig FROM karte WHERE richtung = ?"));
-        q.bindValue(0, int(richtung));
-        if (!q.exec()) {
-            fehler = q.lastError();
-        } else {
-            while (q.next()) {
-                const QByteArray frage = q.value(0).toByteArray();
-                const std::size_t k = karten.Finde(std::string_view(frage.constData(), std::size_t(frage.size())));
-                if (k != uKarteikasten::Kartensatz::npos)
-                    staende[k] = standAus(q.value(1), q.value(2));
-            }
-            if (q.lastError().isValid())
-                fehler = q.lastError();
-        }
+    } else if (const auto rc = alleLesen(QSqlDatabase::database(verbindung_, false), richtung, karten, staende);
+               rc != SQLITE_DONE) {
+        fehler = QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(rc));
     }
     if (fehler) {
         Fehlgeschlagen(*fehler);
