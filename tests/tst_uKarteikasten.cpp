@@ -1,5 +1,6 @@
 #include "training/uKarteikasten.h"
 
+#include "support/StandText.h"
 #include "support/TableText.h"
 
 #include <QtTest>
@@ -8,23 +9,11 @@
 #include <set>
 
 using namespace uKarteikasten;
+using namespace standtext;
 
 Q_DECLARE_METATYPE(uKarteikasten::Stand)
 
 namespace {
-
-constexpr qint64 kHeute = 2460000;  // a day number; any will do
-
-QByteArray text(const Stand& s)
-{
-    return QByteArray("Fach ") + QByteArray::number(s.fach) + " faellig " + QByteArray::number(s.faellig - kHeute) +
-           (s.neu ? " neu" : "");
-}
-
-Stand bekannt(int fach, qint64 inTagen)
-{
-    return Stand{fach, kHeute + inTagen, false};
-}
 
 // The cards shown until the sitting ends, answering with gewusst(card, how
 // often it was shown before).

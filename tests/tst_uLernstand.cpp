@@ -1,6 +1,7 @@
 #include "training/uLernstand.h"
 
 #include "support/ScriptedMessageBoxes.h"
+#include "support/StandText.h"
 #include "support/TableText.h"
 
 #include <QtTest>
@@ -12,30 +13,10 @@
 #include <unistd.h>
 
 using namespace uKarteikasten;
+using namespace standtext;
 using namespace uLernstand;
 
 namespace {
-
-constexpr qint64 kHeute = 2460000;
-
-QByteArray text(const Stand& s)
-{
-    return QByteArray("Fach ") + QByteArray::number(s.fach) + " faellig " + QByteArray::number(s.faellig - kHeute) +
-           (s.neu ? " neu" : "");
-}
-
-QByteArray text(const std::vector<Stand>& staende)
-{
-    QByteArray out;
-    for (const Stand& s : staende)
-        out += text(s) + '\n';
-    return out;
-}
-
-Stand bekannt(int fach, qint64 inTagen)
-{
-    return Stand{fach, kHeute + inTagen, false};
-}
 
 std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set)
 {
