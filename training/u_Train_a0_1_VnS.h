@@ -93,6 +93,8 @@ private:
     // The five controls of training: both buttons, their menu items and the
     // session backup.
     void SetTrainingEnabled(bool enabled);
+    // The count of the cards left, whole within the window.
+    void SetStatusText(const QString& text);
 
     bool started_ = false;
     bool building_ = false;        // the pool is being built, inside show()
