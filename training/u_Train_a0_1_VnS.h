@@ -79,6 +79,8 @@ public:
     // Drops the card on show if it was dropped, then shows the next one, or
     // the end of the training when the pool is empty.
     void ShowNextCard();
+    // Shows the count of the cards left, whole within the window.
+    void SetStatusText(const QString& text);
 
 public slots:
     // Every way of closing the window comes here; while the pool is built,
@@ -93,8 +95,6 @@ private:
     // The five controls of training: both buttons, their menu items and the
     // session backup.
     void SetTrainingEnabled(bool enabled);
-    // The count of the cards left, whole within the window.
-    void SetStatusText(const QString& text);
 
     bool started_ = false;
     bool building_ = false;        // the pool is being built, inside show()
