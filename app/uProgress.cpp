@@ -79,7 +79,8 @@ QWidget* TForm1::Starter() const
     QWidget* starter = QApplication::activeModalWidget();
     if (!starter || starter == this)
         starter = QApplication::activeWindow();
-    return starter == this ? nullptr : starter;
+    // a window that is hidden (or not shown yet) can hold nothing above it
+    return starter == this || !starter || !starter->isVisible() ? nullptr : starter;
 }
 
 void TForm1::StayAbove(QWidget* starter)
