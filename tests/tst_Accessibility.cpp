@@ -64,6 +64,10 @@ public:
     }
 };
 
+// Qt keeps the bridges its plugins make to the end of the run and never
+// deletes them, so the one bridge is no object on the heap.
+RecordingBridge recordingBridge;
+
 }  // namespace
 
 class RecordingBridgePlugin final : public QAccessibleBridgePlugin {
@@ -73,7 +77,7 @@ public:
     QAccessibleBridge* create(const QString&) override
     {
         bridgeCreated = true;
-        return new RecordingBridge;
+        return &recordingBridge;
     }
 };
 

@@ -54,6 +54,15 @@ public:
     TfrmList list;
 };
 
+// Whether the label's text, laid out as the label lays out plain text (on
+// one line unless it wraps), needs no more room than its contents have.
+bool ShownWhole(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    return room.contains(QFontMetrics(label->font()).boundingRect(room, flags, label->text()));
+}
+
 // A trainer shown (as the main window shows it, but without waiting for it
 // to close), with the training started.
 class OpenTrainer {
@@ -167,6 +176,9 @@ private slots:
     void noTrainingSet();
     void nothingActsWhileThePoolIsBuilt();
     void trainingStartsOnlyOnFirstShow();
+    void longTextsShownWhole_data();
+    void longTextsShownWhole();
+    void sevenDigitCountsFit();
 };
 
 void tst_u_Train_a0_1_VnS::init()
@@ -581,6 +593,72 @@ void tst_u_Train_a0_1_VnS::trainingStartsOnlyOnFirstShow()
     QCOMPARE(watching.shown, 1);  // built once
     QCOMPARE(Status(trainer), QStringLiteral("2 / 3 verbleiben"));
     QCOMPARE(Word(trainer), word);
+}
+
+void tst_u_Train_a0_1_VnS::longTextsShownWhole_data()
+{
+    QTest::addColumn<QStringList>("row");
+    // wrapping alone is enough for the word, for the translations
+    QTest::addColumn<bool>("wordFullSize");
+    QTest::addColumn<bool>("fullSize");
+    QTest::newRow("a list that ran past both ends on one line")
+        << QStringList{"Haus", "abode", "building", "domicile", "dwelling", "home", "house", "household", "residence"}
+        << true << true;
+    QStringList many{QStringLiteral("Verbindung")};
+    for (const char* t : {"connection", "link", "relationship", "association", "compound", "bond", "junction",
+                          "liaison", "combination", "affiliation", "alliance", "coupling", "contact", "union",
+                          "conjunction", "interconnection", "correspondence", "communication"})
+        many << QString::fromLatin1(t);
+    QTest::newRow("eighteen translations, some long") << many << true << false;
+    QTest::newRow("words too long for one line")
+        << QStringList{QString::fromUtf8("Donaudampfschifffahrtsgesellschaftskapitänsmütze"),
+                       QStringLiteral("captain's cap of the Danube steamship company"),
+                       QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaensmuetze")}
+        << false << false;
+}
+
+// Word and translations stand whole within the panels' fixed rectangles: a
+// long list wraps onto more lines, and takes a smaller face only where
+// wrapping is not enough; nothing is cut or elided.
+void tst_u_Train_a0_1_VnS::longTextsShownWhole()
+{
+    QFETCH(QStringList, row);
+    QFETCH(bool, wordFullSize);
+    QFETCH(bool, fullSize);
+    TStrArray entry;
+    for (const QString& cell : row)
+        entry.push_back(cell.toLatin1().toStdString());  // Latin-1 is Windows-1252 here
+    ListedFiles files;
+    files.Add("lang.lum", {entry});
+    OpenTrainer trainer;
+    QTest::keyClick(trainer.window.get(), Qt::Key_S);
+    const QString joined = row.mid(1).join(QStringLiteral(", "));
+    QCOMPARE(Shown(trainer), joined);
+    QCOMPARE(Word(trainer), row.first());
+    for (QLabel* panel : {trainer->pnlVokabel, trainer->pnlUebersetzung}) {
+        QVERIFY2(ShownWhole(panel), qPrintable(panel->objectName()));
+        QCOMPARE(panel->size(), QSize(265, 41));
+    }
+    QCOMPARE(trainer->pnlVokabel->font().pixelSize() == 11, wordFullSize);
+    QCOMPARE(trainer->pnlUebersetzung->font().pixelSize() == 11, fullSize);
+    // the placeholder again, in the full face
+    QTest::keyClick(trainer.window.get(), Qt::Key_S);
+    QCOMPARE(trainer->pnlUebersetzung->font().pixelSize(), 11);
+}
+
+// The status with seven-digit counts ends within the window.
+void tst_u_Train_a0_1_VnS::sevenDigitCountsFit()
+{
+    ListedFiles files;
+    files.Add("eins.lum", ThreeWords);
+    OpenTrainer trainer;
+    const QString counts = QStringLiteral("1000000 / 1000000 verbleiben");
+    trainer->SetStatusText(counts);
+    const QLabel* status = trainer->lblStatus;
+    QCOMPARE(status->text(), counts);
+    QCOMPARE(status->pos(), QPoint(312, 56));
+    QVERIFY(QFontMetrics(status->font()).horizontalAdvance(counts) <= status->contentsRect().width());
+    QVERIFY(status->geometry().right() < status->parentWidget()->width());
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_VnS)

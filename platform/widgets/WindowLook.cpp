@@ -1,11 +1,14 @@
 #include "platform/widgets/WindowLook.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -29,7 +32,59 @@ private:
     int height_;
 };
 
+// The widest line of the label's text in its font.
+int TextWidth(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    int width = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
 }  // namespace
+
+void FitLabelWidth(QLabel* label, int right, int pixelSize)
+{
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setStretch(QFont::Unstretched);
+    label->setFont(font);
+    const int room = right - label->x();
+    for (int stretch = 99; TextWidth(label) > room && stretch >= 75; --stretch) {
+        font.setStretch(stretch);
+        label->setFont(font);
+    }
+    for (int size = pixelSize - 1; TextWidth(label) > room && size >= 8; --size) {
+        font.setPixelSize(size);
+        label->setFont(font);
+    }
+    label->adjustSize();
+}
+
+bool TextFits(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return true;
+    const QRect room = label->contentsRect();
+    int flags = int(label->alignment());
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect needed = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+    return room.contains(needed);
+}
+
+void FitWrappedText(QLabel* label, int pixelSize, int smallestPixelSize)
+{
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    for (int size = pixelSize - 1; !TextFits(label) && size >= smallestPixelSize; --size) {
+        font.setPixelSize(size);
+        label->setFont(font);
+    }
+}
 
 void ApplyFormLook(QWidget* window, const QColor& background)
 {

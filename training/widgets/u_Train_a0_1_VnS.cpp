@@ -159,6 +159,18 @@ QString SpokenTranslations(const QString& shown)
 // The area beneath the menu bar, in which the controls are placed.
 constexpr int ClientWidth = 459;
 constexpr int ClientHeight = 209;
+// The status label ends this far before the window's right edge.
+constexpr int StatusMargin = 8;
+// The smallest face the panels take for a text that wrapping alone cannot fit.
+constexpr int SmallestPanelPixels = 6;
+
+// Sets a panel's text, shown whole: wrapped onto more lines and, only when
+// that is not enough, in a smaller face.
+void SetPanelText(QLabel* panel, const QString& text)
+{
+    panel->setText(text);
+    platform::FitWrappedText(panel, 11, SmallestPanelPixels);
+}
 
 }  // namespace
 
@@ -261,10 +273,9 @@ void TfrmTrain_a0_1_VnS::FormCreate()
     mnuCmdNext2->setText(QStringLiteral("Behalten"));
     mnuBackupSession->setText(QStringLiteral("Sitzung sichern"));
     mnuSchliessen1->setText(QStringLiteral("Abbrechen"));
-    pnlVokabel->clear();
-    pnlUebersetzung->clear();
-    lblStatus->clear();
-    lblStatus->adjustSize();
+    SetPanelText(pnlVokabel, QString());
+    SetPanelText(pnlUebersetzung, QString());
+    SetStatusText(QString());
     pnlVokabel->setAccessibleName(SpokenWord(QString()));
     pnlUebersetzung->setAccessibleName(SpokenTranslations(QString()));
     lblStatus->setAccessibleName(QStringLiteral("Verbleibende Karten"));
@@ -313,6 +324,13 @@ void TfrmTrain_a0_1_VnS::FormShow()
     ShowNextCard();
 }
 
+void TfrmTrain_a0_1_VnS::SetStatusText(const QString& text)
+{
+    // sized to its text, narrowed where it would run past the window's edge
+    lblStatus->setText(text);
+    platform::FitLabelWidth(lblStatus, ClientWidth - StatusMargin, 11);
+}
+
 void TfrmTrain_a0_1_VnS::SetTrainingEnabled(bool enabled)
 {
     cmdNext->setEnabled(enabled);
@@ -331,10 +349,9 @@ void TfrmTrain_a0_1_VnS::ShowNextCard()
     if (Pool.empty()) {
         // the training is over; HiddenText keeps the last card's translations
         SetTrainingEnabled(false);
-        pnlVokabel->clear();
-        pnlUebersetzung->setText(QStringLiteral("Das wars ..."));
-        lblStatus->setText(QStringLiteral("0 / 0 verbleiben"));
-        lblStatus->adjustSize();
+        SetPanelText(pnlVokabel, QString());
+        SetPanelText(pnlUebersetzung, QStringLiteral("Das wars ..."));
+        SetStatusText(QStringLiteral("0 / 0 verbleiben"));
         Announce(pnlVokabel, SpokenWord(QString()));
         Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
         Announce(lblStatus, QStringLiteral("Keine Karten mehr"));
@@ -345,11 +362,10 @@ void TfrmTrain_a0_1_VnS::ShowNextCard()
     const std::size_t drawn = DrawCard(Pool, platform::ToAnsi(pnlVokabel->text()), platform::Random());
     const TStrArray& row = Pool[drawn];
     HiddenText = JoinTranslations(row);
-    pnlVokabel->setText(platform::FromAnsi(row.empty() ? std::string() : row.front()));
+    SetPanelText(pnlVokabel, platform::FromAnsi(row.empty() ? std::string() : row.front()));
     const std::size_t translations = row.empty() ? 0 : row.size() - 1;
-    pnlUebersetzung->setText(QStringLiteral("****  [%1]").arg(translations));
-    lblStatus->setText(QStringLiteral("%1 / %2 verbleiben").arg(Pool.size()).arg(TotalCount));
-    lblStatus->adjustSize();
+    SetPanelText(pnlUebersetzung, QStringLiteral("****  [%1]").arg(translations));
+    SetStatusText(QStringLiteral("%1 / %2 verbleiben").arg(Pool.size()).arg(TotalCount));
     Announce(pnlVokabel, SpokenWord(pnlVokabel->text()));
     Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
     Announce(lblStatus, QStringLiteral("Noch %1 von %2 %3")
@@ -365,7 +381,7 @@ bool TfrmTrain_a0_1_VnS::FormKeyDown(const QKeyEvent* event)
     if (event->key() != Qt::Key_S)
         return false;
     const QString shown = pnlUebersetzung->text();
-    pnlUebersetzung->setText(platform::FromAnsi(HiddenText));
+    SetPanelText(pnlUebersetzung, platform::FromAnsi(HiddenText));
     HiddenText = platform::ToAnsi(shown);  // the panel only ever shows such bytes
     Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
     return true;

@@ -79,6 +79,8 @@ public:
     // Drops the card on show if it was dropped, then shows the next one, or
     // the end of the training when the pool is empty.
     void ShowNextCard();
+    // Shows the count of the cards left, whole within the window.
+    void SetStatusText(const QString& text);
 
 public slots:
     // Every way of closing the window comes here; while the pool is built,

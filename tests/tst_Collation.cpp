@@ -1,0 +1,87 @@
+// The order the program sorts in and the locale it formats in, under the
+// locale settings a user may have: none (C or POSIX) gives German, a real
+// locale is kept. Each case runs this program once more with that
+// environment, since the order is fixed for a run at its first use.
+
+#include "platform/Collation.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* const OrderArgument = "--print-order";
+
+// In the run started by the test: the words sorted as the program sorts,
+// then the name of the default locale after start-up, one line.
+int PrintOrder()
+{
+    QStringList words{QStringLiteral("Birne"), QString::fromUtf8("Äpfel"), QStringLiteral("apfel"),
+                      QString::fromUtf8("Bär"), QString::fromUtf8("äpfel"), QStringLiteral("Apfel")};
+    platform::UseProgramLocale();
+    std::stable_sort(words.begin(), words.end(), platform::LessIgnoringCase);
+    std::printf("%s | %s\n", qPrintable(words.join(QLatin1Char(' '))), qPrintable(QLocale().name()));
+    return 0;
+}
+
+}  // namespace
+
+class tst_Collation : public QObject {
+    Q_OBJECT
+private slots:
+    void orderAndLocale_data();
+    void orderAndLocale();
+};
+
+void tst_Collation::orderAndLocale_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("expected");
+    // words equal but for case keep their order: the sort is stable
+    const QString german = QString::fromUtf8("apfel Apfel Äpfel äpfel Bär Birne | de_DE");
+    QTest::newRow("nothing set") << QStringList{} << german;
+    QTest::newRow("LANG=C") << QStringList{QStringLiteral("LANG=C")} << german;
+    QTest::newRow("LANG=C.UTF-8") << QStringList{QStringLiteral("LANG=C.UTF-8")} << german;
+    QTest::newRow("LC_ALL=POSIX") << QStringList{QStringLiteral("LC_ALL=POSIX")} << german;
+    QTest::newRow("LANG=de_DE.UTF-8") << QStringList{QStringLiteral("LANG=de_DE.UTF-8")} << german;
+    // Swedish puts ä after z: the user's own order, not German
+    QTest::newRow("LANG=sv_SE.UTF-8")
+        << QStringList{QStringLiteral("LANG=sv_SE.UTF-8")}
+        << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");
+    QTest::newRow("LC_ALL=sv_SE.UTF-8 over LANG=C")
+        << QStringList{QStringLiteral("LANG=C"), QStringLiteral("LC_ALL=sv_SE.UTF-8")}
+        << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");
+}
+
+void tst_Collation::orderAndLocale()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, expected);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
+            env.remove(name);
+    for (const QString& setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(OrderArgument)});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).trimmed(), expected);
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], OrderArgument) == 0)
+        return PrintOrder();
+    tst_Collation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Collation.moc"
