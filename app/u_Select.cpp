@@ -92,6 +92,7 @@ void TfrmSelect::cmdOkClick()
         return;
     }
     Confirmed = true;
+    ConfirmedIndex = ListBox->row(ListBox->selectedItems().constFirst());
     accept();
 }
 

@@ -1,6 +1,8 @@
 #include "training/widgets/uFormat_List.h"
 
+#include "platform/MessageBoxes.h"
 #include "training/uFormat.h"
+#include "training/uUmkehrung.h"
 #include "training/widgets/u_List.h"
 
 namespace uFormat {
@@ -10,6 +12,25 @@ bool BuildTrainingSet(TStrArray2D& result)
     const TStrArray entries = frmList ? frmList->Entries() : TStrArray();
     const MergeOptions options = frmList ? frmList->Options() : MergeOptions();
     return BuildTrainingSet(entries, options, result);
+}
+
+bool BuildTrainingSet(TStrArray2D& result, bool umgekehrt)
+{
+    if (!umgekehrt)
+        return BuildTrainingSet(result);
+    TStrArray2D set;
+    if (!BuildTrainingSet(set))
+        return false;
+    const MergeOptions options = frmList ? frmList->Options() : MergeOptions();
+    TStrArray2D reversed;
+    uUmkehrung::Umkehren(set, options, reversed);
+    if (reversed.empty()) {
+        // words without a single translation: nothing to ask the other way round
+        platform::Tell("Fehler!", "Es konnten keine Vokabeln geladen werden.", platform::MsgIcon::Error);
+        return false;
+    }
+    result = std::move(reversed);
+    return true;
 }
 
 }  // namespace uFormat

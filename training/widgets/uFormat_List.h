@@ -11,4 +11,8 @@ namespace uFormat {
 // the user has been told why.
 bool BuildTrainingSet(TStrArray2D& result);
 
+// The same, turned around when umgekehrt is set (uUmkehrung::Umkehren with the
+// list's options): false, after the same message, when no card is left.
+bool BuildTrainingSet(TStrArray2D& result, bool umgekehrt);
+
 }  // namespace uFormat

@@ -1,0 +1,18 @@
+#pragma once
+// "lumerix --due DATEI...": the cards due today, per vocabulary file and in
+// all, from the Karteikasten's progress database, without a window or a
+// display, for a learner's script or a desktop reminder.
+
+#include <QStringList>
+
+namespace uFaellig {
+
+// Prints one line per file ("vokabeln.lum: 12 fällig, 40 Karten") and a line
+// for all files together ("Gesamt: ..."; a word in two files counts once), in
+// the direction from word to translation, to standard output. Messages, a
+// file that cannot be read among them, go to standard error. Needs a
+// QCoreApplication. Returns the exit code: 0, or 1 when a file could not be
+// read, or 2 when no file was named.
+int RunDue(const QStringList& files);
+
+}  // namespace uFaellig
