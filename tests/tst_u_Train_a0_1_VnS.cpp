@@ -10,8 +10,10 @@
 #include "platform/Random.h"
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_2.h"
+#include "support/ListedFiles.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TableText.h"
 #include "support/WindowTesting.h"
 #include "training/widgets/u_List.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
@@ -34,26 +36,6 @@ using namespace u_Train_a0_1_VnS;
 
 namespace {
 
-// Vocabulary files in a temporary folder, each put on a list window that
-// stands in for the program's frmList.
-class ListedFiles {
-public:
-    ListedFiles() { frmList = &list; }
-    ~ListedFiles() { frmList = nullptr; }
-
-    std::string Add(const char* name, const TStrArray2D& table)
-    {
-        const std::string path = QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
-        if (!u_Fa0_2::Save2File(path, table))
-            qFatal("cannot write %s", path.c_str());
-        list.AddEntry(path);
-        return path;
-    }
-
-    QTemporaryDir dir;
-    TfrmList list;
-};
-
 // Whether the label's text, laid out as the label lays out plain text (on
 // one line unless it wraps), needs no more room than its contents have.
 bool ShownWhole(const QLabel* label)
@@ -67,7 +49,8 @@ bool ShownWhole(const QLabel* label)
 // to close), with the training started.
 class OpenTrainer {
 public:
-    OpenTrainer() : window(new TfrmTrain_a0_1_VnS)
+    explicit OpenTrainer(uLernstand::Richtung richtung = uLernstand::Richtung::Hin)
+        : window(new TfrmTrain_a0_1_VnS(richtung))
     {
         frmTrain_a0_1_VnS = window.get();
         window->show();
@@ -172,6 +155,7 @@ private slots:
     void translationsJoined();
     void backupHoldsThePoolLeft_data();
     void backupHoldsThePoolLeft();
+    void reversedPool();
     void noTrainingSet_data();
     void noTrainingSet();
     void nothingActsWhileThePoolIsBuilt();
@@ -499,6 +483,39 @@ void tst_u_Train_a0_1_VnS::backupHoldsThePoolLeft()
     QCOMPARE(Status(trainer), status);
     Press(Qt::Key_N);
     QCOMPARE(Pool.size(), std::size_t(TotalCount - dropped - 1));
+}
+
+// Turned around, the trainer asks the translations of the listed files, each
+// with the words it translates, merged by equal text; its backup is a normal
+// vocabulary file of those entries, and the training runs as forward.
+void tst_u_Train_a0_1_VnS::reversedPool()
+{
+    ListedFiles files;
+    files.Add("a.lum", {{"Haus", "house", "home"}, {"1x1", "Kommentar"}, {"Baum", "tree"}});
+    files.Add("b.lum", {{"Heim", "home"}, {"Leer"}});
+    OpenTrainer trainer(uLernstand::Richtung::Umgekehrt);
+    QCOMPARE(trainer->windowTitle(), QStringLiteral("frmTrain_a0_1_VnS"));
+    TStrArray2D sorted = Pool;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(dump(sorted), dump(table(QStringLiteral("home,Haus,Heim/house,Haus/tree,Baum"))));
+    QCOMPARE(Status(trainer), QStringLiteral("3 / 3 verbleiben"));
+    CheckCardOnShow(trainer);
+    Press(Qt::Key_S);
+    QCOMPARE(Shown(trainer), QString::fromStdString(JoinTranslations(Pool[std::size_t(CurrentIndex)])));
+
+    ScriptedFileDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    dialogs.answers = {{files.dir.filePath(QStringLiteral("umgekehrt"))}};
+    trainer->mnuBackupSession->trigger();
+    TStrArray2D back;
+    const std::string backup =
+        QFile::encodeName(files.dir.filePath(QStringLiteral("umgekehrt.lum.backup"))).toStdString();
+    QVERIFY(u_Fa0_2::LoadFromFile(backup, back));
+    QCOMPARE(dump(back), dump(Pool));
+
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_N);
+    CheckFinished(trainer);
 }
 
 void tst_u_Train_a0_1_VnS::noTrainingSet_data()
