@@ -3,12 +3,14 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -42,25 +44,47 @@ int TextWidth(const QLabel* label)
     return width;
 }
 
+// Gives the widget its font at pixelSize, narrowed (and, where narrowing is
+// not enough, made smaller) until width() is at most room.
+void NarrowFont(QWidget* widget, int pixelSize, int room, const std::function<int()>& width)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setStretch(QFont::Unstretched);
+    widget->setFont(font);
+    for (int stretch = 99; width() > room && stretch >= 75; --stretch) {
+        font.setStretch(stretch);
+        widget->setFont(font);
+    }
+    for (int size = pixelSize - 1; width() > room && size >= 8; --size) {
+        font.setPixelSize(size);
+        widget->setFont(font);
+    }
+}
+
 }  // namespace
 
 void FitLabelWidth(QLabel* label, int right, int pixelSize)
 {
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setStretch(QFont::Unstretched);
-    label->setFont(font);
-    const int room = right - label->x();
-    for (int stretch = 99; TextWidth(label) > room && stretch >= 75; --stretch) {
-        font.setStretch(stretch);
-        label->setFont(font);
-    }
-    for (int size = pixelSize - 1; TextWidth(label) > room && size >= 8; --size) {
-        font.setPixelSize(size);
-        label->setFont(font);
-    }
+    NarrowFont(label, pixelSize, right - label->x(), [label] { return TextWidth(label); });
     label->adjustSize();
 }
+
+void FitListEntries(QListWidget* list, int pixelSize)
+{
+    const auto widest = [list] {
+        int width = 0;
+        for (int i = 0; i < list->count(); ++i)
+            width = std::max(width, list->visualItemRect(list->item(i)).width());
+        return width;
+    };
+    list->doItemsLayout();
+    NarrowFont(list, pixelSize, list->contentsRect().width(), [&] {
+        list->doItemsLayout();  // the entries take the new font at once
+        return widest();
+    });
+}
+
 
 bool TextFits(const QLabel* label)
 {

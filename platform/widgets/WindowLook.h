@@ -8,6 +8,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -40,6 +41,10 @@ void FixLabel(QLabel* label, const QRect& geometry);
 // one the layout was made for. The height stays where narrowing suffices; a
 // face that cannot be narrowed enough is made smaller instead.
 void FitLabelWidth(QLabel* label, int right, int pixelSize);
+
+// Narrows the list's font, as FitLabelWidth does, until its widest entry fits
+// the list's width without scrolling.
+void FitListEntries(QListWidget* list, int pixelSize);
 
 // Shows the text of a label of fixed size whole: wrapped at spaces onto as
 // many lines as the label holds, and, only where wrapping is not enough, in a
