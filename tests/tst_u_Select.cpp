@@ -160,9 +160,14 @@ void tst_u_Select::confirmedIndex()
                      QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")});
     bool allShown = false;
     ExecWith(dialog, [&] {
+        // every entry whole: its text within the list's width, the last row within its height
+        const QFontMetrics metrics(dialog.ListBox->font());
         allShown = !dialog.ListBox->horizontalScrollBar()->isVisible()
                    && dialog.ListBox->viewport()->rect().contains(
                        dialog.ListBox->visualItemRect(dialog.ListBox->item(3)));
+        for (int i = 0; i < dialog.ListBox->count(); ++i)
+            allShown = allShown
+                       && metrics.horizontalAdvance(dialog.ListBox->item(i)->text()) < dialog.ListBox->viewport()->width();
         QTRY_COMPARE(QApplication::focusWidget(), dialog.ListBox);
         for (int i = 0; i < down; ++i)
             Press(Qt::Key_Down);

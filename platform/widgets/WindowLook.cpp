@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -72,17 +73,17 @@ void FitLabelWidth(QLabel* label, int right, int pixelSize)
 
 void FitListEntries(QListWidget* list, int pixelSize)
 {
+    // measured from the texts: a list of uniform entries takes every entry's
+    // width from its first one and cuts the others short
     const auto widest = [list] {
+        const QFontMetrics metrics(list->font());
         int width = 0;
         for (int i = 0; i < list->count(); ++i)
-            width = std::max(width, list->visualItemRect(list->item(i)).width());
+            width = std::max(width, metrics.horizontalAdvance(list->item(i)->text()));
         return width;
     };
-    list->doItemsLayout();
-    NarrowFont(list, pixelSize, list->contentsRect().width(), [&] {
-        list->doItemsLayout();  // the entries take the new font at once
-        return widest();
-    });
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    NarrowFont(list, pixelSize, list->viewport()->width() - margins, widest);
 }
 
 

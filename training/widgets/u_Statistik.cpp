@@ -48,11 +48,10 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
     series->attachAxis(x);
     auto* y = new QValueAxis;
     const qreal most = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-    // room above the highest bar for its number; ticks on whole cards
-    const int top = std::max(1, int(most * 1.2 + 0.999));
-    y->setRange(0, top);
+    // room above the highest bar for its number, ticks on round numbers of cards
+    y->setRange(0, std::max<qreal>(4, most * 1.15));
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setTickCount(std::min(top, 5) + 1);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 
@@ -118,12 +117,14 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, QWidget*
     QStringList tage;
     QList<qreal> faellig;
     for (int tag = 0; tag < uKarteikasten::Statistik::kTage; ++tag) {
-        tage << (tag == 0 ? QStringLiteral("heute") : QDate::fromJulianDay(heute + tag).toString(QStringLiteral("dd.MM.")));
+        tage << (tag == 0 ? QStringLiteral("heute") : QDate::fromJulianDay(heute + tag).toString(QStringLiteral("d.M.")));
         faellig << qreal(statistik.faelligAm[std::size_t(tag)]);
     }
     chtFaellig = MakeBarChart(this, "chtFaellig", QString::fromUtf8("Fällige Karten der nächsten 14 Tage"), tage,
                               faellig, QColor(255, 0, 0));
     chtFaellig->setGeometry(8, 236, 624, 220);
+    // the days' names stand upright between the narrow bars
+    chtFaellig->chart()->axes(Qt::Horizontal).value(0)->setLabelsAngle(-90);
 
     lblZahlen = platform::MakeLabel(this, "lblZahlen", QColor(255, 255, 255), 11, false);
     lblZahlen->setGeometry(8, 462, 624, 56);
