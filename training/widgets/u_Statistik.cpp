@@ -59,6 +59,7 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(title);
+    view->viewport()->setAccessibleName(title);  // what a screen reader reaches inside the view
     return view;
 }
 
@@ -136,6 +137,8 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, QWidget*
     // the charts are read out as their figures in words
     chtFaecher->setAccessibleDescription(lblZahlen->text());
     chtFaellig->setAccessibleDescription(lblZahlen->text());
+    chtFaecher->viewport()->setAccessibleDescription(lblZahlen->text());
+    chtFaellig->viewport()->setAccessibleDescription(lblZahlen->text());
 
     cmdClose = platform::MakeButton(this, "cmdClose", 557, 526);
     cmdClose->setText(QString::fromUtf8("&Schließen"));
