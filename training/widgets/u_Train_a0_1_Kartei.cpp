@@ -143,7 +143,7 @@ uKarteikasten::Statistik TfrmTrain_a0_1_Kartei::Auswerten() const
 
 void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 {
-    TfrmStatistik statistik(Auswerten(), this);
+    TfrmStatistik statistik(Auswerten());  // like every window of the program, without an owner
     frmStatistik = &statistik;
     statistik.exec();
 }
