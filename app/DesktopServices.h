@@ -1,10 +1,12 @@
 #pragma once
 // What the program sets up around its run on the desktop: Qt's message boxes
-// and file dialogs in place of the silent defaults, and Qt's German texts
-// ("Ja", "Nein", the file dialogs). The program entry makes one before the
-// run; the end-to-end test of the whole program makes the same.
+// and file dialogs in place of the silent defaults, Qt's German texts ("Ja",
+// "Nein", the file dialogs), and German dates and numbers where the user has
+// set no locale. The program entry makes one before the run; the end-to-end
+// test of the whole program makes the same.
 
 #include "app/u_Main.h"
+#include "platform/Collation.h"
 #include "platform/widgets/QtFileDialogs.h"
 #include "platform/widgets/QtMessageBoxes.h"
 
@@ -14,6 +16,7 @@ class DesktopServices {
 public:
     DesktopServices()
     {
+        platform::UseProgramLocale();
         platform::SetMessageBoxes(&messageBoxes_);
         platform::SetFileDialogs(&fileDialogs_);
         u_Main::InstallQtTranslations(german_);

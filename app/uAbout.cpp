@@ -20,38 +20,6 @@ const int kEdgeMargin = 8;  // room kept free at the window's right edge
 const int kFirstLinePixels = 13;
 const int kSettleMilliseconds = 2000;  // how long a window manager may take to frame the window
 
-// The widest line of the label's text in its font.
-int textWidth(const QLabel* label)
-{
-    const QFontMetrics metrics(label->font());
-    int width = 0;
-    for (const QString& line : label->text().split(QLatin1Char('\n')))
-        width = std::max(width, metrics.horizontalAdvance(line));
-    return width;
-}
-
-// Narrows the label's font until the label, sized to its text, ends at or
-// before `right`: the face that stands in for the form font is wider than the
-// one the layout was made for. The height stays where narrowing suffices; a
-// face that cannot be narrowed enough is made smaller instead.
-void fitLabelWidth(QLabel* label, int right, int pixelSize)
-{
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setStretch(QFont::Unstretched);
-    label->setFont(font);
-    const int room = right - label->x();
-    for (int stretch = 99; textWidth(label) > room && stretch >= 75; --stretch) {
-        font.setStretch(stretch);
-        label->setFont(font);
-    }
-    for (int size = pixelSize - 1; textWidth(label) > room && size >= 8; --size) {
-        font.setPixelSize(size);
-        label->setFont(font);
-    }
-    label->adjustSize();
-}
-
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent)
@@ -91,7 +59,7 @@ void TfrmAbout::FormCreate()
     // the line feed and carriage return between the two parts show as one line
     // break: a carriage return inside a label would show as a stray blank
     lblAusgabe->setText(QString::fromUtf8("Was zum Henker hast du erwartet ? ...^^\nne, also ...:"));
-    fitLabelWidth(lblAusgabe, kContentRight, kFirstLinePixels);
+    platform::FitLabelWidth(lblAusgabe, kContentRight, kFirstLinePixels);
     lblAppName->setText(QStringLiteral("Lumerix"));
     lblAppVers->setText(QStringLiteral("Alpha 0.2.03"));
     lblBy->setText(QStringLiteral("Lumerix-Team\nkontakt@example.org\nwww.example.org"));
@@ -111,7 +79,7 @@ void TfrmAbout::FitToFrame()
 {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     resize(kOuterSize.shrunkBy(frame));
-    fitLabelWidth(lblAusgabe, std::min(kContentRight, width() - kEdgeMargin), kFirstLinePixels);
+    platform::FitLabelWidth(lblAusgabe, std::min(kContentRight, width() - kEdgeMargin), kFirstLinePixels);
     // centred with the outer size it asked for, which the window system may
     // not have reported back yet
     if (windowHandle() && isVisible())

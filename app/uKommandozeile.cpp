@@ -1,5 +1,6 @@
 #include "app/uKommandozeile.h"
 
+#include "app/uFaellig.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "storage/uVokabeldatei.h"
@@ -77,10 +78,11 @@ Call Parse(const QStringList& arguments)
     // "-help" is the option "help", not the letters h, e, l and p
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption convert(QStringLiteral("convert"));
+    const QCommandLineOption due(QStringLiteral("due"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     // a further mode adds its option here
-    parser.addOptions({convert, help, version});
+    parser.addOptions({convert, due, help, version});
 
     Call call;
     if (!parser.parse(arguments)) {
@@ -92,10 +94,11 @@ Call Parse(const QStringList& arguments)
         return call;
     }
     const QStringList files = parser.positionalArguments();
-    const int modes = int(parser.isSet(convert)) + int(parser.isSet(help)) + int(parser.isSet(version));
+    const int modes = int(parser.isSet(convert)) + int(parser.isSet(due)) + int(parser.isSet(help)) +
+                      int(parser.isSet(version));
     if (modes > 1) {
         call.mode = Mode::Wrong;
-        call.error = QString::fromUtf8("Die Optionen --convert, --help und --version schließen einander aus.");
+        call.error = QString::fromUtf8("Die Optionen --convert, --due, --help und --version schließen einander aus.");
     } else if (parser.isSet(help)) {
         call.mode = Mode::Help;
     } else if (parser.isSet(version)) {
@@ -108,6 +111,14 @@ Call Parse(const QStringList& arguments)
             call.mode = Mode::Wrong;
             call.error = QString::fromUtf8("--convert braucht genau zwei Dateinamen: EINGABE und AUSGABE.");
         }
+    } else if (parser.isSet(due)) {
+        if (!files.isEmpty()) {
+            call.mode = Mode::Due;
+            call.files = files;
+        } else {
+            call.mode = Mode::Wrong;
+            call.error = QString::fromUtf8("Aufruf: lumerix --due DATEI...\nEs wurde keine Vokabeldatei angegeben.");
+        }
     } else {
         call.files = files;
     }
@@ -119,6 +130,7 @@ QString HelpText()
     return QString::fromUtf8(
         "Aufruf: lumerix [DATEI...]\n"
         "        lumerix --convert EINGABE AUSGABE\n"
+        "        lumerix --due DATEI...\n"
         "\n"
         "Lumerix, ein Programm zum Lernen von Vokabeln.\n"
         "\n"
@@ -140,6 +152,9 @@ QString HelpText()
         "                             geschrieben ist. Meldungen erscheinen auf der\n"
         "                             Standardfehlerausgabe, Fragen werden mit Nein\n"
         "                             beantwortet.\n"
+        "  --due DATEI...             zählt ohne Fenster die Karten des Karteikastens,\n"
+        "                             die heute fällig sind: eine Zeile je Datei und\n"
+        "                             eine Zeile \"Gesamt\" für alle zusammen.\n"
         "  -h, --help                 zeigt diese Hilfe an.\n"
         "  -v, --version              zeigt die Version an.\n"
         "  --                         alles Folgende sind Dateinamen.\n"
@@ -147,6 +162,7 @@ QString HelpText()
         "Rückgabewerte ohne Fenster:\n"
         "  0  erledigt (AUSGABE vollständig geschrieben)\n"
         "  1  die Umwandlung ist fehlgeschlagen; AUSGABE blieb, wie sie war\n"
+        "     (bei --due: eine Datei konnte nicht gelesen werden)\n"
         "  2  die Befehlszeile ist fehlerhaft\n");
 }
 
@@ -206,6 +222,10 @@ int RunWithoutWindow(const Call& call, std::FILE* out, std::FILE* err)
         return ExitDone;
     case Mode::Convert:
         return Convert(call.files.value(0), call.files.value(1), err);
+    case Mode::Due: {
+        const BoxesOnStream boxes(err);
+        return uFaellig::RunDue(call.files, out, err);
+    }
     case Mode::Wrong:
         print(err, QStringLiteral("lumerix: ") + call.error +
                        QString::fromUtf8("\nEine Übersicht gibt „lumerix --help“.\n"));

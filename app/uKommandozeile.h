@@ -6,12 +6,14 @@
 //   lumerix [DATEI...]                  the program, DATEI... on the list
 //   lumerix --convert EINGABE AUSGABE   reads EINGABE and writes AUSGABE, each in
 //                                       the format its name's extension selects
+//   lumerix --due DATEI...              the Karteikasten's cards due today, per file
+//                                       and in all
 //   lumerix --help | --version          German help text, the version
 //
 // Exit codes of the modes without a window: 0 done (AUSGABE written
-// completely), 1 the conversion failed (an existing AUSGABE stays as it was),
-// 2 the command line itself is wrong (an unknown option, a missing or extra
-// file name).
+// completely, every file counted), 1 the conversion failed (an existing
+// AUSGABE stays as it was) or a file could not be counted, 2 the command line
+// itself is wrong (an unknown option, a missing or extra file name).
 //
 // A further mode is one more Mode, one more option in Parse, and one more case
 // in RunWithoutWindow.
@@ -26,6 +28,7 @@ namespace uKommandozeile {
 enum class Mode {
     Window,   // the program with its windows; files: the names to put on the list
     Convert,  // files: EINGABE and AUSGABE
+    Due,      // files: the vocabulary files whose due cards are counted
     Help,
     Version,
     Wrong,    // error: what is wrong, in German

@@ -2,8 +2,9 @@
 
 #include "platform/widgets/WindowLook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProgressBar>
+#include <QWindow>
 
 TForm1* Form1 = nullptr;
 
@@ -65,8 +66,34 @@ void TForm1::Restart()
 
 void TForm1::SetShown(bool value)
 {
+    if (value)
+        StayAbove(Starter());
     setVisible(value);
     ProcessPendingEvents();
+}
+
+QWidget* TForm1::Starter() const
+{
+    // the modal window on top takes the input, so the work came from it; a
+    // file dialog that has just closed has left that stack already
+    QWidget* starter = QApplication::activeModalWidget();
+    if (!starter || starter == this)
+        starter = QApplication::activeWindow();
+    // a window that is hidden (or not shown yet) can hold nothing above it
+    return starter == this || !starter || !starter->isVisible() ? nullptr : starter;
+}
+
+void TForm1::StayAbove(QWidget* starter)
+{
+    // A window transient for another is kept above it by every window
+    // manager; the parent has to be set before the window shows.
+    if (isVisible())
+        return;
+    QWindow* above = starter ? starter->window()->windowHandle() : nullptr;
+    if (!above && !windowHandle())
+        return;
+    create();  // a native window of its own, which takes the parent
+    windowHandle()->setTransientParent(above);  // none: the window system's default
 }
 
 void TForm1::SetTitle(const QString& text)

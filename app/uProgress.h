@@ -23,6 +23,7 @@ public:
     // nothing happens at all
     void Advance() override;
     void Restart() override;
+    // true shows the window above the window whose work it shows
     void SetShown(bool value) override;
     void SetTitle(const QString& text) override;
 
@@ -31,6 +32,12 @@ public:
 
 private:
     void ProcessPendingEvents();
+    // The window whose work the progress window shows: the modal window on
+    // top, or else the active one; none when neither is another window.
+    QWidget* Starter() const;
+    // Makes the hidden window transient for `starter`, so that it shows
+    // above it and stays there while shown.
+    void StayAbove(QWidget* starter);
 
     int eventPasses_ = 0;
 };

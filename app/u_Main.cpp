@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/widgets/WindowLook.h"
 #include "training/widgets/u_List.h"
+#include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QTranslator>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 TfrmMain* frmMain = nullptr;
@@ -35,7 +37,7 @@ struct TfrmMain::Choice {
     const char* caption;
     const char* noSelectionText;
     const char* headline;
-    const char* entry;
+    std::initializer_list<const char*> entries;
 };
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -123,7 +125,7 @@ void TfrmMain::ShowModalChild(QDialog* child, AfterClose after)
     activateWindow();
 }
 
-bool TfrmMain::ConfirmChoice(const Choice& choice)
+int TfrmMain::ConfirmChoice(const Choice& choice)
 {
     std::unique_ptr<TfrmSelect> dialog(new TfrmSelect);  // released in every case
     frmSelect = dialog.get();
@@ -133,19 +135,20 @@ bool TfrmMain::ConfirmChoice(const Choice& choice)
     dialog->cmdCancel->setText(QStringLiteral("&Abbrechen"));
     dialog->cmdOk->setText(QStringLiteral("&Ok"));
     dialog->ListBox->clear();
-    dialog->ListBox->addItem(QString::fromUtf8(choice.entry));
+    for (const char* entry : choice.entries)
+        dialog->ListBox->addItem(QString::fromUtf8(entry));
     dialog->Cancelled = false;
     dialog->Confirmed = false;
     dialog->exec();
     activateWindow();  // the keyboard comes back to the main window
-    return dialog->Confirmed;
+    return dialog->Confirmed ? dialog->ConfirmedIndex : -1;
 }
 
 void TfrmMain::cmdEditClick()
 {
     static const Choice editor{"Editorauswahl", "Bitte wählen Sie einen Editor aus!",
-                               "Bitte wählen Sie einen Editor aus :", "Editor a0.1"};
-    if (!ConfirmChoice(editor))
+                               "Bitte wählen Sie einen Editor aus :", {"Editor a0.1"}};
+    if (ConfirmChoice(editor) < 0)
         return;
     ShowModalChild(frmEdit_A0_1 = new TfrmEdit_A0_1);
 }
@@ -154,10 +157,24 @@ void TfrmMain::cmdTrainClick()
 {
     static const Choice trainer{"Trainerauswahl", "Bitte wählen Sie einen Trainer aus!",
                                 "Bitte wählen Sie einen Trainer aus :",
-                                "Trainer a0.1   (View & Show)"};
-    if (!ConfirmChoice(trainer))
-        return;
-    ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
+                                {"Trainer a0.1   (View & Show)", "Trainer a0.1   (View & Show, umgekehrt)",
+                                 "Trainer a0.1   (Karteikasten)", "Trainer a0.1   (Karteikasten, umgekehrt)"}};
+    switch (ConfirmChoice(trainer)) {
+    case 0:
+        ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
+        break;
+    case 1:
+        ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS(uLernstand::Richtung::Umgekehrt));
+        break;
+    case 2:
+        ShowModalChild(frmTrain_a0_1_Kartei = new TfrmTrain_a0_1_Kartei(uLernstand::Richtung::Hin));
+        break;
+    case 3:
+        ShowModalChild(frmTrain_a0_1_Kartei = new TfrmTrain_a0_1_Kartei(uLernstand::Richtung::Umgekehrt));
+        break;
+    default:  // not confirmed
+        break;
+    }
 }
 
 void TfrmMain::cmdListClick()

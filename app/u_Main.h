@@ -54,8 +54,9 @@ protected:
 
 private:
     struct Choice;
-    // Runs the choice dialog with the texts of `choice`; true when confirmed.
-    bool ConfirmChoice(const Choice& choice);
+    // Runs the choice dialog with the texts and entries of `choice`; the row
+    // of the confirmed entry, or -1 when none was confirmed.
+    int ConfirmChoice(const Choice& choice);
 };
 
 extern TfrmMain* frmMain;

@@ -76,6 +76,8 @@ void TfrmSelect::FormShow()
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
+    // every entry shows whole, also in a face wider than the form font
+    platform::FitListEntries(ListBox, 11);
     ListBox->setCurrentRow(0);
 }
 
@@ -92,6 +94,7 @@ void TfrmSelect::cmdOkClick()
         return;
     }
     Confirmed = true;
+    ConfirmedIndex = ListBox->row(ListBox->selectedItems().constFirst());
     accept();
 }
 

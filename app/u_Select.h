@@ -1,7 +1,8 @@
 #pragma once
 // The choice dialog: offers a list of entries and reports whether the user
-// confirmed one. The caller sets every text, fills the list, clears both
-// flags, shows it with exec() and reads Confirmed; then it deletes it.
+// confirmed one, and which. The caller sets every text, fills the list, clears
+// both flags, shows it with exec() and reads Confirmed (and ConfirmedIndex
+// when it offered more than one entry); then it deletes it.
 
 #include <QDialog>
 #include <QString>
@@ -22,6 +23,7 @@ public:
     QLabel* lblHeadline;
     bool Cancelled = false;  // the cancel button (or Esc) closed the dialog
     bool Confirmed = false;  // OK closed the dialog with an entry selected
+    int ConfirmedIndex = -1; // the row OK confirmed; -1 while nothing was confirmed
     QString NoSelectionText;
 
     void FormShow();

@@ -68,7 +68,10 @@ std::string VocabularyText(std::size_t bytes)
         const std::size_t w = common(german.size());
         text += pick(article) + german[w] + "\r\n";
         for (unsigned j = 0, n = 1 + rng() % 3; j < n; ++j) {
-            text += " " + pick(eArticle) + english[j == 0 && rng() % 2 ? w : common(english.size())];
+            // piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + string at -O3
+            text += ' ';
+            text += pick(eArticle);
+            text += english[j == 0 && rng() % 2 ? w : common(english.size())];
             if (rng() % 5 == 0)
                 text += ", " + english[common(english.size())];
             text += "\r\n";

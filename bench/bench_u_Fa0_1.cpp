@@ -40,8 +40,12 @@ std::string makeElementList(std::size_t bytes)
     while (list.size() < bytes) {
         list += "Wort" + std::to_string(n++) + ':';
         const int translations = 1 + int(random() % 3);
-        for (int t = 0; t < translations; ++t)
-            list += "w" + std::to_string(random() % 1000) + '#';
+        for (int t = 0; t < translations; ++t) {
+            // piece by piece: GCC 12 warns falsely (-Wrestrict) on "w" + string at -O3
+            list += 'w';
+            list += std::to_string(random() % 1000);
+            list += '#';
+        }
         list += ';';
     }
     return list;

@@ -44,7 +44,13 @@ TStrArray2D makeList(std::size_t textBytes)
     std::vector<std::string> words, translations;
     for (int i = 0; i < 3000; ++i) {
         words.push_back(makeWord(rng, true));
-        translations.push_back(makeWord(rng, false) + (i % 3 == 0 ? " " + makeWord(rng, false) : ""));
+        // piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + string at -O3
+        std::string translation = makeWord(rng, false);
+        if (i % 3 == 0) {
+            translation += ' ';
+            translation += makeWord(rng, false);
+        }
+        translations.push_back(std::move(translation));
     }
     std::uniform_int_distribution<std::size_t> word(0, words.size() - 1), tr(0, translations.size() - 1);
     std::uniform_int_distribution<int> count(1, 3);

@@ -19,6 +19,8 @@ ensure_packages() {
 }
 
 # What building and running the program needs.
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n)
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev
+                qt6-charts-dev)
 # What the tests, the fuzzers and the benchmarks need on top.
-TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev clang libclang-rt-14-dev libbenchmark-dev zlib1g-dev libssl-dev)
+TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev clang libclang-rt-14-dev libbenchmark-dev zlib1g-dev libssl-dev
+               lintian appstream desktop-file-utils shared-mime-info)

@@ -17,7 +17,7 @@ took() {
     start=$SECONDS
 }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMERIX_WERROR=ON
 cmake --build build -j"$jobs"
 took "build: program, tests, benchmarks"
 # -noreset: the X server stays up between its clients, so a program that
@@ -26,13 +26,13 @@ took "build: program, tests, benchmarks"
 took "tests (Xvfb)"
 
 # the tests registered PURE, built with ASan and UBSan; nothing else is built here
-cmake -S . -B build-asan -DLUMERIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-asan -DLUMERIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DLUMERIX_WERROR=ON
 cmake --build build-asan -j"$jobs"
 took "build: pure tests, ASan + UBSan"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 took "pure tests, ASan + UBSan"
 
-cmake -S . -B build-fuzz -DLUMERIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-fuzz -DLUMERIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMERIX_WERROR=ON
 cmake --build build-fuzz -j"$jobs"
 took "build: fuzz targets"
 (cd build-fuzz && ctest --output-on-failure -j"$jobs")

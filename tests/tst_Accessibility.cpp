@@ -14,6 +14,9 @@
 #include "platform/Random.h"
 #include "storage/u_Fa0_2.h"
 #include "training/widgets/u_List.h"
+#include "support/ListedFiles.h"
+#include "training/widgets/u_Statistik.h"
+#include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAccessible>
@@ -64,6 +67,10 @@ public:
     }
 };
 
+// Qt keeps the bridges its plugins make to the end of the run and never
+// deletes them, so the one bridge is no object on the heap.
+RecordingBridge recordingBridge;
+
 }  // namespace
 
 class RecordingBridgePlugin final : public QAccessibleBridgePlugin {
@@ -73,7 +80,7 @@ public:
     QAccessibleBridge* create(const QString&) override
     {
         bridgeCreated = true;
-        return new RecordingBridge;
+        return &recordingBridge;
     }
 };
 
@@ -90,25 +97,6 @@ QStringList NamesHeard(const QObject* object)
             names << event.name;
     return names;
 }
-
-// Vocabulary files in a temporary folder, put on a list window that stands
-// in for the program's frmList.
-class ListedFiles {
-public:
-    ListedFiles() { frmList = &list; }
-    ~ListedFiles() { frmList = nullptr; }
-
-    void Add(const char* name, const TStrArray2D& table)
-    {
-        const std::string path = QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
-        if (!u_Fa0_2::Save2File(path, table))
-            qFatal("cannot write %s", path.c_str());
-        list.AddEntry(path);
-    }
-
-    QTemporaryDir dir;
-    TfrmList list;
-};
 
 // What is wrong with the accessible names below `element`: each element that
 // is up (menu items also while their menu is closed) and is no plain
@@ -158,7 +146,7 @@ void ShowAndWait(QWidget* window)
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
-enum class Window { Main, Choice, Progress, About, List, Trainer, Editor };
+enum class Window { Main, Choice, Progress, About, List, Trainer, Karteikasten, Statistik, Editor };
 
 const TStrArray2D Animals{{"Hund", "dog", "hound"}, {"Katze", "cat"}, {"Maus"}};
 
@@ -174,10 +162,16 @@ private slots:
     void names_data();
     void names();
     void trainerAnnouncesByKeysAlone();
+    void karteikastenAnnounces();
 };
 
 void tst_Accessibility::initTestCase()
 {
+    // the Karteikasten keeps its progress in a folder of the test's own
+    static QTemporaryDir data;
+    QVERIFY(data.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+
     QLabel probe;
     probe.setAccessibleName(QStringLiteral("Probe"));
     if (!bridgeCreated || NamesHeard(&probe) != QStringList{QStringLiteral("Probe")})
@@ -199,6 +193,8 @@ void tst_Accessibility::names_data()
     QTest::newRow("about window") << Window::About;
     QTest::newRow("file list with enough files to scroll") << Window::List;
     QTest::newRow("trainer with a card on show") << Window::Trainer;
+    QTest::newRow("Karteikasten with a card on show") << Window::Karteikasten;
+    QTest::newRow("statistics") << Window::Statistik;
     QTest::newRow("editor with a list in it") << Window::Editor;
 }
 
@@ -260,6 +256,27 @@ void tst_Accessibility::names()
         ShowAndWait(&trainer);
         QVERIFY(!trainer.pnlVokabel->text().isEmpty());
         faults = NameFaults(&trainer);
+        break;
+    }
+    case Window::Karteikasten: {
+        ListedFiles files;
+        files.Add("tiere.lum", Animals);
+        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Umgekehrt);
+        ShowAndWait(&kartei);
+        QVERIFY(!kartei.pnlVokabel->text().isEmpty());
+        faults = NameFaults(&kartei);
+        break;
+    }
+    case Window::Statistik: {
+        uKarteikasten::Statistik figures;
+        figures.karten = 3;
+        figures.neu = 2;
+        figures.proFach = {2, 1, 0, 0, 0};
+        figures.faelligAm[0] = 2;
+        figures.faelligAm[3] = 1;
+        TfrmStatistik statistik(figures);
+        ShowAndWait(&statistik);
+        faults = NameFaults(&statistik);
         break;
     }
     case Window::Editor: {
@@ -346,6 +363,32 @@ void tst_Accessibility::trainerAnnouncesByKeysAlone()
     press(Qt::Key_S);
     QVERIFY(translations->text().startsWith(QStringLiteral("****")));
     QVERIFY(NamesHeard(translations).value(0).endsWith(QStringLiteral("verdeckt")));
+}
+
+// The Karteikasten tells of a new card, of S and of the end as the trainer
+// does, its count with the Fach of the card.
+void tst_Accessibility::karteikastenAnnounces()
+{
+    ListedFiles files;
+    files.Add("tiere.lum", Animals);
+    TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+    Events().clear();
+    ShowAndWait(&kartei);
+    const QString card = kartei.pnlVokabel->text();
+    QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Vokabel: ") + card});
+    QVERIFY(NamesHeard(kartei.pnlUebersetzung).value(0).endsWith(QStringLiteral("verdeckt")));
+    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Noch 3 Karten, Fach 1")});
+    Events().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    QCOMPARE(NamesHeard(kartei.pnlUebersetzung).size(), 1);
+    QVERIFY(!NamesHeard(kartei.pnlUebersetzung)[0].endsWith(QStringLiteral("verdeckt")));
+    for (int i = 0; i < 3; ++i) {
+        Events().clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+    }
+    QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Keine Vokabel")});
+    QCOMPARE(NamesHeard(kartei.pnlUebersetzung), QStringList{QStringLiteral("Training beendet: Das wars ...")});
+    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Keine Karten mehr")});
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -1,13 +1,34 @@
-// The order the program sorts text in, under a German locale: case does not
-// count, an umlaut sorts beside its base letter.
+// The order the program sorts in and the locale it formats in, under the
+// locale settings a user may have: none (C or POSIX) gives German, a real
+// locale is kept. Each case runs this program once more with that
+// environment, since the order is fixed for a run at its first use.
 
 #include "platform/Collation.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 
-using namespace platform;
+namespace {
+
+const char* const kOrderArgument = "--print-order";
+
+// In the run started by the test: the words sorted as the program sorts,
+// then the name of the default locale after start-up, one line.
+int printOrder()
+{
+    QStringList words{QStringLiteral("Birne"), QString::fromUtf8("Äpfel"), QStringLiteral("apfel"),
+                      QString::fromUtf8("Bär"), QString::fromUtf8("äpfel"), QStringLiteral("Apfel")};
+    platform::UseProgramLocale();
+    std::stable_sort(words.begin(), words.end(), platform::LessIgnoringCase);
+    std::printf("%s | %s\n", qPrintable(words.join(QLatin1Char(' '))), qPrintable(QLocale().name()));
+    return 0;
+}
+
+}  // namespace
 
 class tst_Collation : public QObject {
     Q_OBJECT
@@ -15,12 +36,13 @@ private slots:
     void initTestCase();
     void compare_data();
     void compare();
-    void germanOrder();
+    void orderAndLocale_data();
+    void orderAndLocale();
 };
 
 void tst_Collation::initTestCase()
 {
-    // the collator takes the locale in force at its first use
+    // the collator of this run takes the locale in force at its first use
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
 }
 
@@ -43,22 +65,60 @@ void tst_Collation::compare()
     QFETCH(QString, b);
     QFETCH(int, sign);
     const auto signOf = [](int value) { return (value > 0) - (value < 0); };
-    QCOMPARE(signOf(CompareIgnoringCase(a, b)), sign);
-    QCOMPARE(signOf(CompareIgnoringCase(b, a)), -sign);
+    QCOMPARE(signOf(platform::CompareIgnoringCase(a, b)), sign);
+    QCOMPARE(signOf(platform::CompareIgnoringCase(b, a)), -sign);
     // views into a longer text compare as the texts themselves
     const QString joined = QStringLiteral("<") + a + QStringLiteral("|") + b + QStringLiteral(">");
-    QCOMPARE(signOf(CompareIgnoringCase(QStringView(joined).mid(1, a.size()),
-                                        QStringView(joined).mid(2 + a.size(), b.size()))),
+    QCOMPARE(signOf(platform::CompareIgnoringCase(QStringView(joined).mid(1, a.size()),
+                                                  QStringView(joined).mid(2 + a.size(), b.size()))),
              sign);
 }
 
-void tst_Collation::germanOrder()
+void tst_Collation::orderAndLocale_data()
 {
-    QStringList words = QString::fromUtf8("Birne äpfel Bär Apfel Äpfel apfel").split(QLatin1Char(' '));
-    std::stable_sort(words.begin(), words.end(), LessIgnoringCase);
-    // words equal but for case keep the order they came in
-    QCOMPARE(words.join(QLatin1String(", ")), QString::fromUtf8("Apfel, apfel, äpfel, Äpfel, Bär, Birne"));
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("expected");
+    // words equal but for case keep their order: the sort is stable
+    const QString german = QString::fromUtf8("apfel Apfel Äpfel äpfel Bär Birne | de_DE");
+    QTest::newRow("nothing set") << QStringList{} << german;
+    QTest::newRow("LANG=C") << QStringList{QStringLiteral("LANG=C")} << german;
+    QTest::newRow("LANG=C.UTF-8") << QStringList{QStringLiteral("LANG=C.UTF-8")} << german;
+    QTest::newRow("LC_ALL=POSIX") << QStringList{QStringLiteral("LC_ALL=POSIX")} << german;
+    QTest::newRow("LANG=de_DE.UTF-8") << QStringList{QStringLiteral("LANG=de_DE.UTF-8")} << german;
+    // Swedish puts ä after z: the user's own order, not German
+    QTest::newRow("LANG=sv_SE.UTF-8")
+        << QStringList{QStringLiteral("LANG=sv_SE.UTF-8")}
+        << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");
+    QTest::newRow("LC_ALL=sv_SE.UTF-8 over LANG=C")
+        << QStringList{QStringLiteral("LANG=C"), QStringLiteral("LC_ALL=sv_SE.UTF-8")}
+        << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");
 }
 
-QTEST_APPLESS_MAIN(tst_Collation)
+void tst_Collation::orderAndLocale()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, expected);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
+            env.remove(name);
+    for (const QString& setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kOrderArgument)});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).trimmed(), expected);
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], kOrderArgument) == 0)
+        return printOrder();
+    tst_Collation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_Collation.moc"

@@ -16,11 +16,15 @@
 #include "support/Files.h"
 #include "support/WindowTesting.h"
 #include "training/widgets/u_List.h"
+#include "app/u_Select.h"
+#include "training/widgets/u_Statistik.h"
+#include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QDate>
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLabel>
@@ -441,8 +445,61 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         QCOMPARE(trained, poolAtBackup);
         typeText(trainer, QStringLiteral("a"));  // "&Abbrechen"
     });
+
+    // --- the Karteikasten on the same list: a sitting, its statistics, and
+    // nothing due when it is opened again ------------------------------------
+    const auto chooseKarteikasten = [](QWidget* w) {
+        auto* choice = qobject_cast<TfrmSelect*>(w);
+        QVERIFY(choice);
+        QCOMPARE(choice->ListBox->item(2)->text(), QStringLiteral("Trainer a0.1   (Karteikasten)"));
+        type(w, Qt::Key_Down);
+        type(w, Qt::Key_Down);
+        type(w, Qt::Key_Return);
+    };
+    script.add("main window before the Karteikasten", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("Karteikasten choice", modal<TfrmSelect>(), chooseKarteikasten);
+    script.add("Karteikasten", modal<TfrmTrain_a0_1_Kartei>(), [&](QWidget* w) {
+        auto* kartei = static_cast<TfrmTrain_a0_1_Kartei*>(w);
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        // the first card not known: it comes again after the other two
+        const QString first = kartei->pnlVokabel->text();
+        typeText(kartei, QStringLiteral("s"));
+        QCOMPARE(kartei->pnlUebersetzung->text(), translations.at(first));
+        typeText(kartei, QStringLiteral("b"));  // "&Behalten": nicht gewusst
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QStringList asked;
+        while (kartei->cmdNext->isEnabled()) {
+            asked << kartei->pnlVokabel->text();
+            typeText(kartei, QStringLiteral("n"));  // "&Nächste": gewusst
+        }
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.last(), first);
+        QCOMPARE(kartei->pnlUebersetzung->text(), QStringLiteral("Das wars ..."));
+        QCOMPARE(kartei->focusWidget(), kartei->cmdClose);
+        chooseMenuItem(kartei->MainMenu1, kartei->Datei1, kartei->mnuStatistik);
+    });
+    script.add("Statistik", modal<TfrmStatistik>(), [](QWidget* w) {
+        auto* statistik = static_cast<TfrmStatistik*>(w);
+        QVERIFY(statistik->lblZahlen->text().startsWith(
+            QStringLiteral("3 Karten insgesamt, davon 0 neu. Fach 1: 0 Karten, Fach 2: 3 Karten,")));
+        type(statistik, Qt::Key_Escape);
+    });
+    script.add("Karteikasten after the Statistik", modal<TfrmTrain_a0_1_Kartei>(), [](QWidget* w) {
+        typeText(w, QStringLiteral("a"));  // "&Abbrechen"
+    });
+    script.add("main window before the second sitting", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("Karteikasten choice again", modal<TfrmSelect>(), chooseKarteikasten);
+    script.add("Karteikasten with nothing due", modal<TfrmTrain_a0_1_Kartei>(), [](QWidget* w) {
+        auto* kartei = static_cast<TfrmTrain_a0_1_Kartei*>(w);
+        const QString inDreiTagen = QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(kartei->pnlUebersetzung->text(),
+                 QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(inDreiTagen));
+        type(kartei, Qt::Key_Escape);
+    });
     script.add("main window at the end", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("e")); });  // "Be&enden"
 
+    // the Karteikasten keeps its progress in the test's own data folder
+    qputenv("XDG_DATA_HOME", QFile::encodeName(work.filePath(QStringLiteral("share"))));
     const PrivateRuntimeFolder runtime;
     const DesktopServices services;
     script.start();

@@ -1,10 +1,19 @@
 // The progress window: its operations, which of them let pending events run,
-// and its fixed tool-window shape.
+// its fixed tool-window shape, and that it shows above the window whose work
+// it shows (on an X display: as the window manager is told).
 
 #include "app/uProgress.h"
 
+#include <QDialog>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QWindow>
 #include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -34,6 +43,21 @@ public:
     }
 };
 
+// The X window that the window manager is told `window` is transient for
+// (WM_TRANSIENT_FOR); 0 when it is told of none.
+xcb_window_t TransientForOnX(const QWindow* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t))
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
 }  // namespace
 
 class tst_uProgress : public QObject {
@@ -48,6 +72,7 @@ private slots:
     void eventProcessing_data();
     void eventProcessing();
     void restartWhileHidden();
+    void showsAboveTheWindowOfTheWork();
 };
 
 void tst_uProgress::windowShape()
@@ -185,6 +210,30 @@ void tst_uProgress::restartWhileHidden()
     QCOMPARE(form.ProgressBar1->value(), 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.ProgressBar1->maximum(), 3);  // the maximum lasts until set again
+}
+
+// Each use puts the window above the modal window on top, the one whose work
+// it shows (the trainer during its backup, the editor while it saves), and
+// the window system hears of it: a window manager keeps a transient window
+// above its parent.
+void tst_uProgress::showsAboveTheWindowOfTheWork()
+{
+    TForm1 form;
+    for (const char* name : {"trainer", "editor"}) {
+        QDialog starter;
+        starter.setWindowTitle(QString::fromLatin1(name));
+        starter.setModal(true);
+        starter.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&starter));
+        form.SetShown(true);
+        QVERIFY(form.windowHandle());
+        QCOMPARE(form.windowHandle()->transientParent(), starter.windowHandle());
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCOMPARE(TransientForOnX(form.windowHandle()), static_cast<xcb_window_t>(starter.winId()));
+        }
+        form.SetShown(false);
+    }
 }
 
 QTEST_MAIN(tst_uProgress)

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -52,6 +53,7 @@ Q_DECLARE_METATYPE(MsgAnswer)
 class tst_u_Main : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void placement_data();
     void placement();
     void window();
@@ -70,6 +72,15 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
 };
+
+void tst_u_Main::initTestCase()
+{
+    // the trainers opened here never reach the user's own data folder
+    static QTemporaryDir data;
+    QVERIFY(data.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void tst_u_Main::placement_data()
 {
@@ -183,22 +194,40 @@ void tst_u_Main::choiceDialogs_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QStringList>("texts");  // caption, warning, headline, cancel, ok, entry
     QTest::addColumn<QString>("opens");      // the window a confirmed choice opens
+    QTest::addColumn<int>("down");           // Down pressed before the answer
+    QTest::addColumn<QString>("title");      // the accessible name of the window opened
     const QStringList trainer{QStringLiteral("Trainerauswahl"),
                               QString::fromUtf8("Bitte wählen Sie einen Trainer aus!"),
                               QString::fromUtf8("Bitte wählen Sie einen Trainer aus :"),
                               QStringLiteral("&Abbrechen"), QStringLiteral("&Ok"),
-                              QStringLiteral("Trainer a0.1   (View & Show)")};
+                              QStringLiteral("Trainer a0.1   (View & Show)"),
+                              QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
+                              QStringLiteral("Trainer a0.1   (Karteikasten)"),
+                              QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")};
     const QStringList editor{QStringLiteral("Editorauswahl"),
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus!"),
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus :"),
                              QStringLiteral("&Abbrechen"), QStringLiteral("&Ok"),
                              QStringLiteral("Editor a0.1")};
-    QTest::newRow("Enter after start-up, cancelled") << Open::Enter << Answer::Cancel << trainer << QString();
+    QTest::newRow("Enter after start-up, cancelled") << Open::Enter << Answer::Cancel << trainer << QString() << 0
+                                                     << QString();
+    QTest::newRow("Enter after start-up, Enter: View & Show")
+        << Open::Enter << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_VnS") << 0
+        << QStringLiteral("Vokabeltrainer");
     QTest::newRow("Trainieren, confirmed") << Open::ClickTrain << Answer::Confirm << trainer
-                                           << QStringLiteral("frmTrain_a0_1_VnS");
+                                           << QStringLiteral("frmTrain_a0_1_VnS") << 0 << QStringLiteral("Vokabeltrainer");
+    QTest::newRow("View & Show, umgekehrt") << Open::ClickTrain << Answer::Confirm << trainer
+                                            << QStringLiteral("frmTrain_a0_1_VnS") << 1
+                                            << QStringLiteral("Vokabeltrainer");
+    QTest::newRow("Karteikasten") << Open::ClickTrain << Answer::Confirm << trainer
+                                  << QStringLiteral("frmTrain_a0_1_Kartei") << 2 << QStringLiteral("Karteikasten");
+    QTest::newRow("Karteikasten, umgekehrt") << Open::ClickTrain << Answer::Confirm << trainer
+                                             << QStringLiteral("frmTrain_a0_1_Kartei") << 3
+                                             << QStringLiteral("Karteikasten, umgekehrt");
     QTest::newRow("Bearbeiten, confirmed") << Open::ClickEdit << Answer::Confirm << editor
-                                           << QStringLiteral("frmEdit_A0_1");
-    QTest::newRow("Bearbeiten, closed otherwise") << Open::ClickEdit << Answer::Close << editor << QString();
+                                           << QStringLiteral("frmEdit_A0_1") << 0 << QString();
+    QTest::newRow("Bearbeiten, closed otherwise") << Open::ClickEdit << Answer::Close << editor << QString() << 0
+                                                  << QString();
 }
 
 void tst_u_Main::choiceDialogs()
@@ -207,12 +236,15 @@ void tst_u_Main::choiceDialogs()
     QFETCH(Answer, answer);
     QFETCH(QStringList, texts);
     QFETCH(QString, opens);
+    QFETCH(int, down);
+    QFETCH(QString, title);
     TfrmMain main;
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
 
     // a window that opens after the choice dialog is closed as soon as it is up
     QString opened;
+    QString openedName;
     bool mainHiddenBehindIt = false;
     QTimer closeOpened;
     connect(&closeOpened, &QTimer::timeout, &main, [&] {
@@ -220,6 +252,7 @@ void tst_u_Main::choiceDialogs()
         if (!modal || qobject_cast<TfrmSelect*>(modal) || !modal->isVisible())
             return;
         opened = modal->objectName();
+        openedName = modal->accessibleName();
         mainHiddenBehindIt = !main.isVisible();
         modal->close();
     });
@@ -239,6 +272,9 @@ void tst_u_Main::choiceDialogs()
         for (int i = 0; i < select->ListBox->count(); ++i)
             seen << select->ListBox->item(i)->text();
         QVERIFY(!select->Confirmed && !select->Cancelled);
+        QCOMPARE(select->ListBox->currentRow(), 0);  // the first is selected: Enter starts it
+        for (int i = 0; i < down; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         switch (answer) {
         case Answer::Confirm:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -265,6 +301,8 @@ void tst_u_Main::choiceDialogs()
     QCOMPARE(seen, texts);
     QVERIFY(mainVisibleMeanwhile);
     QCOMPARE(opened, opens);
+    if (!title.isEmpty())
+        QCOMPARE(openedName, title);
     QCOMPARE(mainHiddenBehindIt, !opens.isEmpty());
     // the dialog is released in every case, and so is the window it opened
     QVERIFY(dialog.isNull());

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <functional>
@@ -41,6 +42,8 @@ private slots:
     void shape();
     void closing_data();
     void closing();
+    void confirmedIndex_data();
+    void confirmedIndex();
     void emptyListClosesAtOnce();
     void okWithoutSelectionWarns();
 };
@@ -130,6 +133,49 @@ void tst_u_Select::closing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.Confirmed, confirmed);
     QCOMPARE(dialog.Cancelled, cancelled);
+    QCOMPARE(dialog.ConfirmedIndex, confirmed ? 0 : -1);
+}
+
+void tst_u_Select::confirmedIndex_data()
+{
+    QTest::addColumn<int>("down");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("index");
+    QTest::newRow("first, as shown") << 0 << true << 0;
+    QTest::newRow("second") << 1 << true << 1;
+    QTest::newRow("last") << 3 << true << 3;
+    QTest::newRow("last, then cancelled") << 3 << false << -1;
+}
+
+// Of several entries the dialog tells which one was confirmed; all four of
+// the trainers' entries fit the list without scrolling.
+void tst_u_Select::confirmedIndex()
+{
+    QFETCH(int, down);
+    QFETCH(bool, confirm);
+    QFETCH(int, index);
+    TfrmSelect dialog;
+    Prepare(dialog, {QStringLiteral("Trainer a0.1   (View & Show)"), QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
+                     QStringLiteral("Trainer a0.1   (Karteikasten)"),
+                     QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")});
+    bool allShown = false;
+    ExecWith(dialog, [&] {
+        // every entry whole: its text within the list's width, the last row within its height
+        const QFontMetrics metrics(dialog.ListBox->font());
+        allShown = !dialog.ListBox->horizontalScrollBar()->isVisible()
+                   && dialog.ListBox->viewport()->rect().contains(
+                       dialog.ListBox->visualItemRect(dialog.ListBox->item(3)));
+        for (int i = 0; i < dialog.ListBox->count(); ++i)
+            allShown = allShown
+                       && metrics.horizontalAdvance(dialog.ListBox->item(i)->text()) < dialog.ListBox->viewport()->width();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog.ListBox);
+        for (int i = 0; i < down; ++i)
+            Press(Qt::Key_Down);
+        Press(confirm ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QVERIFY(allShown);
+    QCOMPARE(dialog.Confirmed, confirm);
+    QCOMPARE(dialog.ConfirmedIndex, index);
 }
 
 void tst_u_Select::emptyListClosesAtOnce()

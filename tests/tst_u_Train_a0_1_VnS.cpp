@@ -10,8 +10,10 @@
 #include "platform/Random.h"
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_2.h"
+#include "support/ListedFiles.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TableText.h"
 #include "support/WindowTesting.h"
 #include "training/widgets/u_List.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
@@ -34,31 +36,21 @@ using namespace u_Train_a0_1_VnS;
 
 namespace {
 
-// Vocabulary files in a temporary folder, each put on a list window that
-// stands in for the program's frmList.
-class ListedFiles {
-public:
-    ListedFiles() { frmList = &list; }
-    ~ListedFiles() { frmList = nullptr; }
-
-    std::string Add(const char* name, const TStrArray2D& table)
-    {
-        const std::string path = QFile::encodeName(dir.filePath(QString::fromLatin1(name))).toStdString();
-        if (!u_Fa0_2::Save2File(path, table))
-            qFatal("cannot write %s", path.c_str());
-        list.AddEntry(path);
-        return path;
-    }
-
-    QTemporaryDir dir;
-    TfrmList list;
-};
+// Whether the label's text, laid out as the label lays out plain text (on
+// one line unless it wraps), needs no more room than its contents have.
+bool ShownWhole(const QLabel* label)
+{
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    return room.contains(QFontMetrics(label->font()).boundingRect(room, flags, label->text()));
+}
 
 // A trainer shown (as the main window shows it, but without waiting for it
 // to close), with the training started.
 class OpenTrainer {
 public:
-    OpenTrainer() : window(new TfrmTrain_a0_1_VnS)
+    explicit OpenTrainer(uLernstand::Richtung richtung = uLernstand::Richtung::Hin)
+        : window(new TfrmTrain_a0_1_VnS(richtung))
     {
         frmTrain_a0_1_VnS = window.get();
         window->show();
@@ -163,10 +155,14 @@ private slots:
     void translationsJoined();
     void backupHoldsThePoolLeft_data();
     void backupHoldsThePoolLeft();
+    void reversedPool();
     void noTrainingSet_data();
     void noTrainingSet();
     void nothingActsWhileThePoolIsBuilt();
     void trainingStartsOnlyOnFirstShow();
+    void longTextsShownWhole_data();
+    void longTextsShownWhole();
+    void sevenDigitCountsFit();
 };
 
 void tst_u_Train_a0_1_VnS::init()
@@ -489,6 +485,39 @@ void tst_u_Train_a0_1_VnS::backupHoldsThePoolLeft()
     QCOMPARE(Pool.size(), std::size_t(TotalCount - dropped - 1));
 }
 
+// Turned around, the trainer asks the translations of the listed files, each
+// with the words it translates, merged by equal text; its backup is a normal
+// vocabulary file of those entries, and the training runs as forward.
+void tst_u_Train_a0_1_VnS::reversedPool()
+{
+    ListedFiles files;
+    files.Add("a.lum", {{"Haus", "house", "home"}, {"1x1", "Kommentar"}, {"Baum", "tree"}});
+    files.Add("b.lum", {{"Heim", "home"}, {"Leer"}});
+    OpenTrainer trainer(uLernstand::Richtung::Umgekehrt);
+    QCOMPARE(trainer->windowTitle(), QStringLiteral("frmTrain_a0_1_VnS"));
+    TStrArray2D sorted = Pool;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(dump(sorted), dump(table(QStringLiteral("home,Haus,Heim/house,Haus/tree,Baum"))));
+    QCOMPARE(Status(trainer), QStringLiteral("3 / 3 verbleiben"));
+    CheckCardOnShow(trainer);
+    Press(Qt::Key_S);
+    QCOMPARE(Shown(trainer), QString::fromStdString(JoinTranslations(Pool[std::size_t(CurrentIndex)])));
+
+    ScriptedFileDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    dialogs.answers = {{files.dir.filePath(QStringLiteral("umgekehrt"))}};
+    trainer->mnuBackupSession->trigger();
+    TStrArray2D back;
+    const std::string backup =
+        QFile::encodeName(files.dir.filePath(QStringLiteral("umgekehrt.lum.backup"))).toStdString();
+    QVERIFY(u_Fa0_2::LoadFromFile(backup, back));
+    QCOMPARE(dump(back), dump(Pool));
+
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_N);
+    CheckFinished(trainer);
+}
+
 void tst_u_Train_a0_1_VnS::noTrainingSet_data()
 {
     QTest::addColumn<QStringList>("listed");  // names in the folder, none of them written
@@ -581,6 +610,72 @@ void tst_u_Train_a0_1_VnS::trainingStartsOnlyOnFirstShow()
     QCOMPARE(watching.shown, 1);  // built once
     QCOMPARE(Status(trainer), QStringLiteral("2 / 3 verbleiben"));
     QCOMPARE(Word(trainer), word);
+}
+
+void tst_u_Train_a0_1_VnS::longTextsShownWhole_data()
+{
+    QTest::addColumn<QStringList>("row");
+    // wrapping alone is enough for the word, for the translations
+    QTest::addColumn<bool>("wordFullSize");
+    QTest::addColumn<bool>("fullSize");
+    QTest::newRow("a list that ran past both ends on one line")
+        << QStringList{"Haus", "abode", "building", "domicile", "dwelling", "home", "house", "household", "residence"}
+        << true << true;
+    QStringList many{QStringLiteral("Verbindung")};
+    for (const char* t : {"connection", "link", "relationship", "association", "compound", "bond", "junction",
+                          "liaison", "combination", "affiliation", "alliance", "coupling", "contact", "union",
+                          "conjunction", "interconnection", "correspondence", "communication"})
+        many << QString::fromLatin1(t);
+    QTest::newRow("eighteen translations, some long") << many << true << false;
+    QTest::newRow("words too long for one line")
+        << QStringList{QString::fromUtf8("Donaudampfschifffahrtsgesellschaftskapitänsmütze"),
+                       QStringLiteral("captain's cap of the Danube steamship company"),
+                       QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaensmuetze")}
+        << false << false;
+}
+
+// Word and translations stand whole within the panels' fixed rectangles: a
+// long list wraps onto more lines, and takes a smaller face only where
+// wrapping is not enough; nothing is cut or elided.
+void tst_u_Train_a0_1_VnS::longTextsShownWhole()
+{
+    QFETCH(QStringList, row);
+    QFETCH(bool, wordFullSize);
+    QFETCH(bool, fullSize);
+    TStrArray entry;
+    for (const QString& cell : row)
+        entry.push_back(cell.toLatin1().toStdString());  // Latin-1 is Windows-1252 here
+    ListedFiles files;
+    files.Add("lang.lum", {entry});
+    OpenTrainer trainer;
+    QTest::keyClick(trainer.window.get(), Qt::Key_S);
+    const QString joined = row.mid(1).join(QStringLiteral(", "));
+    QCOMPARE(Shown(trainer), joined);
+    QCOMPARE(Word(trainer), row.first());
+    for (QLabel* panel : {trainer->pnlVokabel, trainer->pnlUebersetzung}) {
+        QVERIFY2(ShownWhole(panel), qPrintable(panel->objectName()));
+        QCOMPARE(panel->size(), QSize(265, 41));
+    }
+    QCOMPARE(trainer->pnlVokabel->font().pixelSize() == 11, wordFullSize);
+    QCOMPARE(trainer->pnlUebersetzung->font().pixelSize() == 11, fullSize);
+    // the placeholder again, in the full face
+    QTest::keyClick(trainer.window.get(), Qt::Key_S);
+    QCOMPARE(trainer->pnlUebersetzung->font().pixelSize(), 11);
+}
+
+// The status with seven-digit counts ends within the window.
+void tst_u_Train_a0_1_VnS::sevenDigitCountsFit()
+{
+    ListedFiles files;
+    files.Add("eins.lum", ThreeWords);
+    OpenTrainer trainer;
+    const QString counts = QStringLiteral("1000000 / 1000000 verbleiben");
+    trainer->SetStatusText(counts);
+    const QLabel* status = trainer->lblStatus;
+    QCOMPARE(status->text(), counts);
+    QCOMPARE(status->pos(), QPoint(312, 56));
+    QVERIFY(QFontMetrics(status->font()).horizontalAdvance(counts) <= status->contentsRect().width());
+    QVERIFY(status->geometry().right() < status->parentWidget()->width());
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_VnS)

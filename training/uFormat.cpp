@@ -245,10 +245,16 @@ void fetchWord(const TStrArray& row)
         prefetch(row[0].data());
 }
 
-// Drops the placeholder rows as the scan does: the last row moves into the
-// place of each one dropped and is looked at next. With wordHashes, it
+// A row that is no entry at all: it has no cell.
+bool isEmptyRow(const TStrArray& row)
+{
+    return row.empty();
+}
+
+// Drops the rows that drop() picks as the scan does: the last row moves into
+// the place of each one dropped and is looked at next. With wordHashes, it
 // receives the hash of each kept row's word, by the row's final place.
-void dropPlaceholderRows(TStrArray2D& table, std::vector<KeyHash>* wordHashes)
+void dropRows(TStrArray2D& table, std::vector<KeyHash>* wordHashes, bool (*drop)(const TStrArray&))
 {
     if (wordHashes)
         wordHashes->resize(table.size());
@@ -258,7 +264,7 @@ void dropPlaceholderRows(TStrArray2D& table, std::vector<KeyHash>* wordHashes)
             fetchRow(table[i + 2 * kAhead]);
         if (i + kAhead < table.size())
             fetchWord(table[i + kAhead]);
-        if (IsPlaceholderRow(table[i])) {
+        if (drop(table[i])) {
             if (i + 1 < table.size())
                 table[i] = std::move(table.back());
             table.pop_back();
@@ -498,22 +504,36 @@ bool IsPlaceholderRow(const TStrArray& row)
     return uPlatzhalter::BeginsLikePlaceholder(row[0]);
 }
 
-void MergeEntries(TStrArray2D& table, const MergeOptions& options)
+namespace {
+
+void mergeRows(TStrArray2D& table, const MergeOptions& options, bool (*drop)(const TStrArray&))
 {
     TranslationCleaner cleaner(options);
     if (!options.mergeWords) {
-        dropPlaceholderRows(table, nullptr);
+        dropRows(table, nullptr, drop);
         if (cleaner.Active())
             for (TStrArray& row : table)
                 cleaner.Clean(row);
         return;
     }
     std::vector<KeyHash> wordHashes;
-    dropPlaceholderRows(table, &wordHashes);
+    dropRows(table, &wordHashes, drop);
     if (fitsNarrowIndex(table.size()))
         mergeEqualWords<std::uint32_t>(table, std::move(wordHashes), cleaner);
     else
         mergeEqualWords<std::size_t>(table, std::move(wordHashes), cleaner);
+}
+
+}  // namespace
+
+void MergeEntries(TStrArray2D& table, const MergeOptions& options)
+{
+    mergeRows(table, options, IsPlaceholderRow);
+}
+
+void MergeRows(TStrArray2D& table, const MergeOptions& options)
+{
+    mergeRows(table, options, isEmptyRow);
 }
 
 void RemoveDuplicateNames(TStrArray& names)

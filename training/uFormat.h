@@ -32,6 +32,11 @@ bool IsPlaceholderRow(const TStrArray& row);
 // Words and translations are equal only when their bytes are.
 void MergeEntries(TStrArray2D& table, const MergeOptions& options);
 
+// MergeEntries for a table that does not come from files: only rows without
+// any cell are dropped, a word that begins with "1x" or "2x" is an entry like
+// any other.
+void MergeRows(TStrArray2D& table, const MergeOptions& options);
+
 // Leaves every name once; of two equal names the later one goes.
 void RemoveDuplicateNames(TStrArray& names);
 

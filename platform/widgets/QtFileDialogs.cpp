@@ -2,9 +2,11 @@
 
 #include "platform/FileIO.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace platform {
 namespace {
@@ -42,6 +44,32 @@ protected:
     }
 };
 
+// Qt's dialog keeps a history and its last folder in the user's settings
+// ("QtProject") and reads them back when the next dialog opens. The program
+// keeps no settings: that store points at a place below /dev/null, which can
+// never be made, so the dialog reads nothing from it and writes nothing. The
+// program itself keeps no settings of its own that this could touch.
+void KeepNoDialogSettings()
+{
+    static const bool done = [] {
+        const QString nowhere = QStringLiteral("/dev/null/lumerix-keeps-no-settings");
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, nowhere);
+        return true;
+    }();
+    (void)done;
+}
+
+// Where a dialog starts: the folder asked for, or the user's home folder when
+// none is asked for or it is gone. Never left to Qt, which would start where
+// the last dialog of the run was.
+QString StartFolder(const QString& asked)
+{
+    if (!asked.isEmpty() && QFileInfo(asked).isDir())
+        return QFileInfo(asked).absoluteFilePath();
+    return QDir::homePath();
+}
+
 }  // namespace
 
 QString QtNameFilter(const FileFilter& filter)
@@ -55,7 +83,8 @@ QString QtNameFilter(const FileFilter& filter)
 
 QStringList QtFileDialogs::show(const FileDialogRequest& request)
 {
-    VocabularyFileDialog dialog(nullptr, QString(), request.startFolder);
+    KeepNoDialogSettings();
+    VocabularyFileDialog dialog(nullptr, QString(), StartFolder(request.startFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setFilter(dialog.filter() | QDir::Hidden);

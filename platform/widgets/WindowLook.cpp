@@ -1,11 +1,17 @@
 #include "platform/widgets/WindowLook.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -29,7 +35,81 @@ private:
     int height_;
 };
 
+// The widest line of the label's text in its font.
+int TextWidth(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    int width = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+// Gives the widget its font at pixelSize, narrowed (and, where narrowing is
+// not enough, made smaller) until width() is at most room.
+void NarrowFont(QWidget* widget, int pixelSize, int room, const std::function<int()>& width)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setStretch(QFont::Unstretched);
+    widget->setFont(font);
+    for (int stretch = 99; width() > room && stretch >= 75; --stretch) {
+        font.setStretch(stretch);
+        widget->setFont(font);
+    }
+    for (int size = pixelSize - 1; width() > room && size >= 8; --size) {
+        font.setPixelSize(size);
+        widget->setFont(font);
+    }
+}
+
 }  // namespace
+
+void FitLabelWidth(QLabel* label, int right, int pixelSize)
+{
+    NarrowFont(label, pixelSize, right - label->x(), [label] { return TextWidth(label); });
+    label->adjustSize();
+}
+
+void FitListEntries(QListWidget* list, int pixelSize)
+{
+    // measured from the texts: a list of uniform entries takes every entry's
+    // width from its first one and cuts the others short
+    const auto widest = [list] {
+        const QFontMetrics metrics(list->font());
+        int width = 0;
+        for (int i = 0; i < list->count(); ++i)
+            width = std::max(width, metrics.horizontalAdvance(list->item(i)->text()));
+        return width;
+    };
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    NarrowFont(list, pixelSize, list->viewport()->width() - margins, widest);
+}
+
+
+bool TextFits(const QLabel* label)
+{
+    if (label->text().isEmpty())
+        return true;
+    const QRect room = label->contentsRect();
+    int flags = int(label->alignment());
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect needed = QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+    return room.contains(needed);
+}
+
+void FitWrappedText(QLabel* label, int pixelSize, int smallestPixelSize)
+{
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    for (int size = pixelSize - 1; !TextFits(label) && size >= smallestPixelSize; --size) {
+        font.setPixelSize(size);
+        label->setFont(font);
+    }
+}
 
 void ApplyFormLook(QWidget* window, const QColor& background)
 {

@@ -8,6 +8,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -34,6 +35,25 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int left, int top);
 // Gives a label a fixed place and size, its text centred at the top, and lets
 // the window's background show through.
 void FixLabel(QLabel* label, const QRect& geometry);
+
+// Narrows the label's font until the label, sized to its text, ends at or
+// before `right`: the face that stands in for the form font is wider than the
+// one the layout was made for. The height stays where narrowing suffices; a
+// face that cannot be narrowed enough is made smaller instead.
+void FitLabelWidth(QLabel* label, int right, int pixelSize);
+
+// Narrows the list's font, as FitLabelWidth does, until its widest entry fits
+// the list's width without scrolling.
+void FitListEntries(QListWidget* list, int pixelSize);
+
+// Shows the text of a label of fixed size whole: wrapped at spaces onto as
+// many lines as the label holds, and, only where wrapping is not enough, in a
+// smaller face (from `pixelSize` down to `smallestPixelSize` pixels).
+void FitWrappedText(QLabel* label, int pixelSize, int smallestPixelSize);
+
+// Whether the label's text, laid out as the label lays out plain text, lies
+// whole within the label's contents.
+bool TextFits(const QLabel* label);
 
 // Keeps every entry of a list at the same height in pixels.
 void FixItemHeight(QAbstractItemView* list, int height);

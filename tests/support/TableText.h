@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // A table written as "Haus,house,home/Baum,tree" (rows by "/", cells by ","),
 // so that data rows stay readable; "<>" is a row without cells, "-" the empty

@@ -20,9 +20,11 @@
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
 #include "training/widgets/u_List.h"
+#include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -244,6 +246,19 @@ void takeScreenshots(const QDir& out)
         pressKey(trainer.get(), Qt::Key_S);
         grab(trainer.get(), out.filePath(QStringLiteral("trainer-translations.png")));
         trainer->hide();
+    }
+
+    {
+        // the Karteikasten's statistics after some weeks of learning
+        uKarteikasten::Statistik statistik;
+        statistik.karten = 40;
+        statistik.neu = 12;
+        statistik.proFach = {17, 9, 7, 4, 3};
+        statistik.faelligAm = {14, 3, 0, 5, 2, 0, 0, 4, 0, 1, 0, 0, 0, 2};
+        std::unique_ptr<TfrmStatistik> window(frmStatistik = new TfrmStatistik(statistik, nullptr, QDate(2026, 12, 15).toJulianDay()));
+        window->show();
+        Grab(window.get(), out.filePath(QStringLiteral("statistics.png")));
+        window->hide();
     }
 
     {

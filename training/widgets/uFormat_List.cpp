@@ -1,15 +1,30 @@
 #include "training/widgets/uFormat_List.h"
 
+#include "platform/MessageBoxes.h"
 #include "training/uFormat.h"
+#include "training/uUmkehrung.h"
 #include "training/widgets/u_List.h"
 
 namespace uFormat {
 
-bool BuildTrainingSetFromList(TStrArray2D& result)
+bool BuildTrainingSetFromList(TStrArray2D& result, bool umgekehrt)
 {
     const TStrArray entries = frmList ? frmList->Entries() : TStrArray();
     const MergeOptions options = frmList ? frmList->Options() : MergeOptions();
-    return BuildTrainingSet(entries, options, result);
+    if (!umgekehrt)
+        return BuildTrainingSet(entries, options, result);
+    TStrArray2D set;
+    if (!BuildTrainingSet(entries, options, set))
+        return false;
+    TStrArray2D reversed;
+    uUmkehrung::Umkehren(set, options, reversed);
+    if (reversed.empty()) {
+        // words without a single translation: nothing to ask the other way round
+        platform::Tell("Fehler!", "Es konnten keine Vokabeln geladen werden.", platform::MsgIcon::Error);
+        return false;
+    }
+    result = std::move(reversed);
+    return true;
 }
 
 }  // namespace uFormat

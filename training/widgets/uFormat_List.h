@@ -7,8 +7,9 @@
 namespace uFormat {
 
 // Builds the training set from what frmList holds now (an empty list when
-// there is no list window). True when it holds at least one entry; otherwise
-// the user has been told why.
-bool BuildTrainingSetFromList(TStrArray2D& result);
+// there is no list window), turned around when umgekehrt is set
+// (uUmkehrung::Umkehren with the list's options). True when it holds at least
+// one entry; otherwise the user has been told why.
+bool BuildTrainingSetFromList(TStrArray2D& result, bool umgekehrt = false);
 
 }  // namespace uFormat

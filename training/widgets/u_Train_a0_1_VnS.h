@@ -7,20 +7,17 @@
 // ends when the pool is empty. While cards remain, the pool can be saved as a
 // session backup that trains again later from the list. A screen reader is
 // told of every new card and of every S through the names of the panels.
+// Turned around ("umgekehrt"), it asks from each translation to the words it
+// translates, and its backup holds the entries turned around.
 
 #include "storage/u_Include.h"
-
-#include <QDialog>
+#include "training/uLernstand.h"
+#include "training/widgets/uTrainerFenster.h"
 
 #include <random>
 #include <string>
 
 class QAction;
-class QKeyEvent;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QPushButton;
 
 namespace u_Train_a0_1_VnS {
 
@@ -38,65 +35,41 @@ std::size_t DrawCard(const TStrArray2D& pool, const std::string& shownWord, std:
 
 // The translations of row (cells 1 and up) as S shows them: each appended
 // after ", ", except while the text is still empty.
-std::string JoinTranslations(const TStrArray& row);
+using uTrainerFenster::JoinTranslations;
 
 }  // namespace u_Train_a0_1_VnS
 
-class TfrmTrain_a0_1_VnS : public QDialog {
+class TfrmTrain_a0_1_VnS : public TTrainerFenster {
     Q_OBJECT
 public:
     explicit TfrmTrain_a0_1_VnS(QWidget* parent = nullptr);
+    // The trainer in a direction: Umgekehrt asks the training set turned
+    // around, from each translation to the words it translates.
+    explicit TfrmTrain_a0_1_VnS(uLernstand::Richtung richtung, QWidget* parent = nullptr);
     ~TfrmTrain_a0_1_VnS() override;
 
-    QLabel* pnlVokabel;
-    QLabel* pnlUebersetzung;
-    QLabel* lblStatus;
-    QLabel* Label2;  // the red frame around cmdNext2
-    QLabel* Label1;  // the lime frame around cmdNext
-    QPushButton* cmdNext2;
-    QPushButton* cmdNext;
-    QPushButton* cmdClose;
-    QMenuBar* MainMenu1;
-    QMenu* Datei1;
-    QAction* mnuCmdNext;
-    QAction* mnuCmdNext2;
-    QAction* N1;
     QAction* mnuBackupSession;
-    QAction* N2;
-    QAction* mnuSchliessen1;
 
     void FormCreate();
     // Starts the training; runs once, when the window first shows.
-    void FormShow();
-    // The window's key preview: S swaps the translation panel, whatever has
-    // the focus and whatever modifier is held. True when it took the key.
-    bool FormKeyDown(const QKeyEvent* event);
+    void FormShow() override;
     void cmdNextClick();
     void cmdNext2Click();
-    void cmdCloseClick();
     void mnuBackupSessionClick();
 
     // Drops the card on show if it was dropped, then shows the next one, or
     // the end of the training when the pool is empty.
     void ShowNextCard();
 
-public slots:
-    // Every way of closing the window comes here; while the pool is built,
-    // the close waits until it is.
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    std::string& Verdeckt() override;
 
 private:
     // The five controls of training: both buttons, their menu items and the
     // session backup.
     void SetTrainingEnabled(bool enabled);
 
-    bool started_ = false;
-    bool building_ = false;        // the pool is being built, inside show()
-    bool closeWhenBuilt_ = false;  // a close came meanwhile
+    uLernstand::Richtung richtung_ = uLernstand::Richtung::Hin;
 };
 
 extern TfrmTrain_a0_1_VnS* frmTrain_a0_1_VnS;

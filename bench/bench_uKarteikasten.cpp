@@ -1,0 +1,223 @@
+// Starting a Karteikasten sitting, against starting "View & Show" on the same
+// list in the same run, and keeping one answer.
+//
+// A list of ten compressed files of 100,000 entries each (every option on) and
+// a progress database of 1,000,000 cards: every card of the list with some
+// progress, the rest cards of other lists.
+// 1. View & Show's start: the training set built and the first card drawn.
+//    The Karteikasten's start: the same training set, the database opened
+//    (with its quick check), the progress of the set's cards loaded, the due
+//    cards picked and shuffled and the first card put together. Medians of
+//    alternating runs, and their ratio (at most 2).
+// 2. One answer kept, committed on its own: the median (at most 5 ms), the
+//    90th percentile and the longest (a WAL checkpoint falls among them).
+// 3. The database's bytes per card, beside the average length of a question
+//    (at most 100 bytes per card besides its text).
+
+#include "BenchSupport.h"
+#include "platform/Random.h"
+#include "training/uFormat.h"
+#include "training/uKarteikasten.h"
+#include "training/uLernstand.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace uKarteikasten;
+using uLernstand::Lernstand;
+using uLernstand::Richtung;
+
+constexpr int kFiles = 10;
+constexpr std::size_t kEntriesPerFile = 100000;
+constexpr std::size_t kCards = 1000000;
+constexpr int kRuns = 5;
+constexpr int kAnswers = 3000;
+const uFormat::MergeOptions kAllOn{true, true, true};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(double(v.size()) * p))];
+}
+
+// The database: the cards of pool with random progress (a quarter or so due
+// today), and cards of other lists up to kCards; inserted in random order, as
+// answers come. Returns the average length of a question.
+double fillDatabase(const QString& file, const TStrArray2D& pool, qint64 heute)
+{
+    std::vector<std::string> fragen;
+    fragen.reserve(kCards);
+    for (const TStrArray& row : pool)
+        fragen.push_back(row[0]);
+    for (std::size_t i = 0; fragen.size() < kCards; ++i)
+        fragen.push_back("fremd" + wordOf(i, false));
+    std::mt19937 rng(99);
+    std::shuffle(fragen.begin(), fragen.end(), rng);
+    std::uniform_int_distribution<int> fach(1, kFaecher);
+    std::uniform_int_distribution<int> tage(-10, 30);
+    std::vector<std::pair<std::string_view, Stand>> karten;
+    karten.reserve(fragen.size());
+    double laenge = 0;
+    for (const std::string& frage : fragen) {
+        karten.emplace_back(frage, Stand{fach(rng), heute + tage(rng), false});
+        laenge += double(frage.size());
+    }
+    Lernstand lernstand(file);
+    if (!lernstand.SpeichernAlle(Richtung::Hin, karten))
+        std::printf("cannot fill the database\n");
+    return laenge / double(fragen.size());
+}
+
+// Wall time and this thread's processor time of a stretch.
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = threadSeconds();
+    double Wall() const { return secondsSince(wall); }
+    double Cpu() const { return threadSeconds() - cpu; }
+};
+
+struct Start {
+    double wall = 0, cpu = 0;                                      // the whole start
+    double oeffnen = 0, kartensatz = 0, laden = 0, sitzung = 0;  // processor time of its steps
+    std::size_t faellig = 0;
+};
+
+Start viewAndShowStart(const TStrArray& names)
+{
+    Start s;
+    TStrArray2D pool;
+    const Stopwatch start;
+    if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
+        return s;
+    const std::size_t card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
+    s.wall = start.Wall();
+    s.cpu = start.Cpu();
+    benchmark::DoNotOptimize(pool[card]);
+    return s;
+}
+
+Start karteikastenStart(const TStrArray& names, const QString& file, qint64 heute)
+{
+    Start s;
+    TStrArray2D pool;
+    const Stopwatch start;
+    if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
+        return s;
+    Stopwatch t;
+    Lernstand lernstand(file);
+    s.oeffnen = t.Cpu();
+    t = Stopwatch();
+    const Kartensatz karten(pool);
+    s.kartensatz = t.Cpu();
+    t = Stopwatch();
+    std::vector<Stand> staende = lernstand.Laden(Richtung::Hin, karten, heute);
+    s.laden = t.Cpu();
+    t = Stopwatch();
+    Sitzung sitzung(std::move(staende), heute, platform::randomGenerator());
+    const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : Eintrag(pool, karten, sitzung.Karte());
+    s.sitzung = t.Cpu();
+    s.wall = start.Wall();
+    s.cpu = start.Cpu();
+    s.faellig = sitzung.Faellig();
+    benchmark::DoNotOptimize(eintrag);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    TStrArray names;
+    if (WriteLists(dir.path(), kFiles, kEntriesPerFile, names) < 0)
+        return 1;
+    platform::SeedRandom(1);
+    const qint64 heute = Heute();
+    const QString file = dir.filePath(QStringLiteral("daten/lernstand.sqlite"));
+
+    TStrArray2D pool;
+    if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
+        return 1;
+    const auto fillStart = Clock::now();
+    const double laenge = fillDatabase(file, pool, heute);
+    const double fillSeconds = secondsSince(fillStart);
+    const double bytes = double(QFileInfo(file).size());
+    const std::size_t setCards = pool.size();
+    TStrArray2D().swap(pool);
+
+    std::vector<Start> vns, kk;
+    for (int r = 0; r < kRuns; ++r) {
+        // alternating, so that a busy spell of the machine does not fall on one side only
+        vns.push_back(viewAndShowStart(names));
+        kk.push_back(karteikastenStart(names, file, heute));
+    }
+    const auto med = [](const std::vector<Start>& starts, double Start::*figure) {
+        std::vector<double> v;
+        for (const Start& s : starts)
+            v.push_back(s.*figure);
+        return median(v);
+    };
+
+    // answers as a sitting gives them: cards of the set, one commit each
+    std::vector<double> commits;
+    {
+        TStrArray2D set;
+        uFormat::BuildTrainingSet(names, kAllOn, set);
+        Lernstand lernstand(file);
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<std::size_t> karte(0, set.size() - 1);
+        for (int a = 0; a < kAnswers; ++a) {
+            const std::string& frage = set[karte(rng)][0];
+            const Stand stand = NachAntwort(Stand{2, heute, false}, a % 4 != 0, heute);
+            const auto t = Clock::now();
+            if (!lernstand.Speichern(Richtung::Hin, frage, stand)) {
+                std::printf("an answer was not kept\n");
+                return 1;
+            }
+            commits.push_back(secondsSince(t));
+        }
+    }
+
+    std::printf("\nList: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
+                "(filled in %.1f s)\n",
+                kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
+    std::printf("\nStart of a training (median of %d alternating runs; wall time, and this thread's processor time)\n",
+                kRuns);
+    std::printf("  View & Show:   %.3f s wall, %.3f s processor (training set built, first card drawn)\n",
+                med(vns, &Start::wall), med(vns, &Start::cpu));
+    std::printf("  Karteikasten:  %.3f s wall, %.3f s processor (%zu cards due)\n", med(kk, &Start::wall),
+                med(kk, &Start::cpu), kk.back().faellig);
+    std::printf("    processor time of its steps beyond the training set: opening the database %.3f s,\n"
+                "    cards of the set %.3f s, loading the progress %.3f s, due cards picked and shuffled\n"
+                "    and the first card %.3f s\n",
+                med(kk, &Start::oeffnen), med(kk, &Start::kartensatz), med(kk, &Start::laden),
+                med(kk, &Start::sitzung));
+    std::printf("  Karteikasten / View & Show: %.2f wall, %.2f processor (needs at most 2)\n",
+                med(kk, &Start::wall) / med(vns, &Start::wall), med(kk, &Start::cpu) / med(vns, &Start::cpu));
+    std::printf("\nOne answer kept (its own transaction, %d answers)\n", kAnswers);
+    std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n",
+                median(commits) * 1e3, percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
+    std::printf("\nDatabase of %zu cards: %.1f MiB, %.1f bytes per card, of which %.1f bytes the question's text:\n"
+                "  %.1f bytes per card besides its text (needs at most 100)\n",
+                kCards, bytes / (1024.0 * 1024.0), bytes / double(kCards), laenge, bytes / double(kCards) - laenge);
+    std::printf("  peak memory (ru_maxrss): %.0f MiB\n", peakMiB());
+    return 0;
+}

@@ -1,0 +1,235 @@
+// "lumerix --due" run as the real program, without a display and with a data
+// folder of the test's own: every card of a new list due; none due today
+// after a sitting in which every card was known; exactly k fewer after a
+// sitting killed with SIGKILL after k answers (a child process that answers
+// through the Karteikasten window's real buttons); a damaged database kept
+// aside and a new one used; a file that cannot be read told in German with a
+// non-zero exit.
+
+#include "support/ListedFiles.h"
+#include "training/uLernstand.h"
+#include "training/widgets/u_Train_a0_1_Kartei.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+const TStrArray2D Vier{{"Haus", "house"}, {"Baum", "tree"}, {"Hund", "dog"}, {"1x1", "Kommentar"}, {"Katze", "cat"}};
+const TStrArray2D Zwei{{"Hund", "dog", "hound"}, {"Maus", "mouse"}};
+
+// The child's part: a Karteikasten sitting on the files named in the
+// environment, k cards answered "gewusst" through the window's button, then
+// it says so and waits to be killed.
+int SitzungImKind(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Lumerix"));
+    TfrmList list;
+    frmList = &list;
+    for (const QString& file : qEnvironmentVariable("LUMERIX_KIND_DATEIEN").split(QLatin1Char(';')))
+        list.AddEntry(QFile::encodeName(file).toStdString());
+    TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+    kartei.show();
+    const int k = qEnvironmentVariableIntValue("LUMERIX_KIND_ANTWORTEN");
+    for (int i = 0; i < k; ++i)
+        kartei.cmdNext->click();
+    std::printf("%d beantwortet\n", k);
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+}  // namespace
+
+class tst_Faellig : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void newListAllDue();
+    void allKnownNoneDue();
+    void killedAfterKAnswers_data();
+    void killedAfterKAnswers();
+    void damagedDatabaseKeptAside();
+    void unreadableFile();
+
+private:
+    // Runs the program with arguments; its standard output, error and exit code.
+    struct Lauf {
+        QString out;
+        QString err;
+        int code = -1;
+    };
+    Lauf Due(const QStringList& files);
+    QProcessEnvironment Umgebung() const;
+
+    QTemporaryDir daten_;
+    QString share_;
+    std::unique_ptr<ListedFiles> files_;
+    QString vier_, zwei_;
+};
+
+void tst_Faellig::initTestCase()
+{
+    QVERIFY(daten_.isValid());
+}
+
+void tst_Faellig::init()
+{
+    // each test a fresh data folder, in this process and in the children
+    share_ = daten_.filePath(QStringLiteral("share-%1").arg(QTest::currentTestFunction()));
+    QDir(share_).removeRecursively();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(share_));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumerix"));
+    files_.reset();  // the old list goes before the new one stands in for frmList
+    files_ = std::make_unique<ListedFiles>();
+    vier_ = QFile::decodeName(files_->Add("vier.lum", Vier).c_str());
+    zwei_ = QFile::decodeName(files_->Add("zwei.lum", Zwei).c_str());
+}
+
+QProcessEnvironment tst_Faellig::Umgebung() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), share_);
+    return env;
+}
+
+tst_Faellig::Lauf tst_Faellig::Due(const QStringList& files)
+{
+    QProcess program;
+    program.setProcessEnvironment(Umgebung());
+    program.start(QStringLiteral(LUMERIX_PROGRAM), QStringList{QStringLiteral("--due")} + files);
+    Lauf lauf;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit)
+        return lauf;
+    lauf.out = QString::fromUtf8(program.readAllStandardOutput());
+    lauf.err = QString::fromUtf8(program.readAllStandardError());
+    lauf.code = program.exitCode();
+    return lauf;
+}
+
+void tst_Faellig::newListAllDue()
+{
+    const Lauf lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.err, QString());
+    QCOMPARE(lauf.code, 0);
+    // the comment line is no card; Hund is in both files and counts once in all
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 4 fällig, 4 Karten\n%2: 2 fällig, 2 Karten\nGesamt: 5 fällig, 5 Karten\n")
+                           .arg(vier_, zwei_));
+    QVERIFY(QFile::exists(share_ + QStringLiteral("/Lumerix/lernstand.sqlite")));
+}
+
+void tst_Faellig::allKnownNoneDue()
+{
+    {
+        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+        kartei.show();
+        QVERIFY(kartei.Lernstand() && kartei.Lernstand()->Bewahrt());
+        QCOMPARE(QFileInfo(kartei.Lernstand()->Datei()).absolutePath(), share_ + QStringLiteral("/Lumerix"));
+        while (kartei.cmdNext->isEnabled())
+            kartei.cmdNext->click();
+        QCOMPARE(kartei.Sitzung()->Faellig(), std::size_t(5));
+    }
+    const Lauf lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.code, 0);
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 0 fällig, 4 Karten\n%2: 0 fällig, 2 Karten\nGesamt: 0 fällig, 5 Karten\n")
+                           .arg(vier_, zwei_));
+}
+
+void tst_Faellig::killedAfterKAnswers_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("four") << 4;
+}
+
+void tst_Faellig::killedAfterKAnswers()
+{
+    QFETCH(int, k);
+    QProcess kind;
+    QProcessEnvironment env = Umgebung();
+    env.insert(QStringLiteral("LUMERIX_KIND_DATEIEN"), vier_ + QLatin1Char(';') + zwei_);
+    env.insert(QStringLiteral("LUMERIX_KIND_ANTWORTEN"), QString::number(k));
+    kind.setProcessEnvironment(env);
+    kind.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(kind.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return kind.canReadLine() || kind.state() == QProcess::NotRunning; }, 30000));
+    QCOMPARE(QString::fromUtf8(kind.readLine()), QStringLiteral("%1 beantwortet\n").arg(k));
+    kind.kill();  // SIGKILL: nothing of the child's runs any more
+    QVERIFY(kind.waitForFinished());
+    QCOMPARE(kind.exitStatus(), QProcess::CrashExit);
+
+    const Lauf lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: %1 fällig, 5 Karten\n").arg(5 - k)), qPrintable(lauf.out));
+}
+
+void tst_Faellig::damagedDatabaseKeptAside()
+{
+    const QString ordner = share_ + QStringLiteral("/Lumerix");
+    QVERIFY(QDir().mkpath(ordner));
+    const QByteArray kaputt = QByteArray("kein SQLite, nur Bytes ").repeated(200);
+    {
+        QFile datei(ordner + QStringLiteral("/lernstand.sqlite"));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(kaputt);
+    }
+    Lauf lauf = Due({vier_});
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.err.contains(QString::fromUtf8("beschädigt")), qPrintable(lauf.err));
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 4 fällig, 4 Karten\nGesamt: 4 fällig, 4 Karten\n").arg(vier_));
+    const QStringList beiseite = QDir(ordner).entryList({QStringLiteral("lernstand.sqlite.beschaedigt-*")});
+    QCOMPARE(beiseite.size(), 1);
+    QFile alt(ordner + QLatin1Char('/') + beiseite[0]);
+    QVERIFY(alt.open(QIODevice::ReadOnly));
+    QCOMPARE(alt.readAll(), kaputt);
+
+    // the new database works: a sitting is kept in it, and counted
+    {
+        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+        kartei.show();
+        kartei.cmdNext->click();
+    }
+    lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.err, QString());
+    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: 4 fällig, 5 Karten\n")), qPrintable(lauf.out));
+}
+
+void tst_Faellig::unreadableFile()
+{
+    const QString fehlt = daten_.filePath(QStringLiteral("fehlt.lum"));
+    const Lauf lauf = Due({fehlt, zwei_});
+    QCOMPARE(lauf.code, 1);
+    QVERIFY2(lauf.err.contains(QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(fehlt)),
+             qPrintable(lauf.err));
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 2 fällig, 2 Karten\nGesamt: 2 fällig, 2 Karten\n").arg(zwei_));
+
+    const Lauf ohne = Due({});
+    QCOMPARE(ohne.code, 2);
+    QVERIFY(ohne.err.contains(QStringLiteral("lumerix --due DATEI")));
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("LUMERIX_KIND_ANTWORTEN"))
+        return SitzungImKind(argc, argv);
+    QApplication app(argc, argv);
+    tst_Faellig test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Faellig.moc"

@@ -1,0 +1,176 @@
+#include "training/uKarteikasten.h"
+
+#include "support/StandText.h"
+#include "support/TableText.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <set>
+
+using namespace uKarteikasten;
+using namespace standtext;
+
+Q_DECLARE_METATYPE(uKarteikasten::Stand)
+
+namespace {
+
+// The cards shown until the sitting ends, answering with gewusst(card, how
+// often it was shown before).
+std::vector<std::size_t> durchlaufen(Sitzung& sitzung, const std::function<bool(std::size_t, int)>& gewusst)
+{
+    std::vector<std::size_t> gezeigt;
+    std::map<std::size_t, int> mal;
+    while (!sitzung.Fertig() && gezeigt.size() < 1000) {
+        const std::size_t karte = sitzung.Karte();
+        gezeigt.push_back(karte);
+        sitzung.Antworten(gewusst(karte, mal[karte]++));
+    }
+    return gezeigt;
+}
+
+}  // namespace
+
+class tst_uKarteikasten : public QObject {
+    Q_OBJECT
+private slots:
+    void answer_data();
+    void answer();
+    void cardsOfASet();
+    void sittingAsksTheDueCardsInRandomOrder();
+    void unknownCardComesAgainUntilKnown();
+    void nothingDueNamesTheNextDay();
+    void statistics();
+};
+
+void tst_uKarteikasten::answer_data()
+{
+    QTest::addColumn<Stand>("before");
+    QTest::addColumn<bool>("gewusst");
+    QTest::addColumn<Stand>("after");
+
+    QTest::newRow("new, known") << Neu(kHeute) << true << bekannt(2, 3);
+    QTest::newRow("new, not known") << Neu(kHeute) << false << bekannt(1, 0);
+    // up one Fach, due after the interval of the Fach it comes into
+    QTest::newRow("Fach 1 known") << bekannt(1, 0) << true << bekannt(2, 3);
+    QTest::newRow("Fach 2 known") << bekannt(2, 0) << true << bekannt(3, 7);
+    QTest::newRow("Fach 3 known") << bekannt(3, 0) << true << bekannt(4, 14);
+    QTest::newRow("Fach 4 known") << bekannt(4, 0) << true << bekannt(5, 30);
+    QTest::newRow("Fach 5 stays") << bekannt(5, 0) << true << bekannt(5, 30);
+    // counted from the day of the answer, even when it was overdue
+    QTest::newRow("overdue, known") << bekannt(3, -20) << true << bekannt(4, 14);
+    // back to Fach 1, due at once, from any Fach
+    QTest::newRow("Fach 5 not known") << bekannt(5, -1) << false << bekannt(1, 0);
+    QTest::newRow("Fach 3 not known") << bekannt(3, 0) << false << bekannt(1, 0);
+}
+
+void tst_uKarteikasten::answer()
+{
+    QFETCH(Stand, before);
+    QFETCH(bool, gewusst);
+    QFETCH(Stand, after);
+    QCOMPARE(text(NachAntwort(before, gewusst, kHeute)), text(after));
+}
+
+// Equal words are one card whose answers are those of all its rows.
+void tst_uKarteikasten::cardsOfASet()
+{
+    const TStrArray2D set = table("Haus,house/Baum,tree/Haus,home,building/haus/,leer");
+    const Kartensatz karten(set);
+    QCOMPARE(karten.Anzahl(), std::size_t(4));
+    QCOMPARE(karten.Frage(0), std::string_view("Haus"));
+    QCOMPARE(karten.Finde("Haus"), std::size_t(0));
+    QCOMPARE(karten.Finde("haus"), std::size_t(2));
+    QCOMPARE(karten.Finde(""), std::size_t(3));
+    QCOMPARE(karten.Finde("Hau"), Kartensatz::npos);
+    const auto zeilen = karten.Zeilen(0);
+    QCOMPARE(std::vector<std::uint32_t>(zeilen.begin(), zeilen.end()), (std::vector<std::uint32_t>{0, 2}));
+    QCOMPARE(dump({Eintrag(set, karten, 0)}), dump(table("Haus,house,home,building")));
+    QCOMPARE(dump({Eintrag(set, karten, 2)}), dump(table("haus")));
+    QCOMPARE(dump({Eintrag(set, karten, 3)}), dump(table(",leer")));
+}
+
+void tst_uKarteikasten::sittingAsksTheDueCardsInRandomOrder()
+{
+    // cards 0, 2, 3, 5 are due (new, today, overdue, new); 1 and 4 later
+    const std::vector<Stand> staende{Neu(kHeute), bekannt(2, 1), bekannt(3, 0), bekannt(5, -9), bekannt(4, 14),
+                                     Neu(kHeute)};
+    std::set<std::vector<std::size_t>> orders;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        Sitzung sitzung(staende, kHeute, random);
+        QCOMPARE(sitzung.Faellig(), std::size_t(4));
+        QCOMPARE(sitzung.Verbleibend(), std::size_t(4));
+        if (sitzung.Karte() == 3)
+            QCOMPARE(sitzung.Fach(), 5);
+        std::vector<std::size_t> gezeigt = durchlaufen(sitzung, [](std::size_t, int) { return true; });
+        orders.insert(gezeigt);
+        std::sort(gezeigt.begin(), gezeigt.end());
+        QCOMPARE(gezeigt, (std::vector<std::size_t>{0, 2, 3, 5}));
+        QCOMPARE(text(sitzung.StandVon(3)), text(bekannt(5, 30)));
+        QCOMPARE(text(sitzung.StandVon(1)), text(bekannt(2, 1)));  // not asked, unchanged
+    }
+    QVERIFY2(orders.size() > 5, "the order of the cards does not change with the generator");
+}
+
+void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
+{
+    std::mt19937 random(7);
+    Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
+    const std::size_t erste = sitzung.Karte();
+    // the first card is not known twice, then known; the others at once
+    QCOMPARE(text(sitzung.Antworten(false)), text(bekannt(1, 0)));
+    QCOMPARE(sitzung.Verbleibend(), std::size_t(3));  // still to be known
+    const std::vector<std::size_t> rest =
+        durchlaufen(sitzung, [&](std::size_t karte, int vorher) { return karte != erste || vorher >= 1; });
+    // after the others, it comes again: not known, so once more at the back
+    QCOMPARE(rest.size(), std::size_t(4));
+    QVERIFY(rest[0] != erste && rest[1] != erste);
+    QCOMPARE(rest[2], erste);
+    QCOMPARE(rest[3], erste);
+    QCOMPARE(text(sitzung.StandVon(erste)), text(bekannt(2, 3)));
+
+    // a pool of one: "nicht gewusst" shows the same card again
+    Sitzung eine({Neu(kHeute)}, kHeute, random);
+    eine.Antworten(false);
+    QVERIFY(!eine.Fertig());
+    QCOMPARE(eine.Karte(), std::size_t(0));
+    QCOMPARE(eine.Fach(), 1);
+    eine.Antworten(true);
+    QVERIFY(eine.Fertig());
+    QCOMPARE(eine.NaechsterTag(), std::optional<qint64>(kHeute + 3));
+}
+
+void tst_uKarteikasten::nothingDueNamesTheNextDay()
+{
+    std::mt19937 random(1);
+    Sitzung sitzung({bekannt(3, 9), bekannt(2, 2), bekannt(5, 30)}, kHeute, random);
+    QVERIFY(sitzung.Fertig());
+    QCOMPARE(sitzung.Verbleibend(), std::size_t(0));
+    QCOMPARE(sitzung.NaechsterTag(), std::optional<qint64>(kHeute + 2));
+    Sitzung leer({}, kHeute, random);
+    QVERIFY(leer.Fertig());
+    QCOMPARE(leer.NaechsterTag(), std::optional<qint64>());
+}
+
+void tst_uKarteikasten::statistics()
+{
+    const std::vector<Stand> staende{Neu(kHeute),     Neu(kHeute),     bekannt(1, 0),  bekannt(2, -3),
+                                     bekannt(2, 1),   bekannt(3, 7),   bekannt(4, 13), bekannt(5, 14),
+                                     bekannt(5, 30)};
+    const Statistik s = Auswerten(staende, kHeute);
+    QCOMPARE(s.karten, std::size_t(9));
+    QCOMPARE(s.neu, std::size_t(2));
+    QCOMPARE(s.proFach, (std::array<std::size_t, kFaecher>{3, 2, 1, 1, 2}));
+    // today: the new, the due and the overdue; the last day shown is today + 13
+    std::array<std::size_t, Statistik::kTage> tage{};
+    tage[0] = 4;
+    tage[1] = 1;
+    tage[7] = 1;
+    tage[13] = 1;
+    QCOMPARE(s.faelligAm, tage);
+    QCOMPARE(s.FaelligHeute(), std::size_t(4));
+}
+
+QTEST_GUILESS_MAIN(tst_uKarteikasten)
+#include "tst_uKarteikasten.moc"

@@ -1,0 +1,354 @@
+#include "training/uLernstand.h"
+
+#include "support/ScriptedMessageBoxes.h"
+#include "support/StandText.h"
+#include "support/TableText.h"
+
+#include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace uKarteikasten;
+using namespace standtext;
+using namespace uLernstand;
+
+namespace {
+
+std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set)
+{
+    return lernstand.Laden(richtung, Kartensatz(set), kHeute);
+}
+
+// n cards "Wort0" to "Wort<n-1>", each with one translation.
+TStrArray2D woerter(int n)
+{
+    TStrArray2D set;
+    for (int i = 0; i < n; ++i)
+        set.push_back({"Wort" + std::to_string(i), "word"});
+    return set;
+}
+
+QByteArray inhalt(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool schreiben(const QString& datei, const QByteArray& bytes)
+{
+    QFile f(datei);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Runs statements on a database file through a connection of its own.
+bool sql(const QString& datei, const QStringList& anweisungen, QVariant* ergebnis = nullptr)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        db.setDatabaseName(datei);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& a : anweisungen) {
+            ok = ok && q.exec(a);
+            if (ok && ergebnis && q.next())
+                *ergebnis = q.value(0);
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return ok;
+}
+
+}  // namespace
+
+class tst_uLernstand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void roundTrip_data();
+    void roundTrip();
+    void questionsAreBytes();
+    void answerSurvivesKill();
+    void damagedFileIsKeptAside_data();
+    void damagedFileIsKeptAside();
+    void newerDatabaseIsLeftAlone();
+    void unwritableFolderKeepsNothing();
+    void standardFileInTheDataFolder();
+    void countsForStatisticsAndDue();
+
+private:
+    QString datei() const { return dir_->filePath(QStringLiteral("daten/lumerix/lernstand.sqlite")); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void tst_uLernstand::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+// Answers kept in one run are there in the next, by direction and question;
+// a small set is looked up card by card, a large one in one pass.
+void tst_uLernstand::roundTrip_data()
+{
+    QTest::addColumn<int>("karten");
+    QTest::newRow("card by card") << 40;
+    QTest::newRow("one pass") << 5000;
+}
+
+void tst_uLernstand::roundTrip()
+{
+    QFETCH(int, karten);
+    ScriptedMessageBoxes boxes;
+    const TStrArray2D set = woerter(karten);
+    {
+        Lernstand lernstand(datei());
+        QVERIFY(lernstand.Bewahrt());
+        QVERIFY(QFileInfo::exists(datei()));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(3, 7)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort2", bekannt(2, 3)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort2", bekannt(1, 0)));  // the later answer counts
+        QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort3", bekannt(5, 30)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "anderswo", bekannt(4, 14)));  // a card of another list
+        // the last card of the set, among many of another list
+        std::vector<std::string> fremde;
+        for (int i = 0; i < 3000; ++i)
+            fremde.push_back("fremd" + std::to_string(i));
+        std::vector<std::pair<std::string_view, Stand>> viele;
+        for (const std::string& f : fremde)
+            viele.emplace_back(f, bekannt(2, 1));
+        const std::string letzte = "Wort" + std::to_string(karten - 1);
+        viele.emplace_back(letzte, bekannt(4, 2));
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, viele));
+    }
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    std::vector<Stand> erwartet(std::size_t(karten), Neu(kHeute));
+    erwartet[1] = bekannt(3, 7);
+    erwartet[2] = bekannt(1, 0);
+    erwartet[std::size_t(karten) - 1] = bekannt(4, 2);
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, set)), text(erwartet));
+    std::vector<Stand> umgekehrt(std::size_t(karten), Neu(kHeute));
+    umgekehrt[3] = bekannt(5, 30);
+    QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, set)), text(umgekehrt));
+    QCOMPARE(boxes.shown.size(), 0);
+
+    // the journal that makes every answer outlive the process, and the schema's version
+    QVariant wert;
+    QVERIFY(sql(datei(), {QStringLiteral("PRAGMA journal_mode")}, &wert));
+    QCOMPARE(wert.toString(), QStringLiteral("wal"));
+    QVERIFY(sql(datei(), {QStringLiteral("PRAGMA user_version")}, &wert));
+    QCOMPARE(wert.toInt(), 1);
+}
+
+// Questions are compared as bytes: case, code page bytes, NUL and the empty text.
+void tst_uLernstand::questionsAreBytes()
+{
+    ScriptedMessageBoxes boxes;
+    const TStrArray2D set{{"Haus"}, {"haus"}, {"Stra\xdf" "e"}, {std::string("a\0b", 3)}, {""}, {"a"}};
+    {
+        Lernstand lernstand(datei());
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "haus", bekannt(2, 3)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "Stra\xdf" "e", bekannt(3, 7)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, std::string_view("a\0b", 3), bekannt(4, 14)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "", bekannt(5, 30)));
+    }
+    Lernstand lernstand(datei());
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, set)),
+             text({Neu(kHeute), bekannt(2, 3), bekannt(3, 7), bekannt(4, 14), bekannt(5, 30), Neu(kHeute)}));
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+// A child process answers k cards of a sitting and is killed with SIGKILL:
+// every one of the k answers is kept, nothing else.
+void tst_uLernstand::answerSurvivesKill()
+{
+    constexpr int kKarten = 50;
+    constexpr int kBeantwortet = 17;
+    const TStrArray2D set = woerter(kKarten);
+    {
+        Lernstand lernstand(datei());
+        QVERIFY(lernstand.Bewahrt());
+    }
+    const pid_t kind = fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        // never closed: the process dies with the database open
+        auto* lernstand = new Lernstand(datei());
+        const Kartensatz karten(set);
+        std::mt19937 random(5);
+        Sitzung sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
+        for (int i = 0; i < kBeantwortet; ++i) {
+            const std::size_t karte = sitzung.Karte();
+            if (!lernstand->Speichern(Richtung::Hin, karten.Frage(karte), sitzung.Antworten(true)))
+                _exit(2);
+        }
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the child did not answer and die as planned");
+
+    ScriptedMessageBoxes boxes;
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    const Statistik s = Zaehlen(lernstand, Richtung::Hin, set, kHeute);
+    QCOMPARE(s.karten, std::size_t(kKarten));
+    QCOMPARE(s.neu, std::size_t(kKarten - kBeantwortet));
+    QCOMPARE(s.FaelligHeute(), std::size_t(kKarten - kBeantwortet));
+    QCOMPARE(s.proFach[1], std::size_t(kBeantwortet));  // Fach 2, due in 3 days
+    QCOMPARE(s.faelligAm[3], std::size_t(kBeantwortet));
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+void tst_uLernstand::damagedFileIsKeptAside_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("not a database") << QStringLiteral("garbage");
+    QTest::newRow("truncated database") << QStringLiteral("truncated");
+    QTest::newRow("database of something else") << QStringLiteral("foreign");
+    QTest::newRow("our version without our table") << QStringLiteral("version only");
+}
+
+// The damaged file stays as it was under a name that keeps it, the user is
+// told in German, and a new database works in its place.
+void tst_uLernstand::damagedFileIsKeptAside()
+{
+    QFETCH(QString, art);
+    QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
+    if (art == QLatin1String("garbage")) {
+        QVERIFY(schreiben(datei(), QByteArray("Das ist keine Datenbank, nur Text.\r\n").repeated(200)));
+    } else if (art == QLatin1String("truncated")) {
+        {
+            Lernstand lernstand(datei());
+            const TStrArray2D set = woerter(5000);
+            std::vector<std::pair<std::string_view, Stand>> karten;
+            for (const TStrArray& row : set)
+                karten.emplace_back(row[0], bekannt(2, 3));
+            QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, karten));
+        }
+        QVERIFY(!QFileInfo::exists(datei() + QStringLiteral("-wal")));
+        const QByteArray ganz = inhalt(datei());
+        QVERIFY(ganz.size() > 16 * 4096);
+        QVERIFY(schreiben(datei(), ganz.left(ganz.size() / 2)));
+    } else if (art == QLatin1String("foreign")) {
+        QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE notizen (text)"),
+                              QStringLiteral("INSERT INTO notizen VALUES ('wichtig')")}));
+    } else {
+        QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"), QStringLiteral("PRAGMA user_version = 1")}));
+    }
+    const QByteArray vorher = inhalt(datei());
+
+    ScriptedMessageBoxes boxes;
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    QCOMPARE(boxes.shown.size(), 1);
+    const platform::MessageRequest& box = boxes.shown[0];
+    QCOMPARE(box.caption, QStringLiteral("Lernstand"));
+    QCOMPARE(box.icon, platform::MsgIcon::Warning);
+    QVERIFY2(box.text.contains(QString::fromUtf8("beschädigt")) && box.text.contains(datei()) &&
+                 box.text.contains(lernstand.Aufbewahrt()),
+             qPrintable(box.text));
+
+    QVERIFY(QRegularExpression(QStringLiteral("^\\Q%1\\E\\.beschaedigt-\\d{8}-\\d{6}$").arg(datei()))
+                .match(lernstand.Aufbewahrt())
+                .hasMatch());
+    QCOMPARE(inhalt(lernstand.Aufbewahrt()), vorher);
+
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(2, 3)));
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(2))), text({Neu(kHeute), bekannt(2, 3)}));
+    QCOMPARE(boxes.shown.size(), 1);
+}
+
+// A database a newer program wrote is not ours to change: it stays as it is,
+// and nothing is kept.
+void tst_uLernstand::newerDatabaseIsLeftAlone()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
+    QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"), QStringLiteral("PRAGMA user_version = 2")}));
+    const QByteArray vorher = inhalt(datei());
+
+    ScriptedMessageBoxes boxes;
+    Lernstand lernstand(datei());
+    QVERIFY(!lernstand.Bewahrt());
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.shown[0].text.contains(QString::fromUtf8("neueren Version")), qPrintable(boxes.shown[0].text));
+    QVERIFY(!lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(2, 3)));
+    QCOMPARE(inhalt(datei()), vorher);
+    QCOMPARE(QDir(QFileInfo(datei()).absolutePath()).entryList(QDir::Files), QStringList{"lernstand.sqlite"});
+}
+
+// The data folder cannot be created (a file stands where a folder should be;
+// the tests run as root, whom permission bits do not stop): the user is told,
+// and the sitting goes on with every card new and nothing kept.
+void tst_uLernstand::unwritableFolderKeepsNothing()
+{
+    QVERIFY(schreiben(dir_->filePath(QStringLiteral("daten")), "eine Datei"));
+    ScriptedMessageBoxes boxes;
+    Lernstand lernstand(datei());
+    QVERIFY(!lernstand.Bewahrt());
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Lernstand"));
+    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Warning);
+    QVERIFY2(boxes.shown[0].text.contains(QFileInfo(datei()).absolutePath()) &&
+                 boxes.shown[0].text.contains(QString::fromUtf8("nicht gespeichert")),
+             qPrintable(boxes.shown[0].text));
+
+    QVERIFY(!lernstand.Speichern(Richtung::Hin, "Wort0", bekannt(2, 3)));
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(2))), text({Neu(kHeute), Neu(kHeute)}));
+    QCOMPARE(boxes.shown.size(), 1);  // told once
+    QCOMPARE(inhalt(dir_->filePath(QStringLiteral("daten"))), QByteArray("eine Datei"));
+}
+
+void tst_uLernstand::standardFileInTheDataFolder()
+{
+    const QByteArray alt = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->filePath(QStringLiteral("share"))));
+    const QString datei = StandardDatei();
+    {
+        ScriptedMessageBoxes boxes;
+        Lernstand lernstand;
+        QCOMPARE(lernstand.Datei(), datei);
+        QVERIFY(lernstand.Bewahrt());
+        QCOMPARE(boxes.shown.size(), 0);
+    }
+    qputenv("XDG_DATA_HOME", alt);
+    QVERIFY2(datei.startsWith(dir_->filePath(QStringLiteral("share")) + QLatin1Char('/')), qPrintable(datei));
+    QVERIFY(datei.endsWith(QStringLiteral("/lernstand.sqlite")));
+    QVERIFY(QFileInfo(datei).isFile());
+}
+
+// The figures of the statistics window and of the due count, for a set whose
+// words partly share their cards with another list.
+void tst_uLernstand::countsForStatisticsAndDue()
+{
+    ScriptedMessageBoxes boxes;
+    Lernstand lernstand(datei());
+    const TStrArray2D liste1 = table("Haus,house/Baum,tree/Katze,cat/Hund,dog");
+    const TStrArray2D liste2 = table("Hund,dog/Maus,mouse");
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Haus", bekannt(2, 3)));
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Hund", bekannt(5, 30)));
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Katze", bekannt(1, 0)));
+
+    const Statistik s1 = Zaehlen(lernstand, Richtung::Hin, liste1, kHeute);
+    QCOMPARE(s1.karten, std::size_t(4));
+    QCOMPARE(s1.FaelligHeute(), std::size_t(2));  // Baum (new) and Katze
+    QCOMPARE(s1.proFach, (std::array<std::size_t, kFaecher>{2, 1, 0, 0, 1}));
+    const Statistik s2 = Zaehlen(lernstand, Richtung::Hin, liste2, kHeute);
+    QCOMPARE(s2.karten, std::size_t(2));
+    QCOMPARE(s2.FaelligHeute(), std::size_t(1));  // Maus; Hund shares the card of the first list
+    const Statistik zurueck = Zaehlen(lernstand, Richtung::Umgekehrt, liste1, kHeute);
+    QCOMPARE(zurueck.FaelligHeute(), std::size_t(4));
+    QCOMPARE(zurueck.neu, std::size_t(4));
+}
+
+QTEST_GUILESS_MAIN(tst_uLernstand)
+#include "tst_uLernstand.moc"

@@ -1,0 +1,156 @@
+#pragma once
+// The Karteikasten: learning over days with five compartments (Fächer).
+// A new card starts in Fach 1. "gewusst" moves a card up one Fach and makes it
+// due again after the interval of the Fach it now stands in (Fach 1 to 5:
+// 1, 3, 7, 14, 30 days; a card in Fach 5 stays there and comes again after
+// 30 days). "nicht gewusst" puts it back into Fach 1, due at once: it comes
+// again in the same sitting until it is known, and a sitting that ends first
+// leaves it due for the next one.
+//
+// A card is known by its question text: the word of a training set's row (or
+// of the reversed set's row). Rows with equal words are one card; the sitting
+// asks it once and shows the answers of all its rows.
+//
+// Days are day numbers (QDate::toJulianDay); every function takes "today" as
+// an argument, so tests choose it. Windowless and without storage: the
+// progress comes in as a Stand per card (uLernstand loads them) and every
+// answer hands back the card's new Stand for the caller to keep.
+
+#include "storage/u_Include.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace uKarteikasten {
+
+constexpr int kFaecher = 5;
+
+// The interval of a Fach (1 to 5) in days.
+int Intervall(int fach);
+
+// Today's day number, from the system clock.
+qint64 Heute();
+
+// What the Karteikasten knows of a card.
+struct Stand {
+    int fach = 1;         // 1 to kFaecher
+    qint64 faellig = 0;   // the day it is due again (day number)
+    bool neu = true;      // never answered: not yet kept anywhere
+
+    bool operator==(const Stand&) const = default;
+};
+
+// The Stand of a card never answered: Fach 1, due today.
+Stand Neu(qint64 heute);
+
+// The card's Stand after an answer given today.
+Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute);
+
+inline bool IstFaellig(const Stand& stand, qint64 heute)
+{
+    return stand.faellig <= heute;
+}
+
+// The cards of a training set: its distinct questions (cell 0 of the rows),
+// numbered in the order of their first row, each with the rows that ask it.
+// Keeps views into set: set must outlive it and stay unchanged.
+class Kartensatz {
+public:
+    static constexpr std::size_t npos = std::size_t(-1);
+
+    explicit Kartensatz(const TStrArray2D& set);
+
+    std::size_t Anzahl() const { return fragen_.size(); }
+    std::string_view Frage(std::size_t karte) const { return fragen_[karte]; }
+    // The rows of the set that ask the card, ascending.
+    std::span<const std::uint32_t> Zeilen(std::size_t karte) const;
+    // The card of a question, or npos.
+    std::size_t Finde(std::string_view frage) const;
+    // karten[i] := Finde(fragen[i]) for a batch of questions, with the
+    // lookups overlapped (much faster than one at a time for a large set).
+    void FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const;
+
+private:
+    // An open-addressing table of the cards by question: each slot holds a
+    // card + 1 (0: free) with its question's text, so that a probe reads the
+    // text without another lookup, and compares it only when the lengths agree.
+    struct Platz {
+        const char* text = nullptr;
+        std::uint32_t laenge = 0;
+        std::uint32_t karte = 0;
+    };
+    bool Gleich(const Platz& platz, std::string_view frage) const;
+    std::size_t Suchen(std::string_view frage, std::size_t h) const;
+    // The card of frage (h its hash), a new one when it has none.
+    std::uint32_t Eintragen(std::string_view frage, std::size_t h);
+
+    std::vector<std::string_view> fragen_;
+    std::vector<std::uint32_t> beginn_;  // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]]
+    std::vector<std::uint32_t> zeilen_;
+    std::vector<Platz> plaetze_;  // a power of two, at most half full
+};
+
+// The card as one entry: its question, then the translations of all its rows
+// in the order of the rows (one row's cells when the words were merged).
+TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte);
+
+// One sitting: the cards due today (new ones included) in random order. The
+// card on show is the queue's front; "nicht gewusst" puts it at the back, so
+// it comes again after the others until it is known.
+class Sitzung {
+public:
+    // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards).
+    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random);
+
+    // Nothing (more) to ask.
+    bool Fertig() const { return schlange_.empty(); }
+    // The card on show (not Fertig()).
+    std::size_t Karte() const { return schlange_.front(); }
+    // Its Fach, for the status line.
+    int Fach() const { return staende_[Karte()].fach; }
+    // The cards still to be known, the one on show included.
+    std::size_t Verbleibend() const { return schlange_.size(); }
+    // The cards that were due when the sitting started.
+    std::size_t Faellig() const { return faelligAnfangs_; }
+
+    // Answers the card on show and brings up the next; returns the card's new
+    // Stand for the caller to keep.
+    Stand Antworten(bool gewusst);
+
+    // The card's Stand now.
+    const Stand& StandVon(std::size_t karte) const { return staende_[karte]; }
+
+    // The earliest day a card is due again, when none is left to ask today;
+    // empty when there are no cards at all.
+    std::optional<qint64> NaechsterTag() const;
+
+private:
+    std::vector<Stand> staende_;
+    std::deque<std::uint32_t> schlange_;
+    qint64 heute_;
+    std::size_t faelligAnfangs_ = 0;
+};
+
+// The figures of the statistics window and of the due count.
+struct Statistik {
+    static constexpr int kTage = 14;
+    std::size_t karten = 0;                  // cards in all
+    std::size_t neu = 0;                     // never answered (counted in Fach 1 as well)
+    std::array<std::size_t, kFaecher> proFach{};  // [0] is Fach 1
+    // cards due on today + d: [0] counts today and every card overdue or new
+    std::array<std::size_t, kTage> faelligAm{};
+    std::size_t FaelligHeute() const { return faelligAm[0]; }
+};
+
+Statistik Auswerten(std::span<const Stand> staende, qint64 heute);
+
+}  // namespace uKarteikasten

@@ -1,0 +1,75 @@
+#pragma once
+// The flash-card trainer "Karteikasten": learning over days. It asks the
+// cards of the listed files that are due today (new ones included) in random
+// order, in the trainer's window with the trainer's keys: S reveals the
+// answers, "&Nächste" means "gewusst" (the card moves up one Fach and comes
+// again after that Fach's interval), "&Behalten" means "nicht gewusst" (back
+// to Fach 1, and again in this sitting until it is known). Every answer is
+// kept at once in the progress database. When nothing is due, the window says
+// so and names the next day a card is due. "Statistik" in the menu shows the
+// cards per Fach and the cards due on each of the next days.
+
+#include "training/uKarteikasten.h"
+#include "training/uLernstand.h"
+#include "training/widgets/uTrainerFenster.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+
+class TfrmTrain_a0_1_Kartei : public TTrainerFenster {
+    Q_OBJECT
+public:
+    // richtung: Hin asks from word to translation, Umgekehrt the set turned
+    // around. The progress is kept in datei (the user's database by default).
+    explicit TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWidget* parent = nullptr,
+                                   const QString& datei = uLernstand::StandardDatei());
+    ~TfrmTrain_a0_1_Kartei() override;
+
+    QAction* mnuStatistik;
+
+    void FormCreate();
+    // Builds the cards, loads their progress and starts the sitting.
+    void FormShow() override;
+    // "gewusst"
+    void cmdNextClick();
+    // "nicht gewusst"
+    void cmdNext2Click();
+    void mnuStatistikClick();
+
+    // The figures of the listed files' cards as they stand now (for the
+    // statistics window); all zero before the sitting started.
+    uKarteikasten::Statistik Auswerten() const;
+    // The sitting, while there is one.
+    const uKarteikasten::Sitzung* Sitzung() const { return sitzung_.get(); }
+    // The progress store of the sitting.
+    const uLernstand::Lernstand* Lernstand() const { return lernstand_.get(); }
+
+    // The text that tells that nothing is due today and when the next card is
+    // (none, when there are no cards at all).
+    static QString NichtsFaellig(std::optional<qint64> naechsterTag);
+    // The status line: the cards left and the Fach of the card on show.
+    static QString StatusText(std::size_t verbleibend, int fach);
+
+protected:
+    std::string& Verdeckt() override;
+
+private:
+    void Antworten(bool gewusst);
+    void ShowCurrentCard();
+
+    uLernstand::Richtung richtung_;
+    QString datei_;
+    qint64 heute_ = 0;
+    TStrArray2D set_;
+    std::unique_ptr<uKarteikasten::Kartensatz> karten_;
+    std::unique_ptr<uLernstand::Lernstand> lernstand_;
+    std::unique_ptr<uKarteikasten::Sitzung> sitzung_;
+    std::string verdeckt_;
+};
+
+extern TfrmTrain_a0_1_Kartei* frmTrain_a0_1_Kartei;
