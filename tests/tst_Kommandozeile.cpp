@@ -108,8 +108,16 @@ void tst_Kommandozeile::parse_data()
                                           << QString::fromUtf8("Die Befehlszeile ist fehlerhaft (eine Option ohne "
                                                                "Wert bekam einen Wert).");
     QTest::newRow("two modes") << QStringList{"--help", "--convert", "a", "b"} << Mode::Wrong << QStringList{}
-                               << QString::fromUtf8("Die Optionen --convert, --help und --version schließen "
-                                                    "einander aus.");
+                               << QString::fromUtf8("Die Optionen --convert, --due, --help und --version "
+                                                    "schließen einander aus.");
+    QTest::newRow("due") << QStringList{"--due", "a.lum", "b.csv"} << Mode::Due
+                         << QStringList{"a.lum", "b.csv"} << "";
+    QTest::newRow("due without a name") << QStringList{"--due"} << Mode::Wrong << QStringList{}
+                                        << QString::fromUtf8("Aufruf: lumerix --due DATEI...\nEs wurde keine "
+                                                             "Vokabeldatei angegeben.");
+    QTest::newRow("due and convert") << QStringList{"--due", "--convert", "a", "b"} << Mode::Wrong << QStringList{}
+                                     << QString::fromUtf8("Die Optionen --convert, --due, --help und --version "
+                                                          "schließen einander aus.");
 }
 
 void tst_Kommandozeile::parse()

@@ -257,7 +257,7 @@ void takeScreenshots(const QDir& out)
         statistik.faelligAm = {14, 3, 0, 5, 2, 0, 0, 4, 0, 1, 0, 0, 0, 2};
         std::unique_ptr<TfrmStatistik> window(frmStatistik = new TfrmStatistik(statistik, nullptr, QDate(2026, 12, 15).toJulianDay()));
         window->show();
-        Grab(window.get(), out.filePath(QStringLiteral("statistics.png")));
+        grab(window.get(), out.filePath(QStringLiteral("statistics.png")));
         window->hide();
     }
 
