@@ -1,6 +1,6 @@
 #include "app/DesktopServices.h"
-#include "app/u_Main.h"
 #include "app/uKommandozeile.h"
+#include "app/u_Main.h"
 
 #include <QApplication>
 

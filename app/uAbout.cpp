@@ -15,16 +15,15 @@ TfrmAbout* frmAbout = nullptr;
 namespace {
 
 const QSize kOuterSize(338, 214);  // frame included
-const int kContentRight = 329;  // where the name, version and credit labels end
-const int kEdgeMargin = 8;  // room kept free at the window's right edge
+const int kContentRight = 329;     // where the name, version and credit labels end
+const int kEdgeMargin = 8;         // room kept free at the window's right edge
 const int kFirstLinePixels = 13;
 const int kSettleMilliseconds = 2000;  // how long a window manager may take to frame the window
 
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("frmAbout"));
@@ -96,8 +95,8 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
     // gets one), each move, exposure or activation checks the fit again: the
     // outer size stays, the inner area gives way. Later sizes are the user's.
     const QEvent::Type type = event->type();
-    const bool news = (watched == windowHandle()
-                       && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
+    const bool news =
+        (watched == windowHandle() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose))
         || (watched == this && type == QEvent::WindowActivate);
     if (news && settling_ && !fitQueued_ && windowHandle()) {
         const QMargins frame = windowHandle()->frameMargins();
@@ -107,10 +106,13 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
         } else if (!fits) {
             fitQueued_ = true;
             // once the window system's event is through, so the widget knows its place
-            QMetaObject::invokeMethod(this, [this] {
-                fitQueued_ = false;
-                FitToFrame();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    fitQueued_ = false;
+                    FitToFrame();
+                },
+                Qt::QueuedConnection);
         }
     }
     return QDialog::eventFilter(watched, event);

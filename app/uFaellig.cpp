@@ -48,8 +48,8 @@ int RunDue(const QStringList& files, std::FILE* out, std::FILE* err)
         printLine(out, zeile(file, uLernstand::Zaehlen(lernstand, uLernstand::Richtung::Hin, rows, heute)));
         alle.insert(alle.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     }
-    printLine(out, zeile(QStringLiteral("Gesamt"),
-                                       uLernstand::Zaehlen(lernstand, uLernstand::Richtung::Hin, alle, heute)));
+    printLine(out,
+              zeile(QStringLiteral("Gesamt"), uLernstand::Zaehlen(lernstand, uLernstand::Richtung::Hin, alle, heute)));
     return exitCode;
 }
 

@@ -88,14 +88,15 @@ Call Parse(const QStringList& arguments)
     if (!parser.parse(arguments)) {
         call.mode = Mode::Wrong;
         const QStringList unknown = parser.unknownOptionNames();
-        call.error = unknown.isEmpty()
-                         ? QString::fromUtf8("Die Befehlszeile ist fehlerhaft (eine Option ohne Wert bekam einen Wert).")
-                         : QString::fromUtf8("Unbekannte Option %1.").arg(quoted(optionName(unknown.first())));
+        call.error =
+            unknown.isEmpty()
+                ? QString::fromUtf8("Die Befehlszeile ist fehlerhaft (eine Option ohne Wert bekam einen Wert).")
+                : QString::fromUtf8("Unbekannte Option %1.").arg(quoted(optionName(unknown.first())));
         return call;
     }
     const QStringList files = parser.positionalArguments();
-    const int modes = int(parser.isSet(convert)) + int(parser.isSet(due)) + int(parser.isSet(help)) +
-                      int(parser.isSet(version));
+    const int modes =
+        int(parser.isSet(convert)) + int(parser.isSet(due)) + int(parser.isSet(help)) + int(parser.isSet(version));
     if (modes > 1) {
         call.mode = Mode::Wrong;
         call.error = QString::fromUtf8("Die Optionen --convert, --due, --help und --version schließen einander aus.");
@@ -127,43 +128,42 @@ Call Parse(const QStringList& arguments)
 
 QString HelpText()
 {
-    return QString::fromUtf8(
-        "Aufruf: lumerix [DATEI...]\n"
-        "        lumerix --convert EINGABE AUSGABE\n"
-        "        lumerix --due DATEI...\n"
-        "\n"
-        "Lumerix, ein Programm zum Lernen von Vokabeln.\n"
-        "\n"
-        "Ohne Optionen startet das Programm mit seinem Hauptfenster; die genannten\n"
-        "Dateien stehen dann schon auf der Liste (Dateien, die es nicht gibt, werden\n"
-        "übergangen und genannt). Läuft das Programm bereits, startet es kein zweites Mal.\n"
-        "\n"
-        "Optionen:\n"
-        "  --convert EINGABE AUSGABE  liest die Vokabeln aus EINGABE und schreibt sie\n"
-        "                             nach AUSGABE, ohne Fenster. Die Endung jedes\n"
-        "                             Namens wählt das Format: \".ini\" das alte Format,\n"
-        "                             \".csv\" eine Tabelle mit \";\", \".tsv\" und \".txt\"\n"
-        "                             eine Tabelle mit Tabulatoren (gelesen wird jede\n"
-        "                             Tabelle, Trennzeichen und Zeichensatz werden\n"
-        "                             erkannt), jeder andere Name das komprimierte\n"
-        "                             Format (\".lum\"). AUSGABE wird genau so\n"
-        "                             verwendet, wie angegeben; eine vorhandene Datei\n"
-        "                             wird erst ersetzt, wenn die neue vollständig\n"
-        "                             geschrieben ist. Meldungen erscheinen auf der\n"
-        "                             Standardfehlerausgabe, Fragen werden mit Nein\n"
-        "                             beantwortet.\n"
-        "  --due DATEI...             zählt ohne Fenster die Karten des Karteikastens,\n"
-        "                             die heute fällig sind: eine Zeile je Datei und\n"
-        "                             eine Zeile \"Gesamt\" für alle zusammen.\n"
-        "  -h, --help                 zeigt diese Hilfe an.\n"
-        "  -v, --version              zeigt die Version an.\n"
-        "  --                         alles Folgende sind Dateinamen.\n"
-        "\n"
-        "Rückgabewerte ohne Fenster:\n"
-        "  0  erledigt (AUSGABE vollständig geschrieben)\n"
-        "  1  die Umwandlung ist fehlgeschlagen; AUSGABE blieb, wie sie war\n"
-        "     (bei --due: eine Datei konnte nicht gelesen werden)\n"
-        "  2  die Befehlszeile ist fehlerhaft\n");
+    return QString::fromUtf8("Aufruf: lumerix [DATEI...]\n"
+                             "        lumerix --convert EINGABE AUSGABE\n"
+                             "        lumerix --due DATEI...\n"
+                             "\n"
+                             "Lumerix, ein Programm zum Lernen von Vokabeln.\n"
+                             "\n"
+                             "Ohne Optionen startet das Programm mit seinem Hauptfenster; die genannten\n"
+                             "Dateien stehen dann schon auf der Liste (Dateien, die es nicht gibt, werden\n"
+                             "übergangen und genannt). Läuft das Programm bereits, startet es kein zweites Mal.\n"
+                             "\n"
+                             "Optionen:\n"
+                             "  --convert EINGABE AUSGABE  liest die Vokabeln aus EINGABE und schreibt sie\n"
+                             "                             nach AUSGABE, ohne Fenster. Die Endung jedes\n"
+                             "                             Namens wählt das Format: \".ini\" das alte Format,\n"
+                             "                             \".csv\" eine Tabelle mit \";\", \".tsv\" und \".txt\"\n"
+                             "                             eine Tabelle mit Tabulatoren (gelesen wird jede\n"
+                             "                             Tabelle, Trennzeichen und Zeichensatz werden\n"
+                             "                             erkannt), jeder andere Name das komprimierte\n"
+                             "                             Format (\".lum\"). AUSGABE wird genau so\n"
+                             "                             verwendet, wie angegeben; eine vorhandene Datei\n"
+                             "                             wird erst ersetzt, wenn die neue vollständig\n"
+                             "                             geschrieben ist. Meldungen erscheinen auf der\n"
+                             "                             Standardfehlerausgabe, Fragen werden mit Nein\n"
+                             "                             beantwortet.\n"
+                             "  --due DATEI...             zählt ohne Fenster die Karten des Karteikastens,\n"
+                             "                             die heute fällig sind: eine Zeile je Datei und\n"
+                             "                             eine Zeile \"Gesamt\" für alle zusammen.\n"
+                             "  -h, --help                 zeigt diese Hilfe an.\n"
+                             "  -v, --version              zeigt die Version an.\n"
+                             "  --                         alles Folgende sind Dateinamen.\n"
+                             "\n"
+                             "Rückgabewerte ohne Fenster:\n"
+                             "  0  erledigt (AUSGABE vollständig geschrieben)\n"
+                             "  1  die Umwandlung ist fehlgeschlagen; AUSGABE blieb, wie sie war\n"
+                             "     (bei --due: eine Datei konnte nicht gelesen werden)\n"
+                             "  2  die Befehlszeile ist fehlerhaft\n");
 }
 
 QString VersionText()
@@ -177,8 +177,9 @@ int Convert(const QString& input, const QString& output, std::FILE* err)
     const std::string in = pathOf(input);
     const std::string out = pathOf(output);
     if (in.empty() || out.empty()) {
-        platform::Tell("Fehler!", QString::fromUtf8("Der Name %1 enthält Zeichen, die das Programm nicht lesen kann.")
-                                      .arg(quoted(in.empty() ? input : output)),
+        platform::Tell("Fehler!",
+                       QString::fromUtf8("Der Name %1 enthält Zeichen, die das Programm nicht lesen kann.")
+                           .arg(quoted(in.empty() ? input : output)),
                        platform::MsgIcon::Error);
         return ExitFailed;
     }
@@ -227,8 +228,8 @@ int RunWithoutWindow(const Call& call, std::FILE* out, std::FILE* err)
         return uFaellig::RunDue(call.files, out, err);
     }
     case Mode::Wrong:
-        print(err, QStringLiteral("lumerix: ") + call.error +
-                       QString::fromUtf8("\nEine Übersicht gibt „lumerix --help“.\n"));
+        print(err, QStringLiteral("lumerix: ") + call.error
+                       + QString::fromUtf8("\nEine Übersicht gibt „lumerix --help“.\n"));
         return ExitWrongCall;
     case Mode::Window:
         break;

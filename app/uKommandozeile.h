@@ -31,7 +31,7 @@ enum class Mode {
     Due,      // files: the vocabulary files whose due cards are counted
     Help,
     Version,
-    Wrong,    // error: what is wrong, in German
+    Wrong,  // error: what is wrong, in German
 };
 
 inline constexpr int ExitDone = 0;

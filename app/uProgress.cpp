@@ -8,8 +8,7 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -92,7 +91,7 @@ void TForm1::StayAbove(QWidget* starter)
     QWindow* above = starter ? starter->window()->windowHandle() : nullptr;
     if (!above && !windowHandle())
         return;
-    create();  // a native window of its own, which takes the parent
+    create();                                   // a native window of its own, which takes the parent
     windowHandle()->setTransientParent(above);  // none: the window system's default
 }
 

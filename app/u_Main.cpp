@@ -4,11 +4,11 @@
 #include "app/uProgress.h"
 #include "app/u_Select.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
-#include "platform/widgets/AccessKeys.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
+#include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/WindowLook.h"
 #include "training/widgets/u_List.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
@@ -40,8 +40,7 @@ struct TfrmMain::Choice {
     std::initializer_list<const char*> entries;
 };
 
-TfrmMain::TfrmMain(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmMain"));
     // the size never changes
@@ -146,8 +145,8 @@ int TfrmMain::ConfirmChoice(const Choice& choice)
 
 void TfrmMain::cmdEditClick()
 {
-    static const Choice editor{"Editorauswahl", "Bitte wählen Sie einen Editor aus!",
-                               "Bitte wählen Sie einen Editor aus :", {"Editor a0.1"}};
+    static const Choice editor{
+        "Editorauswahl", "Bitte wählen Sie einen Editor aus!", "Bitte wählen Sie einen Editor aus :", {"Editor a0.1"}};
     if (ConfirmChoice(editor) < 0)
         return;
     ShowModalChild(frmEdit_A0_1 = new TfrmEdit_A0_1);
@@ -155,7 +154,8 @@ void TfrmMain::cmdEditClick()
 
 void TfrmMain::cmdTrainClick()
 {
-    static const Choice trainer{"Trainerauswahl", "Bitte wählen Sie einen Trainer aus!",
+    static const Choice trainer{"Trainerauswahl",
+                                "Bitte wählen Sie einen Trainer aus!",
                                 "Bitte wählen Sie einen Trainer aus :",
                                 {"Trainer a0.1   (View & Show)", "Trainer a0.1   (View & Show, umgekehrt)",
                                  "Trainer a0.1   (Karteikasten)", "Trainer a0.1   (Karteikasten, umgekehrt)"}};
@@ -232,8 +232,7 @@ QPoint MainWindowPlacement(QSize screenSize)
 
 bool InstallQtTranslations(QTranslator& translator)
 {
-    if (!translator.load(QStringLiteral("qtbase_de"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     return QCoreApplication::installTranslator(&translator);
 }
@@ -256,8 +255,7 @@ int RunProgram(const QStringList& files)
 {
     platform::SingleInstance lock;
     if (!lock.Acquire(QString::fromLatin1(LockName))) {
-        platform::Tell(QString::fromLatin1(LockName), "Die Anwendung läuft bereits.", platform::MsgIcon::Error,
-                       true);
+        platform::Tell(QString::fromLatin1(LockName), "Die Anwendung läuft bereits.", platform::MsgIcon::Error, true);
         return 0;
     }
 
@@ -287,8 +285,8 @@ int RunProgram(const QStringList& files)
                                              ? "Diese Datei gibt es nicht, oder sie ist keine gewöhnliche Datei; sie "
                                                "wurde nicht auf die Liste gesetzt:\n"
                                              : "Diese Dateien gibt es nicht, oder sie sind keine gewöhnlichen "
-                                               "Dateien; sie wurden nicht auf die Liste gesetzt:\n") +
-                           leftOut.join(QLatin1Char('\n')),
+                                               "Dateien; sie wurden nicht auf die Liste gesetzt:\n")
+                           + leftOut.join(QLatin1Char('\n')),
                        platform::MsgIcon::Information);
     const int exitCode = QApplication::exec();
 

@@ -11,8 +11,7 @@
 
 TfrmSelect* frmSelect = nullptr;
 
-TfrmSelect::TfrmSelect(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmSelect::TfrmSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmSelect"));
     setWindowTitle(QStringLiteral("frmSelect"));
@@ -87,8 +86,7 @@ void TfrmSelect::cmdOkClick()
         // a box of this dialog's own rather than platform::Tell: it belongs to
         // the dialog (its owner, modal over it), while the seam's boxes have
         // no owner window
-        QMessageBox warning(QMessageBox::Warning, QStringLiteral("Warning"), NoSelectionText,
-                            QMessageBox::Ok, this);
+        QMessageBox warning(QMessageBox::Warning, QStringLiteral("Warning"), NoSelectionText, QMessageBox::Ok, this);
         warning.setTextFormat(Qt::PlainText);
         warning.exec();
         return;

@@ -21,9 +21,9 @@ public:
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
     QLabel* lblHeadline;
-    bool Cancelled = false;  // the cancel button (or Esc) closed the dialog
-    bool Confirmed = false;  // OK closed the dialog with an entry selected
-    int ConfirmedIndex = -1; // the row OK confirmed; -1 while nothing was confirmed
+    bool Cancelled = false;   // the cancel button (or Esc) closed the dialog
+    bool Confirmed = false;   // OK closed the dialog with an entry selected
+    int ConfirmedIndex = -1;  // the row OK confirmed; -1 while nothing was confirmed
     QString NoSelectionText;
 
     void FormShow();

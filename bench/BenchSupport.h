@@ -48,10 +48,10 @@ inline double peakMiB()
 
 inline std::string wordOf(std::size_t number, bool capital)
 {
-    static const char* const syllables[] = {"ha",  "us",  "ba",  "um",  "ka",   "tze",  "schu", "le",
-                                            "wa",  "ser", "ber", "ge",  "stra", "fen",  "ster", "che",
+    static const char* const syllables[] = {"ha",  "us",  "ba",   "um",  "ka",   "tze",  "schu", "le",
+                                            "wa",  "ser", "ber",  "ge",  "stra", "fen",  "ster", "che",
                                             "ar",  "bei", "zeit", "mor", "gen",  "bend", "hund", "lich",
-                                            "kei", "ung", "en",  "ri",  "no",   "te",   "pa",   "do"};
+                                            "kei", "ung", "en",   "ri",  "no",   "te",   "pa",   "do"};
     constexpr std::size_t n = std::size(syllables);
     std::string w;
     do {

@@ -13,9 +13,9 @@
 #include "BenchSupport.h"
 #include "platform/Progress.h"
 #include "platform/Random.h"
+#include "reference/uFormat_Plain.h"
 #include "storage/u_Fa0_2.h"
 #include "training/uFormat.h"
-#include "reference/uFormat_Plain.h"
 
 #include "bench/support/Figures.h"
 
@@ -91,7 +91,7 @@ public:
         last = now;
         ++steps;
     }
-    void Restart() override {}
+    void Restart() override { }
     void SetShown(bool value) override
     {
         if (value) {
@@ -100,7 +100,7 @@ public:
             afterLastStep = std::chrono::duration<double>(Clock::now() - last).count();
         }
     }
-    void SetTitle(const QString&) override {}
+    void SetTitle(const QString&) override { }
 
     Clock::time_point last;
     double longestPause = 0;

@@ -94,7 +94,7 @@ struct Stopwatch {
 };
 
 struct Start {
-    double wall = 0, cpu = 0;                                      // the whole start
+    double wall = 0, cpu = 0;                                    // the whole start
     double oeffnen = 0, kartensatz = 0, laden = 0, sitzung = 0;  // processor time of its steps
     std::size_t faellig = 0;
 };
@@ -106,7 +106,8 @@ Start viewAndShowStart(const TStrArray& names)
     const Stopwatch start;
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
         return s;
-    const std::size_t card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
+    const std::size_t card =
+        std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     s.wall = start.Wall();
     s.cpu = start.Cpu();
     benchmark::DoNotOptimize(pool[card]);
@@ -213,8 +214,8 @@ int main(int argc, char** argv)
     std::printf("  Karteikasten / View & Show: %.2f wall, %.2f processor (needs at most 2)\n",
                 med(kk, &Start::wall) / med(vns, &Start::wall), med(kk, &Start::cpu) / med(vns, &Start::cpu));
     std::printf("\nOne answer kept (its own transaction, %d answers)\n", kAnswers);
-    std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n",
-                median(commits) * 1e3, percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
+    std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n", median(commits) * 1e3,
+                percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
     std::printf("\nDatabase of %zu cards: %.1f MiB, %.1f bytes per card, of which %.1f bytes the question's text:\n"
                 "  %.1f bytes per card besides its text (needs at most 100)\n",
                 kCards, bytes / (1024.0 * 1024.0), bytes / double(kCards), laenge, bytes / double(kCards) - laenge);

@@ -30,16 +30,16 @@ constexpr std::size_t kPlainSlice = 128 << 10;  // the plain scan is slow: a sli
 std::string VocabularyText(std::size_t bytes)
 {
     std::mt19937 rng(7);
-    const std::vector<std::string> onset = { "b", "k", "st", "sch", "h", "m", "w", "fr", "g", "l", "r", "t", "br", "pf",
-        "z", "kr", "sp", "n", "d", "f" };
-    const std::vector<std::string> vowel = { "a", "e", "i", "o", "u", "au", "ei", "ie", "\xE4", "\xF6", "\xFC", "eu" };
-    const std::vector<std::string> coda
-        = { "n", "r", "l", "ch", "ng", "s", "t", "\xDF", "ck", "m", "nd", "rt", "st", "ft" };
-    const std::vector<std::string> suffix = { "", "en", "er", "ung", "heit", "lich", "keit", "chen", "e", "el" };
-    const std::vector<std::string> eOnset
-        = { "h", "tr", "b", "c", "st", "w", "sh", "p", "g", "l", "fl", "th", "r", "d", "m" };
-    const std::vector<std::string> eVowel = { "a", "e", "i", "o", "u", "ou", "ee", "oo", "ea", "ai" };
-    const std::vector<std::string> eCoda = { "se", "t", "ll", "ck", "rd", "ng", "n", "m", "ss", "ve", "ght", "r" };
+    const std::vector<std::string> onset = {"b", "k", "st", "sch", "h", "m",  "w",  "fr", "g", "l",
+                                            "r", "t", "br", "pf",  "z", "kr", "sp", "n",  "d", "f"};
+    const std::vector<std::string> vowel = {"a", "e", "i", "o", "u", "au", "ei", "ie", "\xE4", "\xF6", "\xFC", "eu"};
+    const std::vector<std::string> coda = {"n",    "r",  "l", "ch", "ng", "s",  "t",
+                                           "\xDF", "ck", "m", "nd", "rt", "st", "ft"};
+    const std::vector<std::string> suffix = {"", "en", "er", "ung", "heit", "lich", "keit", "chen", "e", "el"};
+    const std::vector<std::string> eOnset = {"h", "tr", "b",  "c",  "st", "w", "sh", "p",
+                                             "g", "l",  "fl", "th", "r",  "d", "m"};
+    const std::vector<std::string> eVowel = {"a", "e", "i", "o", "u", "ou", "ee", "oo", "ea", "ai"};
+    const std::vector<std::string> eCoda = {"se", "t", "ll", "ck", "rd", "ng", "n", "m", "ss", "ve", "ght", "r"};
     const auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
 
     std::vector<std::string> german;
@@ -56,8 +56,8 @@ std::string VocabularyText(std::size_t bytes)
             e += pick(eVowel) + pick(eCoda);
         english.push_back(e);
     }
-    const std::vector<std::string> article = { "der ", "die ", "das ", "", "", "sich " };
-    const std::vector<std::string> eArticle = { "the ", "to ", "a ", "", "" };
+    const std::vector<std::string> article = {"der ", "die ", "das ", "", "", "sich "};
+    const std::vector<std::string> eArticle = {"the ", "to ", "a ", "", ""};
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     const auto common = [&](std::size_t n) {  // low indices come up far more often
         return static_cast<std::size_t>(std::pow(uniform(rng), 2.5) * static_cast<double>(n)) % n;
@@ -101,13 +101,12 @@ const char* InputName(int which)
     return which == 0 ? "vocabulary" : "random";
 }
 
-
 std::string ZlibCompress(const std::string& text, int level)
 {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-            static_cast<uLong>(text.size()), level)
+                  static_cast<uLong>(text.size()), level)
         != Z_OK)
         std::abort();
     out.resize(size);
@@ -132,8 +131,8 @@ void BM_Compress(benchmark::State& state)
         benchmark::DoNotOptimize(stream.data());
     }
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
-    g_sizeRatio[std::string("codec ") + InputName(static_cast<int>(state.range(0)))]
-        = static_cast<double>(stream.size()) / static_cast<double>(text.size());
+    g_sizeRatio[std::string("codec ") + InputName(static_cast<int>(state.range(0)))] =
+        static_cast<double>(stream.size()) / static_cast<double>(text.size());
 }
 
 void BM_PlainScanCompress(benchmark::State& state)
@@ -155,8 +154,8 @@ void BM_ZlibCompressLevel1(benchmark::State& state)
         benchmark::DoNotOptimize(stream.data());
     }
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
-    g_sizeRatio[std::string("zlib level 1 ") + InputName(static_cast<int>(state.range(0)))]
-        = static_cast<double>(stream.size()) / static_cast<double>(text.size());
+    g_sizeRatio[std::string("zlib level 1 ") + InputName(static_cast<int>(state.range(0)))] =
+        static_cast<double>(stream.size()) / static_cast<double>(text.size());
 }
 
 void BM_Decompress(benchmark::State& state)
@@ -182,7 +181,7 @@ void BM_ZlibUncompress(benchmark::State& state)
     for (auto _ : state) {
         uLongf size = static_cast<uLongf>(out.size());
         if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-                static_cast<uLong>(stream.size()))
+                       static_cast<uLong>(stream.size()))
             != Z_OK)
             state.SkipWithError("zlib stream does not decode");
         benchmark::DoNotOptimize(out.data());
@@ -218,16 +217,17 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\nRatios (throughput of the run against its baseline, same run):\n");
-    for (const std::string input : { "0", "1" }) {
+    for (const std::string input : {"0", "1"}) {
         const std::string name = input == "0" ? "vocabulary" : "random";
         std::printf(" %s text:\n", name.c_str());
         PrintRatio(reporter, "Compress vs plain-scan coder", "BM_Compress/" + input, "BM_PlainScanCompress/" + input,
-            input == "0" ? "(target >= 100x)" : "");
-        PrintRatio(
-            reporter, "zlib level 1 vs plain-scan coder", "BM_ZlibCompressLevel1/" + input, "BM_PlainScanCompress/" + input, "");
-        PrintRatio(reporter, "Compress vs zlib level 1", "BM_Compress/" + input, "BM_ZlibCompressLevel1/" + input, "(aim: 1x)");
+                   input == "0" ? "(target >= 100x)" : "");
+        PrintRatio(reporter, "zlib level 1 vs plain-scan coder", "BM_ZlibCompressLevel1/" + input,
+                   "BM_PlainScanCompress/" + input, "");
+        PrintRatio(reporter, "Compress vs zlib level 1", "BM_Compress/" + input, "BM_ZlibCompressLevel1/" + input,
+                   "(aim: 1x)");
         PrintRatio(reporter, "Decompress vs zlib uncompress", "BM_Decompress/" + input, "BM_ZlibUncompress/" + input,
-            input == "0" ? "(target >= 1x)" : "");
+                   input == "0" ? "(target >= 1x)" : "");
     }
     std::printf(" stream size / text size:");
     for (const auto& [what, ratio] : g_sizeRatio)

@@ -36,9 +36,35 @@ namespace {
 // Made-up words from German-like syllables, with umlauts.
 std::string makeWord(std::mt19937& rng, bool capital)
 {
-    static const char* const syllables[] = {"ha", "us", "ba", "um", "ka", "tze", "schu", "le", "wa", "sser",
-                                            "ber", "ge", "stra", "\xDF" "e", "fen", "ster", "k\xFC", "che", "ar",
-                                            "beit", "zeit", "mor", "gen", "\xE4", "bend", "hund", "lich", "keit"};
+    static const char* const syllables[] = {"ha",
+                                            "us",
+                                            "ba",
+                                            "um",
+                                            "ka",
+                                            "tze",
+                                            "schu",
+                                            "le",
+                                            "wa",
+                                            "sser",
+                                            "ber",
+                                            "ge",
+                                            "stra",
+                                            "\xDF"
+                                            "e",
+                                            "fen",
+                                            "ster",
+                                            "k\xFC",
+                                            "che",
+                                            "ar",
+                                            "beit",
+                                            "zeit",
+                                            "mor",
+                                            "gen",
+                                            "\xE4",
+                                            "bend",
+                                            "hund",
+                                            "lich",
+                                            "keit"};
     std::uniform_int_distribution<int> count(2, 4), pick(0, int(std::size(syllables)) - 1);
     std::string w;
     for (int i = count(rng); i > 0; --i)
@@ -211,15 +237,18 @@ int main(int argc, char** argv)
     if (reporter.has("BM_TypeKey/200") && reporter.has("BM_TypeKey/20000")) {
         const double small = reporter.seconds("BM_TypeKey/200"), large = reporter.seconds("BM_TypeKey/20000");
         std::printf("\nOne key: %.3f ms at 200 lines, %.3f ms at 20,000 lines: ratio %.2f (at most 2; CPU time %.2f)\n",
-                    small * 1e3, large * 1e3, large / small, reporter.cpuSeconds("BM_TypeKey/20000") / reporter.cpuSeconds("BM_TypeKey/200"));
+                    small * 1e3, large * 1e3, large / small,
+                    reporter.cpuSeconds("BM_TypeKey/20000") / reporter.cpuSeconds("BM_TypeKey/200"));
     }
     if (reporter.has("BM_Open50000") && reporter.has("BM_SetPlainText50000")) {
         const double open = reporter.seconds("BM_Open50000"), plain = reporter.seconds("BM_SetPlainText50000");
-        std::printf("Opening 50,000 entries: %.0f ms, plain setPlainText %.0f ms: ratio %.2f (at most 3; CPU time %.2f)\n",
-                    open * 1e3, plain * 1e3, open / plain, reporter.cpuSeconds("BM_Open50000") / reporter.cpuSeconds("BM_SetPlainText50000"));
+        std::printf(
+            "Opening 50,000 entries: %.0f ms, plain setPlainText %.0f ms: ratio %.2f (at most 3; CPU time %.2f)\n",
+            open * 1e3, plain * 1e3, open / plain,
+            reporter.cpuSeconds("BM_Open50000") / reporter.cpuSeconds("BM_SetPlainText50000"));
     }
     if (reporter.has("BM_Save50000"))
-        std::printf("Saving 50,000 entries: %.0f ms (under 1000 ms; CPU time %.0f ms)\n", reporter.seconds("BM_Save50000") * 1e3,
-                    reporter.cpuSeconds("BM_Save50000") * 1e3);
+        std::printf("Saving 50,000 entries: %.0f ms (under 1000 ms; CPU time %.0f ms)\n",
+                    reporter.seconds("BM_Save50000") * 1e3, reporter.cpuSeconds("BM_Save50000") * 1e3);
     return 0;
 }

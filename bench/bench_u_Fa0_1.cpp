@@ -170,7 +170,8 @@ int main(int argc, char** argv)
         const double mb = double(randomBytes().size()) / kMB;
         std::printf("CalcSum: %.0f MB/s, plain byte sum: %.0f MB/s;"
                     " CalcSum time / plain loop time = %.2f [%.2f] (target: at most 2)\n",
-                    mb / sum.cpuSeconds, mb / plain.cpuSeconds, sum.cpuSeconds / plain.cpuSeconds, sum.seconds / plain.seconds);
+                    mb / sum.cpuSeconds, mb / plain.cpuSeconds, sum.cpuSeconds / plain.cpuSeconds,
+                    sum.seconds / plain.seconds);
     }
     return 0;
 }

@@ -26,9 +26,9 @@ namespace {
 // the list repeats itself the way real vocabulary does.
 std::string makeWord(std::mt19937& rng, bool capital)
 {
-    static const char* const syllables[] = {"ha",  "us", "ba",  "um", "ka",  "tze", "schu", "le", "wa",  "sser",
-                                            "ber", "ge", "stra", "ße", "fen", "ster", "kü",  "che", "ar", "beit",
-                                            "zeit", "mor", "gen", "a",  "bend", "hund", "lich", "keit", "ung", "en"};
+    static const char* const syllables[] = {"ha",   "us",  "ba",   "um", "ka",   "tze",  "schu", "le",   "wa",  "sser",
+                                            "ber",  "ge",  "stra", "ße", "fen",  "ster", "kü",   "che",  "ar",  "beit",
+                                            "zeit", "mor", "gen",  "a",  "bend", "hund", "lich", "keit", "ung", "en"};
     std::uniform_int_distribution<int> count(2, 4), pick(0, int(std::size(syllables)) - 1);
     std::string w;
     for (int i = count(rng); i > 0; --i)
@@ -81,10 +81,10 @@ struct Fixture {
         const TStrArray2D table = makeList(1 << 20);
         rows = table.size();
         fileName = QFile::encodeName(QDir(dir.path()).filePath("list.lum")).toStdString();
-        if (!u_Fa0_2::Save2File(fileName, table) ||
-            platform::ReadWholeFile(fileName, content) != platform::ReadResult::Ok ||
-            u_Fa0_2::SplitContent(content, payload) != u_Fa0_2::ContentResult::Ok ||
-            !uKompression::TryDecompress(payload, text))
+        if (!u_Fa0_2::Save2File(fileName, table)
+            || platform::ReadWholeFile(fileName, content) != platform::ReadResult::Ok
+            || u_Fa0_2::SplitContent(content, payload) != u_Fa0_2::ContentResult::Ok
+            || !uKompression::TryDecompress(payload, text))
             std::abort();
     }
 };

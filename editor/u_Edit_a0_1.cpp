@@ -82,7 +82,7 @@ private:
 // Appends lines, joined with CR LF.
 class LineWriter {
 public:
-    explicit LineWriter(std::string& out) : out_(out) {}
+    explicit LineWriter(std::string& out) : out_(out) { }
     std::string& next()
     {
         if (started_)

@@ -11,8 +11,8 @@
 // counted from 1, both characters of every CR LF included. Nothing here shows
 // anything: the window asks the question and tells the user each outcome.
 
-#include "storage/u_Include.h"
 #include "storage/uPlatzhalter.h"
+#include "storage/u_Include.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,7 +55,6 @@ std::string ArrayToText(TStrArray2D& table);
 // their lines back.
 using uPlatzhalter::PlaceholderLine;
 using uPlatzhalter::TakePlaceholders;
-
 
 // The 0-based index, in the text with every CR LF counted as one character,
 // of the character at the 1-based position (both characters of every CR LF

@@ -7,8 +7,8 @@
 // same order, and likewise for the list of the rows' first cells taken as
 // file names.
 
-#include "training/uFormat.h"
 #include "reference/uFormat_Plain.h"
+#include "training/uFormat.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const unsigned bits = data[0];
     const uFormat::MergeOptions options{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-    const TStrArray2D table =
-        tableOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const TStrArray2D table = tableOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     TStrArray2D fast = table;
     uFormat::MergeEntries(fast, options);

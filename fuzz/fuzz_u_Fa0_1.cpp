@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const u_Fa0_1::IniValues back = u_Fa0_1::ParseIni(u_Fa0_1::BuildFileContent(lum));
         require(back.lum == lum);
         require(back.sum == u_Fa0_1::CalcSum(lum));
-        require(u_Fa0_1::CheckValues(back, false) ==
-                (lum.empty() ? u_Fa0_1::ValueCheck::SumMissing : u_Fa0_1::ValueCheck::Ok));
+        require(u_Fa0_1::CheckValues(back, false)
+                == (lum.empty() ? u_Fa0_1::ValueCheck::SumMissing : u_Fa0_1::ValueCheck::Ok));
     }
 
     // The rows read, written again, read back as the same rows when no cell

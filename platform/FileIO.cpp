@@ -61,7 +61,7 @@ bool linkOfOtherUser(const std::string& path, const struct stat& link)
 {
     if (link.st_uid == ::geteuid())
         return false;
-    struct stat folder {};
+    struct stat folder { };
     if (::stat(folderOf(path).c_str(), &folder) != 0)
         return true;  // a folder that cannot be looked at cannot vouch for the link
     const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
@@ -75,7 +75,7 @@ enum class Links { Followed, OfOtherUser, Unresolvable };
 Links followLinks(std::string& path)
 {
     for (int hops = 0; hops < 40; ++hops) {  // the kernel's limit for a chain
-        struct stat status {};
+        struct stat status { };
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return Links::Followed;
         if (linkOfOtherUser(path, status))
@@ -115,7 +115,8 @@ public:
     TemporaryFile(const std::string& folder, const struct stat* target)
     {
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            name_ = folder + "/.lumerix-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
+            name_ =
+                folder + "/.lumerix-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
             fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0 && errno != EEXIST)
                 break;
@@ -200,14 +201,14 @@ bool holdsUnreadableNamed(const std::string& folder, const QString& name)
 
 bool FileExists(const std::string& fileName)
 {
-    struct stat status {};
+    struct stat status { };
     return !fileName.empty() && ::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 QString ReplacingRefusal(const std::string& fileName)
 {
-    const QString readOnly = QString::fromUtf8(
-        "Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
+    const QString readOnly =
+        QString::fromUtf8("Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
     if (fileName.empty())
         return readOnly;
     std::string target = fileName;
@@ -222,7 +223,7 @@ QString ReplacingRefusal(const std::string& fileName)
         return readOnly;
     }
     // a link is saved through: what counts is the file it leads to and its folder
-    struct stat status {};
+    struct stat status { };
     if (::stat(target.c_str(), &status) == 0 && !writeBitSet(status))
         return readOnly;
     if (::stat(folderOf(target).c_str(), &status) != 0 || !writeBitSet(status))
@@ -248,7 +249,7 @@ bool ShownNameIsExact(const QString& path)
     std::string reached = path.startsWith(QLatin1Char('/')) ? std::string() : std::string(".");
     for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const std::string next = reached + '/' + QFile::encodeName(part).toStdString();
-        struct stat status {};
+        struct stat status { };
         if (::lstat(next.c_str(), &status) != 0)
             return !holdsUnreadableNamed(reached.empty() ? std::string("/") : reached, part);
         reached = next;
@@ -266,7 +267,7 @@ SaveResult SaveFileAtomically(const std::string& fileName, const std::string& by
     // Only a regular file is ever replaced. A folder, a named pipe or a device
     // stays what it is: renamed over, a device such as /dev/null would become
     // a plain file for the whole system.
-    struct stat status {};
+    struct stat status { };
     const bool exists = ::stat(target.c_str(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode))
         return SaveResult::CannotReplace;
@@ -296,7 +297,7 @@ ReadResult ReadWholeFile(const std::string& fileName, std::string& bytes, qint64
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return ReadResult::CannotOpen;
     const qint64 size = status.st_size;

@@ -72,8 +72,7 @@ enum class ReadResult {
 };
 
 // Reads the whole file into bytes (only changed on Ok).
-ReadResult ReadWholeFile(const std::string& fileName, std::string& bytes,
-                         qint64 maxBytes = MaxVocabularyFileSize);
+ReadResult ReadWholeFile(const std::string& fileName, std::string& bytes, qint64 maxBytes = MaxVocabularyFileSize);
 
 // The one way a save's bytes reach the kernel. The program writes with
 // write(2); tests install a stand-in that fails as a full disk does.

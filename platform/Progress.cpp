@@ -6,10 +6,10 @@ namespace {
 class NoProgress final : public Progress {
 public:
     bool SetMaximum(int value) override { return value > 0; }
-    void Advance() override {}
-    void Restart() override {}
-    void SetShown(bool) override {}
-    void SetTitle(const QString&) override {}
+    void Advance() override { }
+    void Restart() override { }
+    void SetShown(bool) override { }
+    void SetTitle(const QString&) override { }
 };
 
 NoProgress none;

@@ -31,7 +31,7 @@ void SetProgress(Progress* impl);
 // exactly the number of steps given, so callers can size the bar in advance.
 class ProgressSteps {
 public:
-    explicit ProgressSteps(int total) : left_(total) {}
+    explicit ProgressSteps(int total) : left_(total) { }
     ~ProgressSteps() { Finish(); }
     ProgressSteps(const ProgressSteps&) = delete;
     ProgressSteps& operator=(const ProgressSteps&) = delete;

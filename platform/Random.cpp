@@ -22,8 +22,7 @@ void SeedRandom(std::uint32_t seed)
 void SeedRandomFromClock()
 {
     // all 64 bits of the tick count go into the seed, not only the low word
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
     generator.seed(seed);
 }

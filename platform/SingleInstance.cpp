@@ -60,7 +60,7 @@ int openLockFolder(const Candidate& folder)
     const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.ours ? O_NOFOLLOW : 0));
     if (dir < 0)
         return -1;
-    struct stat info {};
+    struct stat info { };
     bool usable = ::fstat(dir, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
     if (usable && folder.ours)
         usable = (info.st_mode & 077) == 0 || ::fchmod(dir, 0700) == 0;
@@ -100,13 +100,13 @@ bool SingleInstance::Acquire(const QString& name)
         const int dir = openLockFolder(folder);
         if (dir < 0)
             continue;
-        const int fd = ::openat(dir, fileName.constData(),
-                                O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        const int fd =
+            ::openat(dir, fileName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         ::close(dir);
         if (fd < 0)
             continue;  // not writable here: the next folder
 
-        struct stat info {};
+        struct stat info { };
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd);
             continue;

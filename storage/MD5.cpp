@@ -34,8 +34,8 @@ inline std::uint32_t loadLE32(const unsigned char* p)
         std::memcpy(&w, p, 4);
         return w;
     } else {
-        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-               (std::uint32_t(p[3]) << 24);
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+               | (std::uint32_t(p[3]) << 24);
     }
 }
 
@@ -48,27 +48,27 @@ inline void storeLE32(unsigned char* p, std::uint32_t w)
 }
 
 // F(b, c, d) = (b & c) | (~b & d), written with one operation fewer.
-#define MD5_F(a, b, c, d, x, t, s)                 \
-    a += (x) + std::uint32_t(t);                   \
-    a += (d) ^ ((b) & ((c) ^ (d)));                \
+#define MD5_F(a, b, c, d, x, t, s)                                                                                     \
+    a += (x) + std::uint32_t(t);                                                                                       \
+    a += (d) ^ ((b) & ((c) ^ (d)));                                                                                    \
     a = std::rotl(a, s) + (b);
 
 // G(b, c, d) = (b & d) | (c & ~d): the two halves share no bit, so they can be
 // added one by one, and the half without b is ready early.
-#define MD5_G(a, b, c, d, x, t, s)                 \
-    a += (x) + std::uint32_t(t);                   \
-    a += (c) & ~(d);                               \
-    a += (b) & (d);                                \
+#define MD5_G(a, b, c, d, x, t, s)                                                                                     \
+    a += (x) + std::uint32_t(t);                                                                                       \
+    a += (c) & ~(d);                                                                                                   \
+    a += (b) & (d);                                                                                                    \
     a = std::rotl(a, s) + (b);
 
-#define MD5_H(a, b, c, d, x, t, s)                 \
-    a += (x) + std::uint32_t(t);                   \
-    a += (b) ^ (c) ^ (d);                          \
+#define MD5_H(a, b, c, d, x, t, s)                                                                                     \
+    a += (x) + std::uint32_t(t);                                                                                       \
+    a += (b) ^ (c) ^ (d);                                                                                              \
     a = std::rotl(a, s) + (b);
 
-#define MD5_I(a, b, c, d, x, t, s)                 \
-    a += (x) + std::uint32_t(t);                   \
-    a += (c) ^ ((b) | ~(d));                       \
+#define MD5_I(a, b, c, d, x, t, s)                                                                                     \
+    a += (x) + std::uint32_t(t);                                                                                       \
+    a += (c) ^ ((b) | ~(d));                                                                                           \
     a = std::rotl(a, s) + (b);
 
 // The MD5 compression function on one 64-byte block. The block's words are

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct MD5_CTX {
-    std::uint32_t state[4];   // A, B, C, D
-    std::uint32_t count[2];   // number of bits hashed, modulo 2^64, low word first
-    unsigned char buffer[64]; // bytes waiting for a full block
+    std::uint32_t state[4];    // A, B, C, D
+    std::uint32_t count[2];    // number of bits hashed, modulo 2^64, low word first
+    unsigned char buffer[64];  // bytes waiting for a full block
 };
 
 void MD5Init(MD5_CTX& context);

@@ -174,9 +174,9 @@ bool decode(std::string_view bytes, std::string& ansi, ReadReport& report)
 // The keys that list exports write in their header lines.
 bool isHeaderKey(const std::string& key)
 {
-    static const char* const keys[] = {"separator",       "html",        "columns",     "tags",
-                                       "deck",            "notetype",    "guid column", "notetype column",
-                                       "deck column",     "tags column", "if matches",  "match scope"};
+    static const char* const keys[] = {"separator",   "html",        "columns",     "tags",
+                                       "deck",        "notetype",    "guid column", "notetype column",
+                                       "deck column", "tags column", "if matches",  "match scope"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
 }
 
@@ -414,12 +414,12 @@ struct NamedEntity {
 
 // The others whose characters Windows-1252 holds, and the ones of ASCII.
 const NamedEntity kOtherEntities[] = {
-    {"amp", '&'},        {"lt", '<'},         {"gt", '>'},         {"quot", '"'},       {"apos", '\''},
-    {"euro", 0x20AC},    {"sbquo", 0x201A},   {"fnof", 0x0192},    {"bdquo", 0x201E},   {"hellip", 0x2026},
-    {"dagger", 0x2020},  {"Dagger", 0x2021},  {"circ", 0x02C6},    {"permil", 0x2030},  {"Scaron", 0x0160},
-    {"lsaquo", 0x2039},  {"OElig", 0x0152},   {"lsquo", 0x2018},   {"rsquo", 0x2019},   {"ldquo", 0x201C},
-    {"rdquo", 0x201D},   {"bull", 0x2022},    {"ndash", 0x2013},   {"mdash", 0x2014},   {"tilde", 0x02DC},
-    {"trade", 0x2122},   {"scaron", 0x0161},  {"rsaquo", 0x203A},  {"oelig", 0x0153},   {"Yuml", 0x0178},
+    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
+    {"euro", 0x20AC},   {"sbquo", 0x201A},  {"fnof", 0x0192},   {"bdquo", 0x201E},  {"hellip", 0x2026},
+    {"dagger", 0x2020}, {"Dagger", 0x2021}, {"circ", 0x02C6},   {"permil", 0x2030}, {"Scaron", 0x0160},
+    {"lsaquo", 0x2039}, {"OElig", 0x0152},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"ldquo", 0x201C},
+    {"rdquo", 0x201D},  {"bull", 0x2022},   {"ndash", 0x2013},  {"mdash", 0x2014},  {"tilde", 0x02DC},
+    {"trade", 0x2122},  {"scaron", 0x0161}, {"rsaquo", 0x203A}, {"oelig", 0x0153},  {"Yuml", 0x0178},
 };
 
 // The character of an entity's name (between "&" and ";"), or 0 when the
@@ -461,9 +461,8 @@ char32_t entityCharacter(std::string_view name)
 // Tags that end a block of text: they stand for a space.
 bool isBlockTag(std::string_view name)
 {
-    static const char* const blocks[] = {"br", "div", "p",  "li", "ul", "ol", "tr", "td", "th", "table",
-                                         "h1", "h2",  "h3", "h4", "h5", "h6", "hr", "blockquote", "pre",
-                                         "dd", "dt",  "dl"};
+    static const char* const blocks[] = {"br", "div", "p",  "li", "ul", "ol", "tr",         "td",  "th", "table", "h1",
+                                         "h2", "h3",  "h4", "h5", "h6", "hr", "blockquote", "pre", "dd", "dt",    "dl"};
     const std::string lower = lowered(name);
     return std::any_of(std::begin(blocks), std::end(blocks), [&](const char* b) { return lower == b; });
 }
@@ -490,8 +489,8 @@ bool htmlText(const std::string& cell, std::string& out, ReadReport& report)
         if (c == '<') {
             const std::size_t close = cell.find('>', i + 1);
             const std::size_t nameStart = i + 1 < cell.size() && cell[i + 1] == '/' ? i + 2 : i + 1;
-            const bool tag = close != std::string::npos && nameStart < cell.size() &&
-                             (isLetter(cell[nameStart]) || cell[nameStart] == '!');
+            const bool tag = close != std::string::npos && nameStart < cell.size()
+                             && (isLetter(cell[nameStart]) || cell[nameStart] == '!');
             if (tag) {
                 std::size_t nameEnd = nameStart;
                 while (nameEnd < close && (isLetter(cell[nameEnd]) || (cell[nameEnd] >= '0' && cell[nameEnd] <= '9')))
@@ -557,8 +556,8 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
             named = separatorNamed(value);
         else if (key == "html")
             report.html = lowered(value) == "true";
-        else if (const std::size_t column = columnNumber(value); column > 0 && key.size() > 7 &&
-                                                                 key.compare(key.size() - 7, 7, " column") == 0)
+        else if (const std::size_t column = columnNumber(value);
+                 column > 0 && key.size() > 7 && key.compare(key.size() - 7, 7, " column") == 0)
             metadata.push_back(column - 1);
         s = next;
     }
@@ -629,8 +628,7 @@ bool needsQuotes(const std::string& cell, char separator)
 {
     if (cell.empty())
         return false;
-    if (cell.front() == '#' || cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' ||
-        cell.back() == '\t')
+    if (cell.front() == '#' || cell.front() == ' ' || cell.front() == '\t' || cell.back() == ' ' || cell.back() == '\t')
         return true;
     for (const char c : cell) {
         if (c == '"' || c == '\r' || c == '\n' || c == '\t' || c == ';' || c == ',' || c == separator)
@@ -829,15 +827,17 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         case platform::ReadResult::Ok:
             break;
         case platform::ReadResult::Missing:
-            showError(kLoadCaption, QString::fromUtf8("Die zu ladende Datei %1 existiert nicht.").arg(quoted(fileName)));
+            showError(kLoadCaption,
+                      QString::fromUtf8("Die zu ladende Datei %1 existiert nicht.").arg(quoted(fileName)));
             return false;
         case platform::ReadResult::TooLarge:
-            showError(kLoadCaption, QString::fromUtf8("Die Datei %1 ist zu groß, um eingelesen zu werden.")
-                                        .arg(quoted(fileName)));
+            showError(kLoadCaption,
+                      QString::fromUtf8("Die Datei %1 ist zu groß, um eingelesen zu werden.").arg(quoted(fileName)));
             return false;
         case platform::ReadResult::CannotOpen:
         case platform::ReadResult::ShortRead:
-            showError(kLoadCaption, QString::fromUtf8("Die Datei %1 konnte nicht gelesen werden.").arg(quoted(fileName)));
+            showError(kLoadCaption,
+                      QString::fromUtf8("Die Datei %1 konnte nicht gelesen werden.").arg(quoted(fileName)));
             return false;
         }
         steps.Advance();
@@ -858,8 +858,8 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
             platform::Tell(QString::fromUtf8(kCountCaption), counts, platform::MsgIcon::Information);
         return true;
     } catch (const std::bad_alloc&) {  // the content cannot be held
-        showError(kLoadCaption, QString::fromUtf8("Die Datei %1 ist zu groß, um eingelesen zu werden.")
-                                    .arg(quoted(fileName)));
+        showError(kLoadCaption,
+                  QString::fromUtf8("Die Datei %1 ist zu groß, um eingelesen zu werden.").arg(quoted(fileName)));
         return false;
     }
 }
@@ -902,7 +902,8 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         break;
     case platform::SaveResult::CannotCreate:
     case platform::SaveResult::WriteFailed:
-        showError(kSaveCaption, QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden.").arg(quoted(fileName)));
+        showError(kSaveCaption,
+                  QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden.").arg(quoted(fileName)));
         break;
     }
     return result == platform::SaveResult::Ok;

@@ -96,8 +96,8 @@ enum class Encoding { Utf8WithBom, Utf16LE, Utf16BE, Utf8, Windows1252 };
 // What the reader found in a file besides its rows.
 struct ReadReport {
     Fault fault = Fault::None;
-    int faultLine = 0;         // the line of the fault, counted from 1
-    char32_t character = 0;    // NotAnsi: the character
+    int faultLine = 0;       // the line of the fault, counted from 1
+    char32_t character = 0;  // NotAnsi: the character
     Encoding encoding = Encoding::Windows1252;
     char separator = ';';
     bool html = false;

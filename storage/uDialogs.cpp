@@ -50,7 +50,7 @@ QStringList askForFiles(platform::FileDialogKind kind, std::string& name, const 
             : "Die Namen dieser Dateien oder ihrer Ordner enthalten Zeichen, die das Programm nicht lesen kann. Sie "
               "wurden nicht übernommen; bitte benennen Sie sie um.";
     platform::Tell("Fehler!", refused.join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromUtf8(why),
-            platform::MsgIcon::Error);
+                   platform::MsgIcon::Error);
     return kept;
 }
 
@@ -76,14 +76,15 @@ bool mayWrite(const std::string& chosen, const std::string& target)
     const QString shown = platform::DisplayName(target);
     if (const QString why = platform::ReplacingRefusal(target); !why.isEmpty()) {
         platform::Tell("Speichern unter",
-                shown + QLatin1Char('\n') + why + QString::fromUtf8(" Die Vokabeln wurden nicht gespeichert."),
-                platform::MsgIcon::Warning);
+                       shown + QLatin1Char('\n') + why + QString::fromUtf8(" Die Vokabeln wurden nicht gespeichert."),
+                       platform::MsgIcon::Warning);
         return false;
     }
     const QFileInfo info(shown);
     if (target == chosen || !info.exists() || info.isDir())
         return true;
-    return platform::Ask("Speichern unter", shown + QString::fromUtf8(" existiert bereits.\nMöchten Sie die Datei ersetzen?"),
+    return platform::Ask("Speichern unter",
+                         shown + QString::fromUtf8(" existiert bereits.\nMöchten Sie die Datei ersetzen?"),
                          platform::MsgIcon::Question, platform::MsgAnswer::No);
 }
 
@@ -92,16 +93,15 @@ bool mayWrite(const std::string& chosen, const std::string& target)
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension)
 {
     const std::string extension = uVokabeldatei::ExtractExtension(chosen);
-    if (extension == ".ini" || extension == ".lum" || extension == ".backup" || extension == ".csv" ||
-        extension == ".tsv")
+    if (extension == ".ini" || extension == ".lum" || extension == ".backup" || extension == ".csv"
+        || extension == ".tsv")
         return chosen;
     return chosen + defaultExtension;
 }
 
 bool SelectFiles(std::string& name, TStrArray& files)
 {
-    const QStringList chosen =
-        askForFiles(platform::FileDialogKind::OpenMany, name, QString::fromUtf8(kSelectFilter));
+    const QStringList chosen = askForFiles(platform::FileDialogKind::OpenMany, name, QString::fromUtf8(kSelectFilter));
     if (chosen.isEmpty())
         return false;
     files.clear();
@@ -114,8 +114,7 @@ bool SelectFiles(std::string& name, TStrArray& files)
 
 bool OpenVocabulary(std::string& name, TStrArray2D& table)
 {
-    const QStringList chosen =
-        askForFiles(platform::FileDialogKind::OpenOne, name, QString::fromUtf8(kOpenFilter));
+    const QStringList chosen = askForFiles(platform::FileDialogKind::OpenOne, name, QString::fromUtf8(kOpenFilter));
     if (chosen.isEmpty())
         return false;
     const std::string fileName = pathOf(chosen.first());
@@ -125,7 +124,8 @@ bool OpenVocabulary(std::string& name, TStrArray2D& table)
     if (read)
         name = fileName;
     else
-        platform::Tell("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."), platform::MsgIcon::Error);
+        platform::Tell("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."),
+                       platform::MsgIcon::Error);
     platform::progress().SetShown(false);
     return read;
 }
@@ -135,8 +135,7 @@ void SaveVocabulary(std::string& name, TStrArray2D& table, const std::string& de
     SaveVocabularyAs(name, table, defaultExtension, QString::fromUtf8(kSaveFilter));
 }
 
-bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& defaultExtension,
-                      const QString& filter)
+bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& defaultExtension, const QString& filter)
 {
     const QStringList chosen = askForFiles(platform::FileDialogKind::Save, name, filter);
     if (chosen.isEmpty())
@@ -151,9 +150,10 @@ bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& 
     if (written) {
         name = target;
         platform::Tell("Hinweis.", QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
-                platform::MsgIcon::Information);
+                       platform::MsgIcon::Information);
     } else {
-        platform::Tell("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."), platform::MsgIcon::Error);
+        platform::Tell("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."),
+                       platform::MsgIcon::Error);
     }
     platform::progress().SetShown(false);
     return written;

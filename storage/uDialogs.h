@@ -18,8 +18,7 @@
 namespace uDialogs {
 
 // The filter list of the trainer's session backups.
-inline constexpr char SessionBackupFilter[] =
-    "Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
+inline constexpr char SessionBackupFilter[] = "Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
 
 // The name a save writes to: the chosen one, with defaultExtension appended
 // unless its extension is exactly ".ini", ".lum", ".backup", ".csv" or ".tsv".

@@ -82,7 +82,8 @@ constexpr int kHashBits4 = 13;
 
 static_assert(kRing > WindowMax, "ring slots would be reused while still in use");
 
-template <int kHashBits> struct PositionLists {
+template <int kHashBits>
+struct PositionLists {
     struct Ends {
         std::uint16_t head, tail;  // ring slots of the lowest and highest position
     };
@@ -92,7 +93,7 @@ template <int kHashBits> struct PositionLists {
     PositionLists()
     {
         for (Ends& e : ends)
-            e = { kNone, kNone };
+            e = {kNone, kNone};
     }
     // Appends slot r (the position s mod kRing, s above all listed positions).
     void Append(std::uint32_t h, std::uint32_t r)
@@ -159,12 +160,12 @@ std::string Compress(const std::string& text)
     auto lists3 = std::make_unique<PositionLists<kHashBits3>>();
     auto lists4 = std::make_unique<PositionLists<kHashBits4>>();
 
-    std::size_t p = 0;  // 0-based text position of the next item
-    std::size_t base = 0;  // the window is T[base, p)
+    std::size_t p = 0;       // 0-based text position of the next item
+    std::size_t base = 0;    // the window is T[base, p)
     std::size_t listed = 0;  // positions below this are in the lists (or below base)
     while (p < N) {
         const std::size_t L = p - base;
-        const std::size_t c = std::min({ L, Lookahead, N - p });
+        const std::size_t c = std::min({L, Lookahead, N - p});
         std::size_t best = 0;  // longest match of three bytes or more, at the lowest position
         std::size_t from = 0;
         // The plain search tries the window positions base .. p - c - 1 and compares
@@ -275,7 +276,7 @@ bool TryDecompress(const std::string& stream, std::string& text)
     const std::size_t capacity = std::min(N, 5 * bodyBytes);
     text.resize(capacity);
     char* const out = text.data();
-    std::size_t o = 0;  // bytes produced
+    std::size_t o = 0;     // bytes produced
     std::size_t base = 0;  // the window is out[base, o)
     bool whole = true;
     while (o < N) {

@@ -12,10 +12,10 @@
 namespace uKompression {
 
 // The limits of the stream layout.
-inline constexpr std::size_t WindowMax = 8100;  // the window never holds more at a search
+inline constexpr std::size_t WindowMax = 8100;   // the window never holds more at a search
 inline constexpr std::size_t WindowTrim = 1023;  // bytes dropped at once when it does
-inline constexpr std::size_t Lookahead = 10;  // longest match
-inline constexpr std::size_t MinMatch = 3;  // shorter matches are written as literals
+inline constexpr std::size_t Lookahead = 10;     // longest match
+inline constexpr std::size_t MinMatch = 3;       // shorter matches are written as literals
 
 // The compressed stream of text. The length field is a signed 32-bit number:
 // a text of more than 2^31 - 1 bytes cannot be stored and throws

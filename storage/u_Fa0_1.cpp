@@ -30,8 +30,9 @@ const char* const kCaptionLoad = "Fehler (@u_Fa0_1, LoadFile) !";
 void showDamaged(const std::string& fileName)
 {
     platform::Tell(kCaptionLoadList,
-              QString::fromUtf8("Die Datei (") + platform::DisplayName(fileName)
-                  + QString::fromUtf8(") konnte nicht geladen werden, da ihr Format beschädigt scheint."), platform::MsgIcon::Error);
+                   QString::fromUtf8("Die Datei (") + platform::DisplayName(fileName)
+                       + QString::fromUtf8(") konnte nicht geladen werden, da ihr Format beschädigt scheint."),
+                   platform::MsgIcon::Error);
 }
 
 bool isBlank(char c)
@@ -84,10 +85,8 @@ IniValues ParseIni(std::string_view content)
         std::string* value;
         bool found;
     } wanted[] = {
-        {Section::Info, "appname", &values.appName, false},
-        {Section::Info, "appversion", &values.appVersion, false},
-        {Section::Info, "type", &values.type, false},
-        {Section::Info, "sum", &values.sum, false},
+        {Section::Info, "appname", &values.appName, false}, {Section::Info, "appversion", &values.appVersion, false},
+        {Section::Info, "type", &values.type, false},       {Section::Info, "sum", &values.sum, false},
         {Section::Data, "lum", &values.lum, false},
     };
     int missing = int(std::size(wanted));
@@ -107,9 +106,7 @@ IniValues ParseIni(std::string_view content)
             const std::size_t close = lead.find(']');
             const std::string_view name =
                 trimBlanks(lead.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-            section = isName(name, "info") ? Section::Info
-                    : isName(name, "data") ? Section::Data
-                                           : Section::Other;
+            section = isName(name, "info") ? Section::Info : isName(name, "data") ? Section::Data : Section::Other;
             continue;
         }
         if (section == Section::Other)
@@ -300,11 +297,12 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         // a file that would read back as other entries is never written
         if (const int row = FirstRowNotReadBack(table); row >= 0) {
             platform::Tell(kCaptionSave,
-                      QString::fromUtf8("Der Eintrag „%1“ käme aus einer .ini-Datei nicht unverändert zurück "
-                                        "(etwa wegen der Zeichen „:“, „#“ oder „;“, eines Zeilenumbruchs oder "
-                                        "einer leeren Übersetzung). Eine .lum-Datei kann ihn aufnehmen: Bitte "
-                                        "speichern Sie die Vokabeln als .lum-Datei.")
-                          .arg(platform::FromAnsi(table[std::size_t(row)][0])), platform::MsgIcon::Error);
+                           QString::fromUtf8("Der Eintrag „%1“ käme aus einer .ini-Datei nicht unverändert zurück "
+                                             "(etwa wegen der Zeichen „:“, „#“ oder „;“, eines Zeilenumbruchs oder "
+                                             "einer leeren Übersetzung). Eine .lum-Datei kann ihn aufnehmen: Bitte "
+                                             "speichern Sie die Vokabeln als .lum-Datei.")
+                               .arg(platform::FromAnsi(table[std::size_t(row)][0])),
+                           platform::MsgIcon::Error);
             steps.Finish();
             return false;
         }
@@ -318,17 +316,20 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
             break;
         case platform::SaveResult::CannotReplace:
             platform::Tell(kCaptionSave,
-                      QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."), platform::MsgIcon::Error);
+                           QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."),
+                           platform::MsgIcon::Error);
             break;
         case platform::SaveResult::CannotCreate:
         case platform::SaveResult::WriteFailed:
-            platform::Tell(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), platform::MsgIcon::Error);
+            platform::Tell(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."),
+                           platform::MsgIcon::Error);
             break;
         }
         steps.Finish();
         return result == platform::SaveResult::Ok;
     } catch (const std::exception&) {
-        platform::Tell(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), platform::MsgIcon::Error);
+        platform::Tell(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."),
+                       platform::MsgIcon::Error);
         steps.Finish();
         return false;
     }
@@ -345,8 +346,10 @@ bool LoadElementListFromFile(const std::string& fileName, std::string& elementLi
             case platform::ReadResult::Ok:
                 break;
             case platform::ReadResult::Missing:
-                platform::Tell(kCaptionLoadList, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName)
-                                                + QString::fromUtf8(") existiert nich."), platform::MsgIcon::Error);
+                platform::Tell(kCaptionLoadList,
+                               QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName)
+                                   + QString::fromUtf8(") existiert nich."),
+                               platform::MsgIcon::Error);
                 return false;
             case platform::ReadResult::CannotOpen:
             case platform::ReadResult::TooLarge:
@@ -359,10 +362,11 @@ bool LoadElementListFromFile(const std::string& fileName, std::string& elementLi
 
         ValueCheck check = CheckValues(values, false);
         if (check == ValueCheck::SumMissing) {
-            const QString question = QString::fromUtf8("Die von Ihnen gewählte Datei \"") + platform::DisplayName(fileName)
-                                   + QString::fromUtf8("\" enthält keine Signatur."
-                                                       " Achtung: Es ist nicht sichergestellt, dass das Format der Daten korrekt ist."
-                                                       " Trotzdem fortfahren?");
+            const QString question =
+                QString::fromUtf8("Die von Ihnen gewählte Datei \"") + platform::DisplayName(fileName)
+                + QString::fromUtf8("\" enthält keine Signatur."
+                                    " Achtung: Es ist nicht sichergestellt, dass das Format der Daten korrekt ist."
+                                    " Trotzdem fortfahren?");
             if (!platform::Ask("Fehlende Signatur!", question, platform::MsgIcon::Warning, platform::MsgAnswer::No))
                 return false;
             check = CheckValues(values, true);
@@ -399,7 +403,9 @@ bool LoadFile(const std::string& fileName, TStrArray2D& table)
         read = false;
     }
     if (!read) {
-        platform::Tell(kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."), platform::MsgIcon::Error);
+        platform::Tell(kCaptionLoad,
+                       QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."),
+                       platform::MsgIcon::Error);
         steps.Finish();
         return false;
     }

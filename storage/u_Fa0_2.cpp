@@ -42,8 +42,10 @@ constexpr int kStepsPerFile = 3;
 
 void reportDamaged(const std::string& fileName)
 {
-    platform::Tell(kLoadCaption, QString::fromUtf8("Die Datei ") + platform::DisplayName(fileName) +
-                                QString::fromUtf8(" ist korrupt!"), platform::MsgIcon::Error);
+    platform::Tell(kLoadCaption,
+                   QString::fromUtf8("Die Datei ") + platform::DisplayName(fileName)
+                       + QString::fromUtf8(" ist korrupt!"),
+                   platform::MsgIcon::Error);
 }
 
 bool holdsAnyCell(const TStrArray2D& table)
@@ -132,10 +134,11 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         // a file that would read back as other entries is never written
         if (const int row = FirstRowNotReadBack(table); row >= 0) {
             platform::Tell(kSaveCaption,
-                      QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
-                                        "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
-                                        "Zeilenumbruch enthalten.")
-                          .arg(platform::FromAnsi(table[std::size_t(row)][0])), platform::MsgIcon::Error);
+                           QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
+                                             "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
+                                             "Zeilenumbruch enthalten.")
+                               .arg(platform::FromAnsi(table[std::size_t(row)][0])),
+                           platform::MsgIcon::Error);
             return false;
         }
         const std::string payload = uKompression::Compress(TextForm(table));
@@ -154,7 +157,8 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     case platform::SaveResult::Ok:
         break;
     case platform::SaveResult::CannotReplace:
-        platform::Tell(kSaveCaption, "Die Zieldatei existiert bereits und kann NICHT gelöscht werden.", platform::MsgIcon::Error);
+        platform::Tell(kSaveCaption, "Die Zieldatei existiert bereits und kann NICHT gelöscht werden.",
+                       platform::MsgIcon::Error);
         break;
     case platform::SaveResult::CannotCreate:
         platform::Tell(kSaveCaption, kStreamFailed, platform::MsgIcon::Error);
@@ -275,8 +279,10 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         case platform::ReadResult::Ok:
             break;
         case platform::ReadResult::Missing:
-            platform::Tell(kMissingCaption, QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName) +
-                                           QString::fromUtf8(") existiert nich."), platform::MsgIcon::Error);
+            platform::Tell(kMissingCaption,
+                           QString::fromUtf8("Die zu ladene Datei (") + platform::DisplayName(fileName)
+                               + QString::fromUtf8(") existiert nich."),
+                           platform::MsgIcon::Error);
             return false;
         case platform::ReadResult::CannotOpen:
         case platform::ReadResult::TooLarge:

@@ -42,10 +42,14 @@ void tst_AccessKeys::accessLetter_data()
     QTest::newRow("first letter") << QString::fromUtf8("&Nächste") << "N";
     QTest::newRow("inside, upper-cased") << QString::fromUtf8("Übe&r") << "R";
     QTest::newRow("umlaut") << QString::fromUtf8("&Übersicht") << QString::fromUtf8("Ü");
-    QTest::newRow("&& is a plain &") << "Tom && Jerry" << "";
-    QTest::newRow("after a plain &") << "a&&&b" << "B";
-    QTest::newRow("& at the end") << "Ende&" << "";
-    QTest::newRow("none") << "Datei" << "";
+    QTest::newRow("&& is a plain &") << "Tom && Jerry"
+                                     << "";
+    QTest::newRow("after a plain &") << "a&&&b"
+                                     << "B";
+    QTest::newRow("& at the end") << "Ende&"
+                                  << "";
+    QTest::newRow("none") << "Datei"
+                          << "";
 }
 
 void tst_AccessKeys::accessLetter()

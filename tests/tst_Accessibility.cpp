@@ -13,8 +13,8 @@
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/Random.h"
 #include "storage/u_Fa0_2.h"
-#include "training/widgets/u_List.h"
 #include "support/ListedFiles.h"
+#include "training/widgets/u_List.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
@@ -31,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QtPlugin>
 #include <QtTest>
-
 
 #include <map>
 #include <set>
@@ -59,7 +58,7 @@ bool bridgeCreated = false;
 // accessibility event the program sends.
 class RecordingBridge final : public QAccessibleBridge {
 public:
-    void setRootObject(QAccessibleInterface*) override {}
+    void setRootObject(QAccessibleInterface*) override { }
     void notifyAccessibilityUpdate(QAccessibleEvent* event) override
     {
         QAccessibleInterface* source = event->accessibleInterface();
@@ -102,8 +101,8 @@ QStringList NamesHeard(const QObject* object)
 // is up (menu items also while their menu is closed) and is no plain
 // container or separator needs a name, and no name may be a designer
 // placeholder, i.e. the object name of a widget of the window.
-void CheckNames(QAccessibleInterface* element, const std::set<QString>& placeholders, bool inMenu,
-                const QString& path, QStringList& faults)
+void CheckNames(QAccessibleInterface* element, const std::set<QString>& placeholders, bool inMenu, const QString& path,
+                QStringList& faults)
 {
     const QAccessible::Role role = element->role();
     const QAccessible::State state = element->state();
@@ -112,8 +111,8 @@ void CheckNames(QAccessibleInterface* element, const std::set<QString>& placehol
     const QString name = element->text(QAccessible::Name);
     const QString where = path + QLatin1Char('/') + (element->object() ? element->object()->objectName() : QString())
                           + QStringLiteral("[role %1]").arg(role, 0, 16);
-    const bool container = (role == QAccessible::Client || role == QAccessible::Pane)
-                           && !state.focusable && !path.isEmpty();
+    const bool container =
+        (role == QAccessible::Client || role == QAccessible::Pane) && !state.focusable && !path.isEmpty();
     if (role != QAccessible::Separator && !container) {
         if (name.trimmed().isEmpty())
             faults << where + QStringLiteral(": no name");
@@ -296,8 +295,10 @@ void tst_Accessibility::trainerAnnouncesByKeysAlone()
     const std::map<QString, std::pair<QString, QString>> spoken{
         {QStringLiteral("Hund"),
          {QString::fromUtf8("2 Übersetzungen verdeckt"), QString::fromUtf8("Übersetzungen: dog, hound")}},
-        {QStringLiteral("Katze"), {QString::fromUtf8("1 Übersetzung verdeckt"), QString::fromUtf8("Übersetzungen: cat")}},
-        {QStringLiteral("Maus"), {QString::fromUtf8("0 Übersetzungen verdeckt"), QString::fromUtf8("Keine Übersetzungen")}},
+        {QStringLiteral("Katze"),
+         {QString::fromUtf8("1 Übersetzung verdeckt"), QString::fromUtf8("Übersetzungen: cat")}},
+        {QStringLiteral("Maus"),
+         {QString::fromUtf8("0 Übersetzungen verdeckt"), QString::fromUtf8("Keine Übersetzungen")}},
     };
     ListedFiles files;
     files.Add("tiere.lum", Animals);
@@ -326,11 +327,11 @@ void tst_Accessibility::trainerAnnouncesByKeysAlone()
     };
 
 // each step stops the test at its first fault
-#define STEP(call)                          \
-    do {                                    \
-        call;                               \
-        if (QTest::currentTestFailed())     \
-            return;                         \
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)
 
     Events().clear();

@@ -20,7 +20,7 @@ const char* const kOrderArgument = "--print-order";
 // then the name of the default locale after start-up, one line.
 int printOrder()
 {
-    QStringList words{QStringLiteral("Birne"), QString::fromUtf8("Äpfel"), QStringLiteral("apfel"),
+    QStringList words{QStringLiteral("Birne"),  QString::fromUtf8("Äpfel"), QStringLiteral("apfel"),
                       QString::fromUtf8("Bär"), QString::fromUtf8("äpfel"), QStringLiteral("Apfel")};
     platform::UseProgramLocale();
     std::stable_sort(words.begin(), words.end(), platform::LessIgnoringCase);
@@ -86,9 +86,8 @@ void tst_Collation::orderAndLocale_data()
     QTest::newRow("LC_ALL=POSIX") << QStringList{QStringLiteral("LC_ALL=POSIX")} << german;
     QTest::newRow("LANG=de_DE.UTF-8") << QStringList{QStringLiteral("LANG=de_DE.UTF-8")} << german;
     // Swedish puts ä after z: the user's own order, not German
-    QTest::newRow("LANG=sv_SE.UTF-8")
-        << QStringList{QStringLiteral("LANG=sv_SE.UTF-8")}
-        << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");
+    QTest::newRow("LANG=sv_SE.UTF-8") << QStringList{QStringLiteral("LANG=sv_SE.UTF-8")}
+                                      << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");
     QTest::newRow("LC_ALL=sv_SE.UTF-8 over LANG=C")
         << QStringList{QStringLiteral("LANG=C"), QStringLiteral("LC_ALL=sv_SE.UTF-8")}
         << QString::fromUtf8("apfel Apfel Birne Bär Äpfel äpfel | sv_SE");

@@ -1,7 +1,7 @@
 #include "platform/FileIO.h"
+#include "support/Files.h"
 #include "support/FullDisk.h"
 #include "support/KernelLimits.h"
-#include "support/Files.h"
 
 #include <QtTest>
 
@@ -74,8 +74,7 @@ void tst_FileIO::failedSaveKeepsOldFile()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(old);
         f.flush();
-        QVERIFY(f.setFileTime(QDateTime(QDate(2006, 2, 12), QTime(12, 0), Qt::UTC),
-                              QFileDevice::FileModificationTime));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2006, 2, 12), QTime(12, 0), Qt::UTC), QFileDevice::FileModificationTime));
     }
     const QDateTime before = QFileInfo(path).lastModified();
 
@@ -133,7 +132,8 @@ void tst_FileIO::kernelRefusingTheWriteKeepsOldFile()
         } else if (const QByteArray failed = FillTinyFileSystem(dir.path(), "list.lum", old); !failed.isEmpty()) {
             return failed;
         }
-        const SaveResult result = SaveFileAtomically(QFile::encodeName(path).toStdString(), std::string(std::size_t(size), 'n'));
+        const SaveResult result =
+            SaveFileAtomically(QFile::encodeName(path).toStdString(), std::string(std::size_t(size), 'n'));
         return resultName(result) + " | " + entries(dir.path()).join(", ").toUtf8() + " | " + contentOf(path);
     });
     if (report.startsWith("skip: "))
@@ -215,7 +215,8 @@ void tst_FileIO::shownNameJudgedByItsBytes()
         ::close(fd);
     }
     QCOMPARE(::mkdir(badFolder.constData(), 0700), 0);
-    QCOMPARE(QFile::decodeName(realName), QFile::decodeName(folder) + QStringLiteral("/k") + QChar::ReplacementCharacter + "rs.lum");
+    QCOMPARE(QFile::decodeName(realName),
+             QFile::decodeName(folder) + QStringLiteral("/k") + QChar::ReplacementCharacter + "rs.lum");
 
     QVERIFY(ShownNameIsExact(QFile::decodeName(realName)));
     QVERIFY(!ShownNameIsExact(QFile::decodeName(badName)));
@@ -227,8 +228,7 @@ void tst_FileIO::shownNameJudgedByItsBytes()
 void tst_FileIO::saveIntoMissingFolderCannotCreate()
 {
     QTemporaryDir dir;
-    QCOMPARE(SaveFileAtomically((dir.path() + "/no/such/folder/a.lum").toStdString(), "x"),
-             SaveResult::CannotCreate);
+    QCOMPARE(SaveFileAtomically((dir.path() + "/no/such/folder/a.lum").toStdString(), "x"), SaveResult::CannotCreate);
     QCOMPARE(SaveFileAtomically("", "x"), SaveResult::CannotCreate);
     QVERIFY(entries(dir.path()).isEmpty());
 }
@@ -283,7 +283,7 @@ void tst_FileIO::saveNeverReplacesPipeOrDevice()
     const QStringList before = entries(dir.path());
 
     QCOMPARE(SaveFileAtomically(name.toStdString(), "new"), SaveResult::CannotReplace);
-    struct stat status {};
+    struct stat status { };
     QCOMPARE(::lstat(node.constData(), &status), 0);
     QVERIFY(kind == "fifo" ? S_ISFIFO(status.st_mode) : S_ISCHR(status.st_mode));
     QCOMPARE(entries(dir.path()), before);
@@ -304,7 +304,8 @@ void tst_FileIO::read_data()
     QTest::newRow("folder counts as missing") << "folder" << MaxVocabularyFileSize << int(ReadResult::Missing);
     // opening a pipe would wait for a writer that never comes
     QTest::newRow("named pipe counts as missing") << "fifo" << MaxVocabularyFileSize << int(ReadResult::Missing);
-    QTest::newRow("link to a device counts as missing") << "device" << MaxVocabularyFileSize << int(ReadResult::Missing);
+    QTest::newRow("link to a device counts as missing")
+        << "device" << MaxVocabularyFileSize << int(ReadResult::Missing);
     QTest::newRow("link to a file") << "link" << MaxVocabularyFileSize << int(ReadResult::Ok);
 }
 

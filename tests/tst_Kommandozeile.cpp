@@ -5,9 +5,9 @@
 #include "app/uKommandozeile.h"
 #include "platform/FileIO.h"
 #include "storage/u_Fa0_2.h"
+#include "support/Files.h"
 #include "support/RandomTables.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/Files.h"
 #include "support/TableText.h"
 
 #include <QProcess>
@@ -83,12 +83,12 @@ void tst_Kommandozeile::parse_data()
     QTest::newRow("nothing") << QStringList{} << Mode::Window << QStringList{} << "";
     QTest::newRow("files for the list") << QStringList{"a.lum", "b c.csv"} << Mode::Window
                                         << QStringList{"a.lum", "b c.csv"} << "";
-    QTest::newRow("a file named like an option") << QStringList{"--", "--help"} << Mode::Window
-                                                  << QStringList{"--help"} << "";
+    QTest::newRow("a file named like an option")
+        << QStringList{"--", "--help"} << Mode::Window << QStringList{"--help"} << "";
     QTest::newRow("convert") << QStringList{"--convert", "in.csv", "out.lum"} << Mode::Convert
                              << QStringList{"in.csv", "out.lum"} << "";
-    QTest::newRow("convert, option last") << QStringList{"in.csv", "out.lum", "--convert"} << Mode::Convert
-                                          << QStringList{"in.csv", "out.lum"} << "";
+    QTest::newRow("convert, option last")
+        << QStringList{"in.csv", "out.lum", "--convert"} << Mode::Convert << QStringList{"in.csv", "out.lum"} << "";
     QTest::newRow("convert one name") << QStringList{"--convert", "in.csv"} << Mode::Wrong << QStringList{}
                                       << "--convert braucht genau zwei Dateinamen: EINGABE und AUSGABE.";
     QTest::newRow("convert three names") << QStringList{"--convert", "a", "b", "c"} << Mode::Wrong << QStringList{}
@@ -100,8 +100,8 @@ void tst_Kommandozeile::parse_data()
     QTest::newRow("-v") << QStringList{"-v"} << Mode::Version << QStringList{} << "";
     QTest::newRow("unknown long") << QStringList{"--konvert", "a", "b"} << Mode::Wrong << QStringList{}
                                   << QString::fromUtf8("Unbekannte Option „--konvert“.");
-    QTest::newRow("unknown letters are one option") << QStringList{"-xyz"} << Mode::Wrong << QStringList{}
-                                                    << QString::fromUtf8("Unbekannte Option „--xyz“.");
+    QTest::newRow("unknown letters are one option")
+        << QStringList{"-xyz"} << Mode::Wrong << QStringList{} << QString::fromUtf8("Unbekannte Option „--xyz“.");
     QTest::newRow("unknown short") << QStringList{"-x"} << Mode::Wrong << QStringList{}
                                    << QString::fromUtf8("Unbekannte Option „-x“.");
     QTest::newRow("a value for a switch") << QStringList{"--help=ja"} << Mode::Wrong << QStringList{}
@@ -110,8 +110,7 @@ void tst_Kommandozeile::parse_data()
     QTest::newRow("two modes") << QStringList{"--help", "--convert", "a", "b"} << Mode::Wrong << QStringList{}
                                << QString::fromUtf8("Die Optionen --convert, --due, --help und --version "
                                                     "schließen einander aus.");
-    QTest::newRow("due") << QStringList{"--due", "a.lum", "b.csv"} << Mode::Due
-                         << QStringList{"a.lum", "b.csv"} << "";
+    QTest::newRow("due") << QStringList{"--due", "a.lum", "b.csv"} << Mode::Due << QStringList{"a.lum", "b.csv"} << "";
     QTest::newRow("due without a name") << QStringList{"--due"} << Mode::Wrong << QStringList{}
                                         << QString::fromUtf8("Aufruf: lumerix --due DATEI...\nEs wurde keine "
                                                              "Vokabeldatei angegeben.");
@@ -141,7 +140,8 @@ void tst_Kommandozeile::helpAndVersion_data()
     QTest::addColumn<QString>("err");  // standard error, whole
 
     QTest::newRow("--help") << QStringList{"--help"} << 0 << uKommandozeile::HelpText() << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Lumerix Alpha 0.2.03 12.02.'06\n" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Lumerix Alpha 0.2.03 12.02.'06\n"
+                               << "";
     QTest::newRow("unknown option") << QStringList{"--bunt"} << 2 << ""
                                     << QString::fromUtf8("lumerix: Unbekannte Option „--bunt“.\nEine Übersicht gibt "
                                                          "„lumerix --help“.\n");
@@ -254,17 +254,22 @@ void tst_Kommandozeile::failuresWriteNothing_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QByteArray>("bytes");  // the input's content; "<fifo>" makes it a named pipe
     QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("message");   // a part of standard error
+    QTest::addColumn<QString>("message");  // a part of standard error
 
     const QString notRead = QString::fromUtf8("\nFehler!\n  Die Vokabeln konnten NICHT eingelesen werden.\n");
     QTest::newRow("a character outside Windows-1252")
-        << "liste.csv" << QByteArray("Haus;house\r\nStra\xC3\x9F" "e;street\r\nHimmel;\xE5\xA4\xA9\r\n") << "aus.lum"
+        << "liste.csv"
+        << QByteArray("Haus;house\r\nStra\xC3\x9F"
+                      "e;street\r\nHimmel;\xE5\xA4\xA9\r\n")
+        << "aus.lum"
         << QString::fromUtf8("Zeile 3 der Datei „%1“ enthält das Zeichen „天“ (U+5929), das der Zeichensatz "
-                             "Windows-1252 nicht kennt. Die Datei wurde nicht eingelesen.") + notRead;
+                             "Windows-1252 nicht kennt. Die Datei wurde nicht eingelesen.")
+               + notRead;
     QTest::newRow("an unclosed quote")
         << "liste.tsv" << QByteArray("Haus\thouse\n\"Baum\ttree\nBlatt\tleaf\n") << "aus.csv"
         << QString::fromUtf8("In Zeile 2 der Datei „%1“ beginnt eine Zelle mit einem Anführungszeichen, das nie "
-                             "geschlossen wird. Die Datei wurde nicht eingelesen.") + notRead;
+                             "geschlossen wird. Die Datei wurde nicht eingelesen.")
+               + notRead;
     QTest::newRow("a named pipe")
         << "pipe.csv" << QByteArray("<fifo>") << "aus.lum"
         << QString::fromUtf8("„%1“ ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe oder ein Gerät) und "
@@ -273,9 +278,8 @@ void tst_Kommandozeile::failuresWriteNothing_data()
                              << QString::fromUtf8("Die Datei „%1“ ist keine Textdatei (Zeile 2).");
     QTest::newRow("missing") << "fehlt.csv" << QByteArray() << "aus.lum"
                              << QString::fromUtf8("Die zu ladende Datei „%1“ existiert nicht.");
-    QTest::newRow("a broken compressed file")
-        << "kaputt.lum" << QByteArray("0123456789abcdef0123456789abcdef\r\nxyz") << "aus.csv"
-        << QString::fromUtf8("Fehler (@u_Fa0_2, LoadFromFile) !\n");
+    QTest::newRow("a broken compressed file") << "kaputt.lum" << QByteArray("0123456789abcdef0123456789abcdef\r\nxyz")
+                                              << "aus.csv" << QString::fromUtf8("Fehler (@u_Fa0_2, LoadFromFile) !\n");
 }
 
 void tst_Kommandozeile::failuresWriteNothing()
@@ -294,8 +298,8 @@ void tst_Kommandozeile::failuresWriteNothing()
             writeFile(in, bytes);
         if (oldOutput)
             writeFile(out, "alte Datei");
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                              QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         const Run run = runProgram({"--convert", in, out});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
@@ -324,8 +328,10 @@ void tst_Kommandozeile::listsFromElsewhere_data()
     // the word alone is left out and counted; the empty row is kept as the
     // editor's blank line after the 20 lines the entries before it take there
     const QString sheet = QString::fromLatin1(
-        "Wort|word/Haus|house|home/B\xE4r|bear/Stra\xDF" "e|street|road/\xC4rger|trouble, annoyance/"
-        "M\xFC" "he|effort/\"Zitat\"|\"quote\"/Semikolon; Komma|semicolon; comma/Euro \x80|euro/Ende|end/2x20|X");
+        "Wort|word/Haus|house|home/B\xE4r|bear/Stra\xDF"
+        "e|street|road/\xC4rger|trouble, annoyance/"
+        "M\xFC"
+        "he|effort/\"Zitat\"|\"quote\"/Semikolon; Komma|semicolon; comma/Euro \x80|euro/Ende|end/2x20|X");
     const QString oneLeftOut =
         QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  1 Zeilen ohne Übersetzung wurden übergangen.\n");
     QTest::newRow("sheet, ; Windows-1252") << "tabelle_semikolon_1252.csv" << sheet << oneLeftOut;

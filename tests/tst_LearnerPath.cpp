@@ -7,8 +7,9 @@
 // bytes are known.
 
 #include "app/DesktopServices.h"
-#include "app/u_Main.h"
 #include "app/uProgress.h"
+#include "app/u_Main.h"
+#include "app/u_Select.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "storage/MD5.h"
 #include "storage/uKompression.h"
@@ -16,16 +17,15 @@
 #include "support/Files.h"
 #include "support/WindowTesting.h"
 #include "training/widgets/u_List.h"
-#include "app/u_Select.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDate>
-#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,10 +268,10 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     const QString backup = work.filePath(QStringLiteral("sitzung.lum.backup"));
 
     // what the learner types, line by line (each line ends with Enter)
-    const QStringList lines{QStringLiteral("// Tiere"), QStringLiteral("Hund"), QStringLiteral(" dog"), QString(),
-                            QStringLiteral("Katze"), QStringLiteral(" cat"), QStringLiteral(" kitten"),
-                            QStringLiteral("Maus"), QStringLiteral(" mouse"), QString::fromUtf8("Bär"),
-                            QStringLiteral(" bear")};
+    const QStringList lines{
+        QStringLiteral("// Tiere"), QStringLiteral("Hund"),   QStringLiteral(" dog"),    QString(),
+        QStringLiteral("Katze"),    QStringLiteral(" cat"),   QStringLiteral(" kitten"), QStringLiteral("Maus"),
+        QStringLiteral(" mouse"),   QString::fromUtf8("Bär"), QStringLiteral(" bear")};
     // after merging the two files, with duplicate translations removed
     const std::map<QString, QString> translations{{QStringLiteral("Hund"), QStringLiteral("dog")},
                                                   {QStringLiteral("Katze"), QStringLiteral("cat, kitten")},
@@ -406,7 +406,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     });
 
     // --- the backup on its own list, trained through -------------------------
-    script.add("main window before the second list", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("l")); });
+    script.add("main window before the second list", mainWindow(),
+               [](QWidget* w) { typeText(w, QStringLiteral("l")); });
     script.add("list to empty", modal<TfrmList>(), [](QWidget* w) {
         auto* list = static_cast<TfrmList*>(w);
         QListWidget* entries = list->ListBox;
@@ -416,9 +417,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         typeText(list, QStringLiteral("e"));  // "&Entfernen"
     });
     for (int i = 0; i < 2; ++i) {
-        script.add("remove question", box(QStringLiteral("Wollen Sie die Datei wirklich löschen?")), [](QWidget* w) {
-            click(static_cast<QMessageBox*>(w)->button(QMessageBox::Yes));
-        });
+        script.add("remove question", box(QStringLiteral("Wollen Sie die Datei wirklich löschen?")),
+                   [](QWidget* w) { click(static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)); });
         script.add("list after a removal", modal<TfrmList>(), [i](QWidget* w) {
             auto* list = static_cast<TfrmList*>(w);
             QCOMPARE(list->ListBox->count(), 1 - i);
@@ -432,7 +432,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         QCOMPARE(list->ListBox->item(0)->text(), backup);
         type(list, Qt::Key_Escape);
     });
-    script.add("main window before the backup training", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("main window before the backup training", mainWindow(),
+               [](QWidget* w) { typeText(w, QStringLiteral("t")); });
     script.add("trainer choice again", modal<QDialog>(), [](QWidget* w) { type(w, Qt::Key_Return); });
     script.add("backup trainer", modal<TfrmTrain_a0_1_VnS>(), [&](QWidget* w) {
         auto* trainer = static_cast<TfrmTrain_a0_1_VnS*>(w);
@@ -456,7 +457,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         type(w, Qt::Key_Down);
         type(w, Qt::Key_Return);
     };
-    script.add("main window before the Karteikasten", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("main window before the Karteikasten", mainWindow(),
+               [](QWidget* w) { typeText(w, QStringLiteral("t")); });
     script.add("Karteikasten choice", modal<TfrmSelect>(), chooseKarteikasten);
     script.add("Karteikasten", modal<TfrmTrain_a0_1_Kartei>(), [&](QWidget* w) {
         auto* kartei = static_cast<TfrmTrain_a0_1_Kartei*>(w);
@@ -487,7 +489,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     script.add("Karteikasten after the Statistik", modal<TfrmTrain_a0_1_Kartei>(), [](QWidget* w) {
         typeText(w, QStringLiteral("a"));  // "&Abbrechen"
     });
-    script.add("main window before the second sitting", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("t")); });
+    script.add("main window before the second sitting", mainWindow(),
+               [](QWidget* w) { typeText(w, QStringLiteral("t")); });
     script.add("Karteikasten choice again", modal<TfrmSelect>(), chooseKarteikasten);
     script.add("Karteikasten with nothing due", modal<TfrmTrain_a0_1_Kartei>(), [](QWidget* w) {
         auto* kartei = static_cast<TfrmTrain_a0_1_Kartei*>(w);
@@ -496,7 +499,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
                  QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(inDreiTagen));
         type(kartei, Qt::Key_Escape);
     });
-    script.add("main window at the end", mainWindow(), [](QWidget* w) { typeText(w, QStringLiteral("e")); });  // "Be&enden"
+    script.add("main window at the end", mainWindow(),
+               [](QWidget* w) { typeText(w, QStringLiteral("e")); });  // "Be&enden"
 
     // the Karteikasten keeps its progress in the test's own data folder
     qputenv("XDG_DATA_HOME", QFile::encodeName(work.filePath(QStringLiteral("share"))));
@@ -509,12 +513,11 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     QCOMPARE(exitCode, 0);
 
     // the files, byte for byte
-    QCOMPARE(contentOf(ini), "[Info]\r\nAppName=Lum**:-)\r\nAppVersion=a0.1\r\nType=Fa0.1\r\nSum=" + plainSum(elementList) +
-                                 "\r\n[Data]\r\nLum=" + elementList + "\r\n");
+    QCOMPARE(contentOf(ini), "[Info]\r\nAppName=Lum**:-)\r\nAppVersion=a0.1\r\nType=Fa0.1\r\nSum="
+                                 + plainSum(elementList) + "\r\n[Data]\r\nLum=" + elementList + "\r\n");
     QCOMPARE(textFormOf(contentOf(lum)), textForm);
     QCOMPARE(wordsOf(textFormOf(contentOf(backup))), poolAtBackup);
-    QCOMPARE(QDir(work.path()).entryList(QDir::Files),
-             (QStringList{"sitzung.lum.backup", "tiere.ini", "tiere.lum"}));
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files), (QStringList{"sitzung.lum.backup", "tiere.ini", "tiere.lum"}));
 }
 
 QTEST_MAIN(tst_LearnerPath)

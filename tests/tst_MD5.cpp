@@ -55,16 +55,14 @@ void tst_MD5::knownDigests_data()
     QTest::newRow("empty") << QByteArray("") << QByteArray("d41d8cd98f00b204e9800998ecf8427e");
     QTest::newRow("a") << QByteArray("a") << QByteArray("0cc175b9c0f1b6a831c399e269772661");
     QTest::newRow("abc") << QByteArray("abc") << QByteArray("900150983cd24fb0d6963f7d28e17f72");
-    QTest::newRow("message digest")
-        << QByteArray("message digest") << QByteArray("f96b697d7cb7938d525a2f31aaf161d0");
+    QTest::newRow("message digest") << QByteArray("message digest") << QByteArray("f96b697d7cb7938d525a2f31aaf161d0");
     QTest::newRow("alphabet") << QByteArray("abcdefghijklmnopqrstuvwxyz")
                               << QByteArray("c3fcd3d76192e4007dfb496cca67e13b");
-    QTest::newRow("alphanumeric")
-        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
-        << QByteArray("d174ab98d277d9f5a5611c2c9f419d9f");
-    QTest::newRow("digits x 8")
-        << QByteArray("12345678901234567890123456789012345678901234567890123456789012345678901234567890")
-        << QByteArray("57edf4a22be3c955ac49da2e2107b67a");
+    QTest::newRow("alphanumeric") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+                                  << QByteArray("d174ab98d277d9f5a5611c2c9f419d9f");
+    QTest::newRow("digits x 8") << QByteArray(
+        "12345678901234567890123456789012345678901234567890123456789012345678901234567890")
+                                << QByteArray("57edf4a22be3c955ac49da2e2107b67a");
 
     // lengths around the padding boundary: 55 fits one block, 56 and up need a second
     QTest::newRow("55 a") << QByteArray(55, 'a') << QByteArray("ef1772b6dff9a122358552954ad0df65");
@@ -74,10 +72,8 @@ void tst_MD5::knownDigests_data()
     QTest::newRow("65 a") << QByteArray(65, 'a') << QByteArray("c743a45e0d2e6a95cb859adae0248435");
 
     // zero bytes are hashed like any other
-    QTest::newRow("zero bytes inside")
-        << QByteArray("a\0b\0\0c", 6) << QByteArray("9dda6c26e3a9d07b7c2eb984cf3b59e1");
-    QTest::newRow("all byte values") << QByteArray::fromStdString(longMessage())
-                                     << QByteArray(longMessageDigest);
+    QTest::newRow("zero bytes inside") << QByteArray("a\0b\0\0c", 6) << QByteArray("9dda6c26e3a9d07b7c2eb984cf3b59e1");
+    QTest::newRow("all byte values") << QByteArray::fromStdString(longMessage()) << QByteArray(longMessageDigest);
 }
 
 void tst_MD5::knownDigests()

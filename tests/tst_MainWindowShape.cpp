@@ -33,7 +33,7 @@ void tst_MainWindowShape::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         const QByteArray display = qgetenv("DISPLAY");
         const QByteArray reason = "needs a real X server (QT_QPA_PLATFORM=xcb); no X display could be opened"
-            + (display.isEmpty() ? QByteArray(", DISPLAY is not set") : " at DISPLAY=" + display);
+                                  + (display.isEmpty() ? QByteArray(", DISPLAY is not set") : " at DISPLAY=" + display);
         QSKIP(reason.constData());
     }
     // a backdrop that is not navy, so the corners can tell what shows there

@@ -69,7 +69,8 @@ void tst_QtFileDialogs::startFoldersAndNothingKept()
     using platform::FileDialogKind;
     QString startedIn;
     // a save in the folder it was given
-    QCOMPARE(Show({FileDialogKind::Save, a, {}}, startedIn, [](QFileDialog* d) { TypeName(d, QStringLiteral("liste.lum")); }),
+    QCOMPARE(Show({FileDialogKind::Save, a, {}}, startedIn,
+                  [](QFileDialog* d) { TypeName(d, QStringLiteral("liste.lum")); }),
              QStringList{QDir(a).filePath(QStringLiteral("liste.lum"))});
     QCOMPARE(startedIn, a);
     // no folder given: the home folder, not the last dialog's; this one moves
@@ -82,9 +83,9 @@ void tst_QtFileDialogs::startFoldersAndNothingKept()
     QVERIFY(Show({FileDialogKind::OpenMany, QString(), {}}, startedIn, [](QFileDialog* d) { d->reject(); }).isEmpty());
     QCOMPARE(startedIn, home->path());
     // a folder given that is gone
-    QVERIFY(Show({FileDialogKind::Save, work.filePath(QStringLiteral("weg")), {}}, startedIn,
-                 [](QFileDialog* d) { d->reject(); })
-                .isEmpty());
+    QVERIFY(Show({FileDialogKind::Save, work.filePath(QStringLiteral("weg")), {}}, startedIn, [](QFileDialog* d) {
+                d->reject();
+            }).isEmpty());
     QCOMPARE(startedIn, home->path());
 
     // nothing in the user's settings (~/.config/QtProject.conf) or anywhere

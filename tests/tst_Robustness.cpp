@@ -11,13 +11,13 @@
 #include "app/u_Main.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/FileIO.h"
-#include "platform/widgets/QtFileDialogs.h"
 #include "platform/Random.h"
+#include "platform/widgets/QtFileDialogs.h"
 #include "storage/uDialogs.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
-#include "support/FullDisk.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
@@ -77,10 +77,11 @@ const char* const kFa02List = "Fehler (@u_Fa0_2, LoadElementListFromFile) !";
 const char* const kFa01List = "Fehler (@u_Fa0_1, LoadElementListFromFile) !";
 const QString kNotRead = ErrorBox("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."));
 const QString kNotSaved = ErrorBox("Fehler!", QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."));
-const QString kSaved = describe(QStringLiteral("Hinweis."), QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
-                                MsgIcon::Information);
-const QString kLoaded = describe(QStringLiteral("Hinweis."), QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."),
-                                 MsgIcon::Information);
+const QString kSaved =
+    describe(QStringLiteral("Hinweis."), QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
+             MsgIcon::Information);
+const QString kLoaded = describe(QStringLiteral("Hinweis."),
+                                 QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."), MsgIcon::Information);
 
 const TStrArray2D kTiere{{"Hund", "dog"}, {"Katze", "cat", "puss"}};
 const TStrArray2D kHaus{{"Haus", "house"}, {"Baum", "tree"}};
@@ -276,7 +277,8 @@ void TypeOnX(QWidget* window, const QStringList& keys)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
-                  QStringList{QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->winId())} + keys);
+                  QStringList{QStringLiteral("key"), QStringLiteral("--window"), QString::number(window->winId())}
+                      + keys);
     QVERIFY2(xdotool.waitForFinished(10000) && xdotool.exitCode() == 0, "xdotool did not type");
     SyncWithServer(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
 }
@@ -434,9 +436,10 @@ void tst_Robustness::saveThatCannotBeWritten_data()
     QTest::newRow("folder without write access")
         << "read-only folder"
         << QStringList{describe(QStringLiteral("Speichern unter"),
-                                path("nur/kurs.lum") + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der "
-                                                                         "Ordner darf nicht beschrieben werden. Die "
-                                                                         "Vokabeln wurden nicht gespeichert."),
+                                path("nur/kurs.lum")
+                                    + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der "
+                                                        "Ordner darf nicht beschrieben werden. Die "
+                                                        "Vokabeln wurden nicht gespeichert."),
                                 MsgIcon::Warning)};
     QTest::newRow("disk full midway") << "write fault" << QStringList{kNotSaved};
     QTest::newRow("a named pipe as the target")
@@ -477,7 +480,7 @@ void tst_Robustness::saveThatCannotBeWritten()
 
     QCOMPARE(Boxes(boxes), expected);
     QCOMPARE(entriesOf(path("nur")), QStringList{"kurs.lum"});
-    struct stat status {};
+    struct stat status { };
     QCOMPARE(::lstat(QFile::encodeName(target).constData(), &status), 0);
     if (kind == "pipe")
         QVERIFY(S_ISFIFO(status.st_mode));
@@ -520,9 +523,10 @@ void tst_Robustness::saveDialogRefusesFolderWithoutWriteAccess()
     editor.ffnen1->trigger();
     ::chmod(QFile::encodeName(path("nur")).constData(), 0700);
 
-    QCOMPARE(refusal, path("nur/kurs") + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der Ordner darf "
-                                                            "nicht beschrieben werden. Bitte wählen Sie einen "
-                                                            "anderen Namen."));
+    QCOMPARE(refusal, path("nur/kurs")
+                          + QString::fromUtf8("\nDie Datei ist schreibgeschützt oder der Ordner darf "
+                                              "nicht beschrieben werden. Bitte wählen Sie einen "
+                                              "anderen Namen."));
     QVERIFY(stayed);
     QCOMPARE(entriesOf(path("nur")), QStringList());
     QCOMPARE(Boxes(boxes), QStringList());  // a cancelled save says nothing
@@ -683,8 +687,8 @@ void tst_Robustness::secondStartRefusedWhileASaveIsUnderWay()
             const QString box = WindowTitled(QString::fromLatin1(u_Main::LockName));
             second << (box.isEmpty() ? QStringLiteral("no refusal box") : QStringLiteral("refusal box"));
             if (!box.isEmpty())
-                QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box,
-                                                               QStringLiteral("key"), QStringLiteral("Return")});
+                QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                              box, QStringLiteral("key"), QStringLiteral("Return")});
             if (!program.waitForFinished(10000)) {
                 program.kill();
                 program.waitForFinished();
@@ -693,8 +697,8 @@ void tst_Robustness::secondStartRefusedWhileASaveIsUnderWay()
         });
         std::string name;
         TStrArray2D table = kTiere;
-        saved = uDialogs::SaveVocabularyAs(name, table, ".lum.backup",
-                                           QString::fromUtf8(uDialogs::SessionBackupFilter));
+        saved =
+            uDialogs::SaveVocabularyAs(name, table, ".lum.backup", QString::fromUtf8(uDialogs::SessionBackupFilter));
         starting.reset();
         frmMain->close();
     });
@@ -749,7 +753,9 @@ void tst_Robustness::twoHundredThousandEntriesThereAndBack()
     for (int i = 0; i < kEntries; ++i) {
         TStrArray row{"Wort" + std::to_string(i % (kEntries * 2 / 3))};
         for (int t = 0; t <= i % 3; ++t)
-            row.push_back("\xdc" "bersetzung " + std::to_string(i) + "-" + std::to_string(t));
+            row.push_back("\xdc"
+                          "bersetzung "
+                          + std::to_string(i) + "-" + std::to_string(t));
         cells += int(row.size());
         table.push_back(std::move(row));
     }

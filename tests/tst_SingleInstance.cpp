@@ -58,8 +58,7 @@ bool Make(Place place, const QString& path, const QString& linkTarget)
     case Place::OpenToOthers:
         return ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), 0777) == 0;
     case Place::LockFileTaken:
-        return ::mkdir(name.constData(), 0700) == 0
-            && QDir(path).mkdir(LockName + QStringLiteral(".lock"));
+        return ::mkdir(name.constData(), 0700) == 0 && QDir(path).mkdir(LockName + QStringLiteral(".lock"));
     }
     return false;
 }
@@ -113,7 +112,7 @@ void tst_SingleInstance::oneHolderAtATime()
     QVERIFY(first.Held());
     QCOMPARE(first.Folder(), runtime_.path());
     const QString file = runtime_.filePath(LockName + QStringLiteral(".lock"));
-    struct stat info {};
+    struct stat info { };
     QCOMPARE(::lstat(QFile::encodeName(file).constData(), &info), 0);
     QVERIFY(S_ISREG(info.st_mode));
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
@@ -166,7 +165,7 @@ void tst_SingleInstance::privateFolderWithoutRuntimeFolder()
     platform::SingleInstance lock;
     QVERIFY(lock.Acquire(LockName));
     QCOMPARE(lock.Folder(), folder);
-    struct stat info {};
+    struct stat info { };
     QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(info.st_mode & 0777, mode_t(0700));
@@ -178,9 +177,9 @@ void tst_SingleInstance::privateFolderWithoutRuntimeFolder()
 
 void tst_SingleInstance::unusableFolderIsPassedOver_data()
 {
-    QTest::addColumn<Place>("runtime");  // $XDG_RUNTIME_DIR
+    QTest::addColumn<Place>("runtime");        // $XDG_RUNTIME_DIR
     QTest::addColumn<Place>("privateFolder");  // lumerix-<uid> in $TMPDIR
-    QTest::addColumn<Place>("cache");  // lumerix-<uid> in $XDG_CACHE_HOME
+    QTest::addColumn<Place>("cache");          // lumerix-<uid> in $XDG_CACHE_HOME
     QTest::addColumn<Expect>("expected");
     QTest::newRow("runtime folder") << Place::Folder << Place::Absent << Place::Absent << Expect::Runtime;
     QTest::newRow("runtime folder missing") << Place::Absent << Place::Absent << Place::Absent << Expect::Private;
@@ -202,8 +201,7 @@ void tst_SingleInstance::unusableFolderIsPassedOver_data()
         << Place::Unset << Place::OpenToOthers << Place::Absent << Expect::Private;
     QTest::newRow("no lock file can be made in the private folder")
         << Place::Absent << Place::LockFileTaken << Place::Absent << Expect::Cache;
-    QTest::newRow("no usable folder, no cache folder")
-        << Place::File << Place::File << Place::Unset << Expect::Refused;
+    QTest::newRow("no usable folder, no cache folder") << Place::File << Place::File << Place::Unset << Expect::Refused;
     QTest::newRow("no usable folder, links in place of ours")
         << Place::File << Place::Link << Place::Link << Expect::Refused;
 }
@@ -249,13 +247,14 @@ void tst_SingleInstance::unusableFolderIsPassedOver()
         QVERIFY(lock.Acquire(LockName));
         const QString folder = folders[int(expected)];
         QCOMPARE(lock.Folder(), folder);
-        struct stat info {};
+        struct stat info { };
         QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
         QVERIFY(S_ISDIR(info.st_mode));
         if (expected != Expect::Runtime)
             QCOMPARE(info.st_mode & 0777, mode_t(0700));
         QCOMPARE(::lstat(QFile::encodeName(folder + QLatin1Char('/') + LockName + QStringLiteral(".lock")).constData(),
-                         &info), 0);
+                         &info),
+                 0);
         QVERIFY(S_ISREG(info.st_mode));
         // the fallback is as binding as the first folder: a second start with
         // the same surroundings is refused

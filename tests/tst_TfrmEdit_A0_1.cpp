@@ -35,9 +35,8 @@ using namespace platform;
 
 namespace {
 
-const QString kLoaded =
-    describe(QStringLiteral("Hinweis."), QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."),
-             MsgIcon::Information);
+const QString kLoaded = describe(QStringLiteral("Hinweis."),
+                                 QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."), MsgIcon::Information);
 const QString kSaved =
     describe(QStringLiteral("Hinweis."), QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
              MsgIcon::Information);
@@ -46,11 +45,11 @@ const QString kReserved = describe(
     QString::fromUtf8("Bitte entfernen Sie sämmtliche reservierten Zeichen aus ihrer Eingabe ([ : ], [ # ], [ ; ])."),
     MsgIcon::Error);
 const QString kNoVocabulary =
-    describe(QStringLiteral("Fehler!"), QString::fromUtf8("Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden."),
-             MsgIcon::Error);
-const QString kQuestion =
-    describe(QStringLiteral("Fehler!"), QString::fromUtf8("Es wurde Eine Vokabeln ohne Übersetzungen gefunden. Fortfahren?"),
-             MsgIcon::Information, MsgButtons::YesNo);
+    describe(QStringLiteral("Fehler!"),
+             QString::fromUtf8("Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden."), MsgIcon::Error);
+const QString kQuestion = describe(QStringLiteral("Fehler!"),
+                                   QString::fromUtf8("Es wurde Eine Vokabeln ohne Übersetzungen gefunden. Fortfahren?"),
+                                   MsgIcon::Information, MsgButtons::YesNo);
 const QString kForeign = describe(QStringLiteral("Fehler!"),
                                   QString::fromUtf8("Das markierte Zeichen kann in Vokabeldateien nicht gespeichert "
                                                     "werden. Bitte entfernen oder ersetzen Sie es."),
@@ -259,14 +258,30 @@ void tst_TfrmEdit_A0_1::typingColoursTheLine_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("typedAtStart");  // after Home
     QTest::addColumn<QString>("colour");
-    QTest::newRow("word") << "Haus" << "" << "red bold";
-    QTest::newRow("translation") << " house" << "" << "black";
-    QTest::newRow("comment") << "//Tiere" << "" << "blue";
-    QTest::newRow("space in front of a word") << "Haus" << " " << "black";
-    QTest::newRow("// in front of a word") << "Haus" << "//" << "blue";
-    QTest::newRow("// in front of a translation") << " house" << "//" << "blue";
-    QTest::newRow("space then // stays a translation") << "//x" << " " << "black";
-    QTest::newRow("tab in front of a word") << "Haus" << "\t" << "red bold";
+    QTest::newRow("word") << "Haus"
+                          << ""
+                          << "red bold";
+    QTest::newRow("translation") << " house"
+                                 << ""
+                                 << "black";
+    QTest::newRow("comment") << "//Tiere"
+                             << ""
+                             << "blue";
+    QTest::newRow("space in front of a word") << "Haus"
+                                              << " "
+                                              << "black";
+    QTest::newRow("// in front of a word") << "Haus"
+                                           << "//"
+                                           << "blue";
+    QTest::newRow("// in front of a translation") << " house"
+                                                  << "//"
+                                                  << "blue";
+    QTest::newRow("space then // stays a translation") << "//x"
+                                                       << " "
+                                                       << "black";
+    QTest::newRow("tab in front of a word") << "Haus"
+                                            << "\t"
+                                            << "red bold";
 }
 
 void tst_TfrmEdit_A0_1::typingColoursTheLine()
@@ -294,8 +309,9 @@ void tst_TfrmEdit_A0_1::coloursMatchTheWholeTextPassAfterEveryEdit()
     TfrmEdit_A0_1 editor;
     editor.rtxtLum->setPlainText(QStringLiteral("Haus\n house\n// Tiere\n\nBaum\n tree"));
     std::mt19937 random(99);
-    const QString pieces[] = {QStringLiteral(" "), QStringLiteral("/"), QStringLiteral("//"), QStringLiteral("\n"),
-                              QStringLiteral("x"), QStringLiteral("Wort\n Übersetzung\n"), QStringLiteral("\n//")};
+    const QString pieces[] = {QStringLiteral(" "),   QStringLiteral("/"), QStringLiteral("//"),
+                              QStringLiteral("\n"),  QStringLiteral("x"), QStringLiteral("Wort\n Übersetzung\n"),
+                              QStringLiteral("\n//")};
     QTextDocument* document = editor.rtxtLum->document();
     for (int step = 0; step < 400; ++step) {
         QTextCursor cursor(document);
@@ -444,9 +460,8 @@ void tst_TfrmEdit_A0_1::openThenCancelledOpen()
     editor.rtxtLum->document()->setModified(false);
     // while the file goes in, the label says so and the commands wait
     QStringList whileLoading;
-    connect(editor.rtxtLum->document(), &QTextDocument::contentsChanged, &editor, [&] {
-        whileLoading << editor.lblStatus->text() + (editor.Busy ? QStringLiteral(" busy") : QString());
-    });
+    connect(editor.rtxtLum->document(), &QTextDocument::contentsChanged, &editor,
+            [&] { whileLoading << editor.lblStatus->text() + (editor.Busy ? QStringLiteral(" busy") : QString()); });
     dialogs.answers << QStringList{file};
     editor.ffnen2->trigger();
 
@@ -524,8 +539,7 @@ void tst_TfrmEdit_A0_1::saveRefusals_data()
     QTest::newRow("translation before the first word")
         << "//c\n house\nHaus\n h" << none << QStringList{kTranslationFirst} << 4 << 10;
     QTest::newRow("Cyrillic letter") << QString::fromUtf8("Haus\n дом") << none << QStringList{kForeign} << 6 << 7;
-    QTest::newRow("emoji, both halves") << QString::fromUtf8("Haus\n x😀") << none << QStringList{kForeign} << 7
-                                        << 9;
+    QTest::newRow("emoji, both halves") << QString::fromUtf8("Haus\n x😀") << none << QStringList{kForeign} << 7 << 9;
     QTest::newRow("foreign character before a reserved one")
         << QString::fromUtf8("a:b\n\u2028x") << none << QStringList{kForeign} << 4 << 5;
 }
@@ -588,11 +602,10 @@ void tst_TfrmEdit_A0_1::savedTextWithWordsLeftOutStaysUnsaved_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("leftOut");
     QTest::addColumn<QString>("status");
-    QTest::newRow("last word without translations") << "Hund\n dog\nMaus" << 1
-                                                    << QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert");
+    QTest::newRow("last word without translations")
+        << "Hund\n dog\nMaus" << 1 << QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert");
     QTest::newRow("three words without translations")
-        << "Haus\nMaus\nHund\n dog\nKatze" << 3
-        << QString::fromUtf8("3 Wörter ohne Übersetzung nicht gespeichert");
+        << "Haus\nMaus\nHund\n dog\nKatze" << 3 << QString::fromUtf8("3 Wörter ohne Übersetzung nicht gespeichert");
     QTest::newRow("nothing left out") << "Hund\n dog" << 0 << QString();
 }
 
@@ -683,8 +696,8 @@ void tst_TfrmEdit_A0_1::saveAndReopen()
         // words, translations, comments and blank lines in any order that
         // gives every word a translation
         std::mt19937 random{unsigned(seed)};
-        const QString words[] = {QString::fromUtf8("Äpfel"), QStringLiteral("Haus"), QString::fromUtf8("Straße"),
-                                 QString::fromUtf8("„Zitat“"), QStringLiteral("1y2"), QString::fromUtf8("Preis €")};
+        const QString words[] = {QString::fromUtf8("Äpfel"),   QStringLiteral("Haus"), QString::fromUtf8("Straße"),
+                                 QString::fromUtf8("„Zitat“"), QStringLiteral("1y2"),  QString::fromUtf8("Preis €")};
         const QString translations[] = {QStringLiteral(" apple"), QString::fromUtf8(" café"), QStringLiteral(" street"),
                                         QString::fromUtf8(" ‘quote’"), QStringLiteral(" //not a comment")};
         const QString others[] = {QStringLiteral("// Kommentar  "), QStringLiteral("//"), QString(),

@@ -50,12 +50,15 @@ void tst_uAbout::labels_data()
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
     QTest::newRow("lblAusgabe") << "lblAusgabe"
-                                << "Was zum Henker hast du erwartet ? ...^^\nne, also ...:"
-                                << QRect(31, 16, 0, 0) << green << 13;
-    QTest::newRow("lblAppName") << "lblAppName" << "Lumerix" << QRect(8, 64, 321, 25) << red << 24;
-    QTest::newRow("lblAppVers") << "lblAppVers" << "Alpha 0.2.03" << QRect(8, 96, 321, 17) << green << 13;
-    QTest::newRow("lblBy") << "lblBy" << "Lumerix-Team\nkontakt@example.org\nwww.example.org"
-                           << QRect(7, 128, 322, 57) << red << 13;
+                                << "Was zum Henker hast du erwartet ? ...^^\nne, also ...:" << QRect(31, 16, 0, 0)
+                                << green << 13;
+    QTest::newRow("lblAppName") << "lblAppName"
+                                << "Lumerix" << QRect(8, 64, 321, 25) << red << 24;
+    QTest::newRow("lblAppVers") << "lblAppVers"
+                                << "Alpha 0.2.03" << QRect(8, 96, 321, 17) << green << 13;
+    QTest::newRow("lblBy") << "lblBy"
+                           << "Lumerix-Team\nkontakt@example.org\nwww.example.org" << QRect(7, 128, 322, 57) << red
+                           << 13;
 }
 
 void tst_uAbout::labels()

@@ -90,40 +90,66 @@ void tst_uDelimited::handWrittenFiles_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("counts");  // text of the count message, empty: none shown
 
-    QTest::newRow("German spreadsheet: ; and Windows-1252")
-        << QByteArray("Haus;house;home\r\nM\xE4" "dchen;girl\r\nStra\xDF" "e;street;\r\n;;\r\nGr\xFC\xDF" "e;;\r\n")
-        << TStrArray2D{{"Haus", "house", "home"},
-                       {"M\xE4" "dchen", "girl"},
-                       {"Stra\xDF" "e", "street"},
-                       {"2x7", "X"}}
-        << ";" << "1 Zeilen ohne Übersetzung wurden übergangen.";
+    QTest::newRow("German spreadsheet: ; and Windows-1252") << QByteArray("Haus;house;home\r\nM\xE4"
+                                                                          "dchen;girl\r\nStra\xDF"
+                                                                          "e;street;\r\n;;\r\nGr\xFC\xDF"
+                                                                          "e;;\r\n")
+                                                            << TStrArray2D{{"Haus", "house", "home"},
+                                                                           {"M\xE4"
+                                                                            "dchen",
+                                                                            "girl"},
+                                                                           {"Stra\xDF"
+                                                                            "e",
+                                                                            "street"},
+                                                                           {"2x7", "X"}}
+                                                            << ";"
+                                                            << "1 Zeilen ohne Übersetzung wurden übergangen.";
     QTest::newRow("UTF-8 export with BOM and ,")
-        << kBom + QByteArray("M\xC3\xA4" "dchen,girl\r\n\"Haus, das\",house\r\n\"Euro \xE2\x82\xAC\",\"\"\"quoted\"\"\"\r\n")
-        << TStrArray2D{{"M\xE4" "dchen", "girl"}, {"Haus, das", "house"}, {"Euro \x80", "\"quoted\""}} << ","
+        << kBom
+               + QByteArray("M\xC3\xA4"
+                            "dchen,girl\r\n\"Haus, das\",house\r\n\"Euro \xE2\x82\xAC\",\"\"\"quoted\"\"\"\r\n")
+        << TStrArray2D{{"M\xE4"
+                        "dchen",
+                        "girl"},
+                       {"Haus, das", "house"},
+                       {"Euro \x80", "\"quoted\""}}
+        << ","
         << "";
-    QTest::newRow("UTF-8 without BOM is UTF-8")
-        << QByteArray("Gr\xC3\xBC\xC3\x9F" "e;greeting\n") << TStrArray2D{{"Gr\xFC\xDF" "e", "greeting"}} << ";"
-        << "";
-    QTest::newRow("tab separated, LF line ends")
-        << QByteArray("Haus\thouse, home\nBaum\ttree\n") << TStrArray2D{{"Haus", "house, home"}, {"Baum", "tree"}}
-        << "\t" << "";
+    QTest::newRow("UTF-8 without BOM is UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                                              "e;greeting\n")
+                                                << TStrArray2D{{"Gr\xFC\xDF"
+                                                                "e",
+                                                                "greeting"}}
+                                                << ";"
+                                                << "";
+    QTest::newRow("tab separated, LF line ends") << QByteArray("Haus\thouse, home\nBaum\ttree\n")
+                                                 << TStrArray2D{{"Haus", "house, home"}, {"Baum", "tree"}} << "\t"
+                                                 << "";
     QTest::newRow("CR line ends, last line without one")
-        << QByteArray("a;b\rc;d") << TStrArray2D{{"a", "b"}, {"c", "d"}} << ";" << "";
+        << QByteArray("a;b\rc;d") << TStrArray2D{{"a", "b"}, {"c", "d"}} << ";"
+        << "";
     QTest::newRow("UTF-16 LE") << utf16(QString::fromUtf8("Bär\tbear\r\n"), true) << TStrArray2D{{"B\xE4r", "bear"}}
-                               << "\t" << "";
+                               << "\t"
+                               << "";
     QTest::newRow("UTF-16 BE") << utf16(QString::fromUtf8("Bär;bear\r\n"), false) << TStrArray2D{{"B\xE4r", "bear"}}
-                               << ";" << "";
+                               << ";"
+                               << "";
     QTest::newRow("export with header lines, HTML cells, a tags column")
         << QByteArray("#separator:Tab\n#html:true\n#notetype:Basic\n#tags column:3\n"
                       "Haus<br>das\thouse&nbsp;&amp; home<div>building</div>\ttag1\n"
                       "<b>M&auml;dchen</b>\t&#8222;girl&#x201C; &lt;f&gt; &euro; a < b &unknown;\t\n")
         << TStrArray2D{{"Haus das", "house & home building"},
-                       {"M\xE4" "dchen", "\x84girl\x93 <f> \x80 a < b &unknown;"}}
-        << "\t" << "";
+                       {"M\xE4"
+                        "dchen",
+                        "\x84girl\x93 <f> \x80 a < b &unknown;"}}
+        << "\t"
+        << "";
     QTest::newRow("without #html:true tags stay text")
-        << QByteArray("#separator:semicolon\n<b>a</b>;\"&amp;\"\n") << TStrArray2D{{"<b>a</b>", "&amp;"}} << ";" << "";
+        << QByteArray("#separator:semicolon\n<b>a</b>;\"&amp;\"\n") << TStrArray2D{{"<b>a</b>", "&amp;"}} << ";"
+        << "";
     QTest::newRow("separator named by its character, header keys in any case")
-        << QByteArray("#SEPARATOR:|\nHaus|house;home\n") << TStrArray2D{{"Haus", "house;home"}} << "|" << "";
+        << QByteArray("#SEPARATOR:|\nHaus|house;home\n") << TStrArray2D{{"Haus", "house;home"}} << "|"
+        << "";
     QTest::newRow("quoted cells over several lines")
         << QByteArray("\"Haus\r\nalt\";\"house\nold\rone\"\r\nBaum;tree\r\n")
         << TStrArray2D{{"Haus alt", "house old one"}, {"Baum", "tree"}} << ";"
@@ -133,16 +159,14 @@ void tst_uDelimited::handWrittenFiles_data()
         << TStrArray2D{{"Haus", " house ", "x\"y\""}} << ";"
         << "";
     QTest::newRow("empty cells skipped: the first non-empty cell is the word")
-        << QByteArray(";Haus;;house;\r\n") << TStrArray2D{{"Haus", "house"}} << ";" << "";
+        << QByteArray(";Haus;;house;\r\n") << TStrArray2D{{"Haus", "house"}} << ";"
+        << "";
     QTest::newRow("comment and blank lines become the editor's placeholder rows")
         << QByteArray("#// Tiere\r\nHund;dog;hound\r\n\r\n# Pflanzen\r\nBaum;tree\r\n#separator:tab\r\n")
-        << TStrArray2D{{"Hund", "dog", "hound"},
-                       {"Baum", "tree"},
-                       {"1x0", "// Tiere"},
-                       {"2x4", "X"},
-                       {"1x5", "// Pflanzen"},
-                       {"1x8", "//separator:tab"}}
-        << ";" << "";
+        << TStrArray2D{{"Hund", "dog", "hound"}, {"Baum", "tree"},          {"1x0", "// Tiere"}, {"2x4", "X"},
+                       {"1x5", "// Pflanzen"},   {"1x8", "//separator:tab"}}
+        << ";"
+        << "";
     QTest::newRow("rows left out are counted in one message")
         << QByteArray("Haus\r\n1x2;comment\r\nBaum;tree\r\nx;\r\n\"a\r\nb\";c\r\n")
         << TStrArray2D{{"Baum", "tree"}, {"a b", "c"}} << ";"
@@ -152,15 +176,20 @@ void tst_uDelimited::handWrittenFiles_data()
            "1 Zeilenumbrüche in Zellen wurden durch Leerzeichen ersetzt.";
     // the guess: the same number of at least two cells, ties to tab, ";", ","
     QTest::newRow("guess: ; and , both split alike, ; wins")
-        << QByteArray("a,b;c\r\nd,e;f\r\n") << TStrArray2D{{"a,b", "c"}, {"d,e", "f"}} << ";" << "";
+        << QByteArray("a,b;c\r\nd,e;f\r\n") << TStrArray2D{{"a,b", "c"}, {"d,e", "f"}} << ";"
+        << "";
     QTest::newRow("guess: only , splits alike")
-        << QByteArray("a,b;c\r\nd,e\r\n") << TStrArray2D{{"a", "b;c"}, {"d", "e"}} << "," << "";
+        << QByteArray("a,b;c\r\nd,e\r\n") << TStrArray2D{{"a", "b;c"}, {"d", "e"}} << ","
+        << "";
     QTest::newRow("guess: ragged rows, the one that always splits")
         << QByteArray("Haus;house;home\r\nBaum;tree, wood\r\n")
-        << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree, wood"}} << ";" << "";
+        << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree, wood"}} << ";"
+        << "";
     QTest::newRow("guess: separators inside quotes do not count")
-        << QByteArray("\"a;b\",c\r\n\"d;e;f\",g\r\n") << TStrArray2D{{"a;b", "c"}, {"d;e;f", "g"}} << "," << "";
-    QTest::newRow("empty file") << QByteArray() << TStrArray2D{} << ";" << "";
+        << QByteArray("\"a;b\",c\r\n\"d;e;f\",g\r\n") << TStrArray2D{{"a;b", "c"}, {"d;e;f", "g"}} << ","
+        << "";
+    QTest::newRow("empty file") << QByteArray() << TStrArray2D{} << ";"
+                                << "";
 }
 
 void tst_uDelimited::handWrittenFiles()
@@ -217,16 +246,14 @@ void tst_uDelimited::faults_data()
         QString::fromUtf8("Die Datei %1 ist keine Textdatei (Zeile %2). Sie wurde nicht eingelesen.");
     QTest::newRow("zero byte") << QByteArray("a;b\nc;d\0e\n", 10) << notText << 2
                                << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
-    QTest::newRow("UTF-16 without BOM has zero bytes")
-        << utf16(QStringLiteral("a;b\n"), true).mid(2) << notText << 1
-        << notTextText.arg(QStringLiteral("%1"), QStringLiteral("1"));
+    QTest::newRow("UTF-16 without BOM has zero bytes") << utf16(QStringLiteral("a;b\n"), true).mid(2) << notText << 1
+                                                       << notTextText.arg(QStringLiteral("%1"), QStringLiteral("1"));
     QTest::newRow("UTF-8 BOM over bytes that are no UTF-8")
         << kBom + QByteArray("a;b\nc;\xE4\n") << notText << 2
         << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
     const TStrArray2D lum{{"Haus", "house"}};
-    QTest::newRow("a compressed vocabulary file")
-        << QByteArray::fromStdString(u_Fa0_2::BuildContent(lum)) << notText << 2
-        << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+    QTest::newRow("a compressed vocabulary file") << QByteArray::fromStdString(u_Fa0_2::BuildContent(lum)) << notText
+                                                  << 2 << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
 }
 
 void tst_uDelimited::faults()
@@ -262,16 +289,23 @@ void tst_uDelimited::writer_data()
 
     QTest::newRow("entries, ;") << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}} << ";"
                                 << kBom + "Haus;house;home\r\nBaum;tree\r\n";
-    QTest::newRow("entries, tab") << TStrArray2D{{"Haus", "house; home"}} << "\t"
-                                  << kBom + "Haus\t\"house; home\"\r\n";
-    QTest::newRow("quoted where needed")
-        << TStrArray2D{{"#tag", " a", "b ", "x;y", "x,y", "x\ty", "say \"hi\"", "a#b"}} << ";"
-        << kBom + "\"#tag\";\" a\";\"b \";\"x;y\";\"x,y\";\"x\ty\";\"say \"\"hi\"\"\";a#b\r\n";
-    QTest::newRow("Windows-1252 becomes UTF-8")
-        << TStrArray2D{{"M\xE4" "dchen", "girl \x80 \x84", "\x81"}} << ";"
-        << kBom + "M\xC3\xA4" "dchen;girl \xE2\x82\xAC \xE2\x80\x9E;\xC2\x81\r\n";
+    QTest::newRow("entries, tab") << TStrArray2D{{"Haus", "house; home"}} << "\t" << kBom + "Haus\t\"house; home\"\r\n";
+    QTest::newRow("quoted where needed") << TStrArray2D{
+        {"#tag", " a", "b ", "x;y", "x,y", "x\ty", "say \"hi\"",
+         "a#b"}} << ";" << kBom + "\"#tag\";\" a\";\"b \";\"x;y\";\"x,y\";\"x\ty\";\"say \"\"hi\"\"\";a#b\r\n";
+    QTest::newRow("Windows-1252 becomes UTF-8") << TStrArray2D{{"M\xE4"
+                                                                "dchen",
+                                                                "girl \x80 \x84", "\x81"}}
+                                                << ";"
+                                                << kBom
+                                                       + "M\xC3\xA4"
+                                                         "dchen;girl \xE2\x82\xAC \xE2\x80\x9E;\xC2\x81\r\n";
     QTest::newRow("comment and blank lines where the editor shows them")
-        << TStrArray2D{{"Haus", "house"}, {"Baum", "tree", "wood"}, {"1x0", "// Tiere"}, {"2x3", "X"}, {"1x7", "// Ende"}}
+        << TStrArray2D{{"Haus", "house"},
+                       {"Baum", "tree", "wood"},
+                       {"1x0", "// Tiere"},
+                       {"2x3", "X"},
+                       {"1x7", "// Ende"}}
         << ";" << kBom + "#// Tiere\r\nHaus;house\r\n\r\nBaum;tree;wood\r\n#// Ende\r\n";
     QTest::newRow("a comment that looks like a header line")
         << TStrArray2D{{"1x0", "separator:tab"}, {"a", "b"}} << ";" << kBom + "#//separator:tab\r\na;b\r\n";
@@ -297,9 +331,12 @@ void tst_uDelimited::generatedTablesComeBack_data()
 {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("file");
-    QTest::newRow(";") << ";" << "list.csv";
-    QTest::newRow("tab") << "\t" << "list.tsv";
-    QTest::newRow(",") << "," << "";
+    QTest::newRow(";") << ";"
+                       << "list.csv";
+    QTest::newRow("tab") << "\t"
+                         << "list.tsv";
+    QTest::newRow(",") << ","
+                       << "";
 }
 
 void tst_uDelimited::generatedTablesComeBack()
@@ -351,8 +388,9 @@ void tst_uDelimited::editorTextComesBack_data()
     QTest::newRow("comments and blank lines between entries")
         << QByteArray("// Tiere\r\nHund\r\n dog\r\n hound\r\n\r\n// Pflanzen\r\nBaum\r\n tree\r\n\r\n\r\nEnde\r\n end")
         << QByteArray();
-    QTest::newRow("blank last line, umlauts and quotes")
-        << QByteArray("M\xE4" "dchen\r\n girl\r\n \"miss\"\r\n\r\n") << QByteArray();
+    QTest::newRow("blank last line, umlauts and quotes") << QByteArray("M\xE4"
+                                                                       "dchen\r\n girl\r\n \"miss\"\r\n\r\n")
+                                                         << QByteArray();
     QTest::newRow("only vocabulary") << QByteArray("a\r\n b\r\nc\r\n d") << QByteArray();
     // a line of a table cannot hold a line inside an entry: it follows the entry
     QTest::newRow("comment between a word and its translations")

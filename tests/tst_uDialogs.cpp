@@ -6,19 +6,19 @@
 #include "platform/MessageBoxes.h"
 #include "storage/uDelimited.h"
 #include "storage/uDialogs.h"
+#include "storage/uVokabeldatei.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
-#include "storage/uVokabeldatei.h"
 #include "support/CountingProgress.h"
-#include "support/KernelLimits.h"
 #include "support/Files.h"
+#include "support/KernelLimits.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QtTest>
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -44,21 +44,23 @@ private:
     CountingProgress& progress_;
 };
 
-const QString kSaved = QStringLiteral("Box ") + describe(QStringLiteral("Hinweis."),
-                                                         QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
-                                                         MsgIcon::Information);
-const QString kNotSaved = QStringLiteral("Box ") + describe(QStringLiteral("Fehler!"),
-                                                            QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."),
-                                                            MsgIcon::Error);
-const QString kNotRead = QStringLiteral("Box ") + describe(QStringLiteral("Fehler!"),
-                                                           QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."),
-                                                           MsgIcon::Error);
+const QString kSaved =
+    QStringLiteral("Box ")
+    + describe(QStringLiteral("Hinweis."), QString::fromUtf8("Die Vokabeln wurden erfolgreich gespeichert."),
+               MsgIcon::Information);
+const QString kNotSaved =
+    QStringLiteral("Box ")
+    + describe(QStringLiteral("Fehler!"), QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."),
+               MsgIcon::Error);
+const QString kNotRead = QStringLiteral("Box ")
+                         + describe(QStringLiteral("Fehler!"),
+                                    QString::fromUtf8("Die Vokabeln konnten NICHT eingelesen werden."), MsgIcon::Error);
 
 QStringList steps(const char* title, const QStringList& middle)
 {
     return QStringList{QStringLiteral("Restart"), QStringLiteral("SetMaximum(3)"),
-                       QStringLiteral("SetTitle(%1)").arg(QString::fromUtf8(title)), QStringLiteral("SetShown(true)")} +
-           middle + QStringList{QStringLiteral("SetShown(false)")};
+                       QStringLiteral("SetTitle(%1)").arg(QString::fromUtf8(title)), QStringLiteral("SetShown(true)")}
+           + middle + QStringList{QStringLiteral("SetShown(false)")};
 }
 
 const QStringList kThree{QStringLiteral("Advance"), QStringLiteral("Advance"), QStringLiteral("Advance")};
@@ -106,13 +108,20 @@ void tst_uDialogs::extension_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("plain") << "/a/b.lum" << ".lum";
-    QTest::newRow("two dots") << "kurs.lum.backup" << ".backup";
-    QTest::newRow("capitals kept") << "x.INI" << ".INI";
-    QTest::newRow("none") << "/a/kurs" << "";
-    QTest::newRow("backslash after the dot") << "a.b\\c" << "";
-    QTest::newRow("colon after the dot") << "a.b:c" << "";
-    QTest::newRow("dot alone at the end") << "a." << ".";
+    QTest::newRow("plain") << "/a/b.lum"
+                           << ".lum";
+    QTest::newRow("two dots") << "kurs.lum.backup"
+                              << ".backup";
+    QTest::newRow("capitals kept") << "x.INI"
+                                   << ".INI";
+    QTest::newRow("none") << "/a/kurs"
+                          << "";
+    QTest::newRow("backslash after the dot") << "a.b\\c"
+                                             << "";
+    QTest::newRow("colon after the dot") << "a.b:c"
+                                         << "";
+    QTest::newRow("dot alone at the end") << "a."
+                                          << ".";
 }
 
 void tst_uDialogs::extension()
@@ -150,7 +159,7 @@ void tst_uDialogs::formatByName()
 
 void tst_uDialogs::saveNameAndFormat_data()
 {
-    QTest::addColumn<bool>("backup");    // the trainer's session backup, else the editor's save
+    QTest::addColumn<bool>("backup");  // the trainer's session backup, else the editor's save
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("format");  // uVokabeldatei::Format the file is written in
@@ -158,18 +167,30 @@ void tst_uDialogs::saveNameAndFormat_data()
     const int ini = int(uVokabeldatei::Format::Ini);
     const int lum = int(uVokabeldatei::Format::Compressed);
     const int csv = int(uVokabeldatei::Format::Delimited);
-    QTest::newRow("foo") << false << "foo" << "foo.lum" << lum;
-    QTest::newRow("foo.ini") << false << "foo.ini" << "foo.ini" << ini;
-    QTest::newRow("foo.txt") << false << "foo.txt" << "foo.txt.lum" << lum;
-    QTest::newRow("foo.LUM") << false << "foo.LUM" << "foo.LUM.lum" << lum;
-    QTest::newRow("foo.backup") << false << "foo.backup" << "foo.backup" << lum;
-    QTest::newRow("foo.csv") << false << "foo.csv" << "foo.csv" << csv;
-    QTest::newRow("foo.tsv") << false << "foo.tsv" << "foo.tsv" << csv;
-    QTest::newRow("foo.CSV") << false << "foo.CSV" << "foo.CSV.lum" << lum;
-    QTest::newRow("kurs (backup)") << true << "kurs" << "kurs.lum.backup" << lum;
-    QTest::newRow("kurs.lum (backup)") << true << "kurs.lum" << "kurs.lum" << lum;
-    QTest::newRow("kurs.ini (backup)") << true << "kurs.ini" << "kurs.ini" << ini;
-    QTest::newRow("kurs.csv (backup)") << true << "kurs.csv" << "kurs.csv" << csv;
+    QTest::newRow("foo") << false << "foo"
+                         << "foo.lum" << lum;
+    QTest::newRow("foo.ini") << false << "foo.ini"
+                             << "foo.ini" << ini;
+    QTest::newRow("foo.txt") << false << "foo.txt"
+                             << "foo.txt.lum" << lum;
+    QTest::newRow("foo.LUM") << false << "foo.LUM"
+                             << "foo.LUM.lum" << lum;
+    QTest::newRow("foo.backup") << false << "foo.backup"
+                                << "foo.backup" << lum;
+    QTest::newRow("foo.csv") << false << "foo.csv"
+                             << "foo.csv" << csv;
+    QTest::newRow("foo.tsv") << false << "foo.tsv"
+                             << "foo.tsv" << csv;
+    QTest::newRow("foo.CSV") << false << "foo.CSV"
+                             << "foo.CSV.lum" << lum;
+    QTest::newRow("kurs (backup)") << true << "kurs"
+                                   << "kurs.lum.backup" << lum;
+    QTest::newRow("kurs.lum (backup)") << true << "kurs.lum"
+                                       << "kurs.lum" << lum;
+    QTest::newRow("kurs.ini (backup)") << true << "kurs.ini"
+                                       << "kurs.ini" << ini;
+    QTest::newRow("kurs.csv (backup)") << true << "kurs.csv"
+                                       << "kurs.csv" << csv;
 }
 
 void tst_uDialogs::saveNameAndFormat()
@@ -188,7 +209,8 @@ void tst_uDialogs::saveNameAndFormat()
     std::string name = backup ? std::string() : nameOf(dir.path());
     bool saved = true;
     if (backup)
-        saved = uDialogs::SaveVocabularyAs(name, table, ".lum.backup", QString::fromUtf8(uDialogs::SessionBackupFilter));
+        saved =
+            uDialogs::SaveVocabularyAs(name, table, ".lum.backup", QString::fromUtf8(uDialogs::SessionBackupFilter));
     else
         uDialogs::SaveVocabulary(name, table, ".lum");
 
@@ -213,9 +235,15 @@ void tst_uDialogs::saveNameAndFormat()
     TStrArray2D back;
     const std::string file = nameOf(dir.filePath(written));
     switch (uVokabeldatei::Format(format)) {
-    case uVokabeldatei::Format::Ini: QVERIFY(u_Fa0_1::LoadFile(file, back)); break;
-    case uVokabeldatei::Format::Delimited: QVERIFY(uDelimited::LoadFromFile(file, back)); break;
-    case uVokabeldatei::Format::Compressed: QVERIFY(u_Fa0_2::LoadFromFile(file, back)); break;
+    case uVokabeldatei::Format::Ini:
+        QVERIFY(u_Fa0_1::LoadFile(file, back));
+        break;
+    case uVokabeldatei::Format::Delimited:
+        QVERIFY(uDelimited::LoadFromFile(file, back));
+        break;
+    case uVokabeldatei::Format::Compressed:
+        QVERIFY(u_Fa0_2::LoadFromFile(file, back));
+        break;
     }
     QCOMPARE(back, kTable);
 }
@@ -240,10 +268,19 @@ void tst_uDialogs::cancelTouchesNothing()
     TStrArray files{"kept"};
     bool result = true;
     switch (operation) {
-    case 0: result = uDialogs::SelectFiles(name, files); break;
-    case 1: result = uDialogs::OpenVocabulary(name, table); break;
-    case 2: uDialogs::SaveVocabulary(name, table, ".lum"); result = false; break;
-    case 3: result = uDialogs::SaveVocabularyAs(name, table, ".lum.backup", uDialogs::SessionBackupFilter); break;
+    case 0:
+        result = uDialogs::SelectFiles(name, files);
+        break;
+    case 1:
+        result = uDialogs::OpenVocabulary(name, table);
+        break;
+    case 2:
+        uDialogs::SaveVocabulary(name, table, ".lum");
+        result = false;
+        break;
+    case 3:
+        result = uDialogs::SaveVocabularyAs(name, table, ".lum.backup", uDialogs::SessionBackupFilter);
+        break;
     }
     QVERIFY(!result);
     QVERIFY(name.empty());
@@ -267,19 +304,21 @@ void tst_uDialogs::failedSaveAddsClosingMessage()
     TStrArray2D table = kTable;
     QVERIFY(!uDialogs::SaveVocabularyAs(name, table, ".lum", uDialogs::SessionBackupFilter));
     QVERIFY(name.empty());
-    const QString formatBox = QStringLiteral("Box ") +
-                              describe(QStringLiteral("Fehler (@u_Fa0_2, Save2File) !"),
-                                       QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."),
-                                       MsgIcon::Error);
-    QCOMPARE(progress.log, steps("Vokabeln werden geschrieben...",
-                                 QStringList{QStringLiteral("Advance"), QStringLiteral("Advance"), formatBox,
-                                             QStringLiteral("Advance"), kNotSaved}));
+    const QString formatBox =
+        QStringLiteral("Box ")
+        + describe(QStringLiteral("Fehler (@u_Fa0_2, Save2File) !"),
+                   QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."),
+                   MsgIcon::Error);
+    QCOMPARE(progress.log,
+             steps("Vokabeln werden geschrieben...", QStringList{QStringLiteral("Advance"), QStringLiteral("Advance"),
+                                                                 formatBox, QStringLiteral("Advance"), kNotSaved}));
 }
 
 void tst_uDialogs::selectFilesKeepsEveryNameWhole()
 {
     ScriptedFileDialogs dialogs;
-    const QStringList chosen{QStringLiteral("/k/a.lum"), QStringLiteral("/k/b;c.ini"), QStringLiteral("/k/c.lum.backup")};
+    const QStringList chosen{QStringLiteral("/k/a.lum"), QStringLiteral("/k/b;c.ini"),
+                             QStringLiteral("/k/c.lum.backup")};
     dialogs.answers << chosen;
     std::string name;
     TStrArray files;
@@ -287,10 +326,11 @@ void tst_uDialogs::selectFilesKeepsEveryNameWhole()
     QCOMPARE(name, std::string("/k/a.lum;/k/b;c.ini;/k/c.lum.backup;"));
     QCOMPARE(files, (TStrArray{"/k/a.lum", "/k/b;c.ini", "/k/c.lum.backup"}));
     QCOMPARE(int(dialogs.requests[0].kind), int(FileDialogKind::OpenMany));
-    QCOMPARE(filterLines(dialogs.requests[0]), (QStringList{QStringLiteral("Lum-Dateien (*.lum, *.ini)|*.lum;*.ini"),
-                                   QStringLiteral("Lum-Backup-Dateien (*.lum.backup)|*.lum.backup"),
-                                   QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt"),
-                                   QStringLiteral("Alle Dateien (*.*)|*.*")}));
+    QCOMPARE(filterLines(dialogs.requests[0]),
+             (QStringList{QStringLiteral("Lum-Dateien (*.lum, *.ini)|*.lum;*.ini"),
+                          QStringLiteral("Lum-Backup-Dateien (*.lum.backup)|*.lum.backup"),
+                          QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt"),
+                          QStringLiteral("Alle Dateien (*.*)|*.*")}));
 }
 
 void tst_uDialogs::openReadsByExtension_data()
@@ -331,9 +371,15 @@ void tst_uDialogs::openReadsByExtension()
         ScriptedMessageBoxes quiet;
         CountingProgress quietProgress;
         switch (uVokabeldatei::Format(format)) {
-        case uVokabeldatei::Format::Ini: QVERIFY(u_Fa0_1::Save2File(nameOf(path), kTable)); break;
-        case uVokabeldatei::Format::Delimited: QVERIFY(uDelimited::Save2File(nameOf(path), kTable)); break;
-        case uVokabeldatei::Format::Compressed: QVERIFY(u_Fa0_2::Save2File(nameOf(path), kTable)); break;
+        case uVokabeldatei::Format::Ini:
+            QVERIFY(u_Fa0_1::Save2File(nameOf(path), kTable));
+            break;
+        case uVokabeldatei::Format::Delimited:
+            QVERIFY(uDelimited::Save2File(nameOf(path), kTable));
+            break;
+        case uVokabeldatei::Format::Compressed:
+            QVERIFY(u_Fa0_2::Save2File(nameOf(path), kTable));
+            break;
         }
     }
     ScriptedFileDialogs dialogs;
@@ -355,9 +401,10 @@ void tst_uDialogs::openReadsByExtension()
     }
     QCOMPARE(int(dialogs.requests[0].kind), int(FileDialogKind::OpenOne));
     QCOMPARE(dialogs.requests[0].startFolder, dir.path());
-    QCOMPARE(filterLines(dialogs.requests[0]), (QStringList{QStringLiteral("Lum-Dateien (*.lum, *.ini)|*.lum;*.ini"),
-                                   QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt"),
-                                   QStringLiteral("Alle Dateien (*.*)|*.*")}));
+    QCOMPARE(filterLines(dialogs.requests[0]),
+             (QStringList{QStringLiteral("Lum-Dateien (*.lum, *.ini)|*.lum;*.ini"),
+                          QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt"),
+                          QStringLiteral("Alle Dateien (*.*)|*.*")}));
 }
 
 void tst_uDialogs::extendedNameThatExistsIsAskedAbout_data()
@@ -385,8 +432,8 @@ void tst_uDialogs::extendedNameThatExistsIsAskedAbout()
     QVERIFY(!boxes.shown.isEmpty());
     QCOMPARE(describe(boxes.shown[0]),
              describe(QStringLiteral("Speichern unter"),
-                      old + QString::fromUtf8(" existiert bereits.\nMöchten Sie die Datei ersetzen?"), MsgIcon::Question,
-                      MsgButtons::YesNo));
+                      old + QString::fromUtf8(" existiert bereits.\nMöchten Sie die Datei ersetzen?"),
+                      MsgIcon::Question, MsgButtons::YesNo));
     QCOMPARE(int(boxes.shown[0].defaultButton), int(MsgAnswer::No));
     if (yes) {
         QCOMPARE(QString::fromStdString(name), old);
@@ -406,14 +453,18 @@ void tst_uDialogs::saveRefusedByTheKernelIsReported_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QStringList>("formatBoxes");
     QTest::newRow("INI format past a file-size limit")
-        << "size limit" << "kurs.ini" << "kurs.ini"
+        << "size limit"
+        << "kurs.ini"
+        << "kurs.ini"
         << QStringList{describe(QStringLiteral("Fehler (@u_Fa0_1, Save2File) !"),
                                 QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."),
                                 MsgIcon::Error)};
-    QTest::newRow("compressed format past a file-size limit")
-        << "size limit" << "kurs.lum" << "kurs.lum" << QStringList();
-    QTest::newRow("session backup on a full file system")
-        << "full" << "kurs.lum.backup" << "kurs.lum.backup" << QStringList();
+    QTest::newRow("compressed format past a file-size limit") << "size limit"
+                                                              << "kurs.lum"
+                                                              << "kurs.lum" << QStringList();
+    QTest::newRow("session backup on a full file system") << "full"
+                                                          << "kurs.lum.backup"
+                                                          << "kurs.lum.backup" << QStringList();
 }
 
 // A save the kernel refuses (EFBIG, ENOSPC) is told as a failure, never as
@@ -454,8 +505,8 @@ void tst_uDialogs::saveRefusedByTheKernelIsReported()
     const QStringList expected =
         QStringList{"not saved", "", limit == "full" ? "filler, " + written : written, QString::fromLatin1(old)}
         + formatBoxes
-        + QStringList{describe(QStringLiteral("Fehler!"), QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."),
-                               MsgIcon::Error)};
+        + QStringList{describe(QStringLiteral("Fehler!"),
+                               QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."), MsgIcon::Error)};
     QCOMPARE(QString::fromUtf8(report).split(QLatin1Char('\n')), expected);
 }
 
@@ -571,7 +622,8 @@ void tst_uDialogs::realReplacementCharacterInAName()
     ScriptedFileDialogs dialogs;
     CountingProgress progress;
     ScriptedMessageBoxes boxes;
-    dialogs.answers << QStringList{real} << QStringList{dir.filePath(QStringLiteral("neu") + QChar::ReplacementCharacter)};
+    dialogs.answers << QStringList{real}
+                    << QStringList{dir.filePath(QStringLiteral("neu") + QChar::ReplacementCharacter)};
     std::string name;
     TStrArray2D table;
     QVERIFY(uDialogs::OpenVocabulary(name, table));
@@ -610,12 +662,13 @@ void tst_uDialogs::selectFilesKeepsTheReadableNames()
     QCOMPARE(files, (TStrArray{nameOf(readable), nameOf(real)}));
     QCOMPARE(name, nameOf(readable) + ';' + nameOf(real) + ';');
     QCOMPARE(boxes.shown.size(), 1);
-    QCOMPARE(describe(boxes.shown[0]),
-             describe(QStringLiteral("Fehler!"),
-                                  unreadable.shown() + QString::fromUtf8(
-                                      "\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die das Programm "
-                                      "nicht lesen kann. Sie wurde nicht übernommen; bitte benennen Sie sie um."),
-                                  MsgIcon::Error));
+    QCOMPARE(
+        describe(boxes.shown[0]),
+        describe(QStringLiteral("Fehler!"),
+                 unreadable.shown()
+                     + QString::fromUtf8("\nDer Name dieser Datei oder ihres Ordners enthält Zeichen, die das Programm "
+                                         "nicht lesen kann. Sie wurde nicht übernommen; bitte benennen Sie sie um."),
+                 MsgIcon::Error));
 
     // none left: as if cancelled
     boxes.shown.clear();
@@ -624,13 +677,14 @@ void tst_uDialogs::selectFilesKeepsTheReadableNames()
     QVERIFY(!uDialogs::SelectFiles(name, files));
     QVERIFY(name.empty() && files.empty());
     QCOMPARE(boxes.shown.size(), 1);
-    QCOMPARE(describe(boxes.shown[0]),
-             describe(QStringLiteral("Fehler!"),
-                                  unreadable.shown() + '\n' + unreadableFolder.shown("/x.lum") + QString::fromUtf8(
-                                      "\nDie Namen dieser Dateien oder ihrer Ordner enthalten Zeichen, die das "
-                                      "Programm nicht lesen kann. Sie wurden nicht übernommen; bitte benennen Sie "
-                                      "sie um."),
-                                  MsgIcon::Error));
+    QCOMPARE(
+        describe(boxes.shown[0]),
+        describe(QStringLiteral("Fehler!"),
+                 unreadable.shown() + '\n' + unreadableFolder.shown("/x.lum")
+                     + QString::fromUtf8("\nDie Namen dieser Dateien oder ihrer Ordner enthalten Zeichen, die das "
+                                         "Programm nicht lesen kann. Sie wurden nicht übernommen; bitte benennen Sie "
+                                         "sie um."),
+                 MsgIcon::Error));
 }
 
 QTEST_GUILESS_MAIN(tst_uDialogs)

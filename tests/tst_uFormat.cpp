@@ -1,5 +1,5 @@
-#include "training/uFormat.h"
 #include "reference/uFormat_Plain.h"
+#include "training/uFormat.h"
 
 #include "platform/FileIO.h"
 #include "storage/u_Fa0_1.h"
@@ -59,20 +59,20 @@ QByteArray optionNames(int bits)
 
 struct Profile {
     int maxRows = 40;
-    int words = 6;             // distinct base words
+    int words = 6;              // distinct base words
     bool caseVariants = false;  // words that differ only in letter case
     int placeholderPercent = 0;
     int oneCellPercent = 0;
     int noCellPercent = 0;
-    int emptyPercent = 0;      // empty words and translations
+    int emptyPercent = 0;  // empty words and translations
     int maxTranslations = 3;
-    int translations = 6;      // distinct translations
-    bool anyBytes = false;     // translations of arbitrary bytes, zero included
+    int translations = 6;   // distinct translations
+    bool anyBytes = false;  // translations of arbitrary bytes, zero included
 };
 
 class Generator {
 public:
-    Generator(const Profile& p, unsigned seed) : p_(p), rng_(seed) {}
+    Generator(const Profile& p, unsigned seed) : p_(p), rng_(seed) { }
 
     TStrArray2D Table()
     {
@@ -166,8 +166,8 @@ QString missing(const QString& file)
                     QString::fromUtf8("Die zu ladene Datei (<dir>/%1) existiert nich.").arg(file), MsgIcon::Error);
 }
 
-const QString kNothingLoaded =
-    describe(QString::fromUtf8("Fehler!"), QString::fromUtf8("Es konnten keine Vokabeln geladen werden."), MsgIcon::Error);
+const QString kNothingLoaded = describe(QString::fromUtf8("Fehler!"),
+                                        QString::fromUtf8("Es konnten keine Vokabeln geladen werden."), MsgIcon::Error);
 
 const TStrArray2D kOldTable{{"alt", "old"}};
 
@@ -254,12 +254,12 @@ void tst_uFormat::mergeExamples_data()
     QTest::newRow("merge order follows the moves")
         << table("a,1/a,2/b,x/a,3/c,y/a,4") << 1 << table("a,1,2,4,3/c,y/b,x");
     QTest::newRow("word alone merges nothing") << table("a,1/a/b,2") << 1 << table("a,1/b,2");
-    QTest::newRow("words differing in case stay apart") << table("Haus,a/haus,b/Haus,c") << 1 << table("Haus,a,c/haus,b");
+    QTest::newRow("words differing in case stay apart")
+        << table("Haus,a/haus,b/Haus,c") << 1 << table("Haus,a,c/haus,b");
     QTest::newRow("empty words merge") << table(",a/b,c/,d") << 1 << table(",a,d/b,c");
 
     // "1x" or "2x" exactly, in the first two places of the word; no cell at all is no entry
-    QTest::newRow("placeholder rows")
-        << table("1x1,c/a,b/2x3,X/1X,c/2xy/12x/1/<>/2x") << 0 << table("1/a,b/12x/1X,c");
+    QTest::newRow("placeholder rows") << table("1x1,c/a,b/2x3,X/1X,c/2xy/12x/1/<>/2x") << 0 << table("1/a,b/12x/1X,c");
     QTest::newRow("only placeholders") << table("1x1,Kommentar/2x2,X") << 7 << table("-");
     QTest::newRow("empty table") << table("-") << 7 << table("-");
 }
@@ -326,7 +326,8 @@ void tst_uFormat::fastMergeGivesThePlainScansTable()
             TStrArray2D fast = table;
             uFormat::MergeEntries(fast, optionsOf(bits));
             if (fast != plain) {
-                qWarning("seed %u, options %s, table:\n%s", seed, optionNames(bits).constData(), dump(table).constData());
+                qWarning("seed %u, options %s, table:\n%s", seed, optionNames(bits).constData(),
+                         dump(table).constData());
                 QCOMPARE(dump(fast), dump(plain));
             }
         }
@@ -340,7 +341,8 @@ void tst_uFormat::duplicateNames_data()
     // the later name of an equal pair goes, the last name taking its place
     QTest::newRow("moves") << names("p,q,p,r,s") << names("p,q,s,r");
     QTest::newRow("three times") << names("a,b,a,c,a") << names("a,b,c");
-    QTest::newRow("case and dots count") << names("/d/a.lum,/d/A.lum,/d/./a.lum,/d/a.lum") << names("/d/a.lum,/d/A.lum,/d/./a.lum");
+    QTest::newRow("case and dots count") << names("/d/a.lum,/d/A.lum,/d/./a.lum,/d/a.lum")
+                                         << names("/d/a.lum,/d/A.lum,/d/./a.lum");
     QTest::newRow("all equal") << names("x,x,x") << names("x");
     QTest::newRow("empty") << names("") << names("");
 }
@@ -384,9 +386,8 @@ void tst_uFormat::buildTrainingSet_data()
     QTest::newRow("both formats, everything merged")
         << QStringList{"a.lum", "b.ini"} << 7 << true << table("Haus,home,house/Baum,tree/Katze,cat") << 2
         << QStringList();
-    QTest::newRow("no option")
-        << QStringList{"a.lum", "b.ini"} << 0 << true << table("Haus,house/Baum,tree/Katze,cat/Haus,house,home") << 2
-        << QStringList();
+    QTest::newRow("no option") << QStringList{"a.lum", "b.ini"} << 0 << true
+                               << table("Haus,house/Baum,tree/Katze,cat/Haus,house,home") << 2 << QStringList();
     QTest::newRow("a file listed twice is read once")
         << QStringList{"a.lum", "b.ini", "a.lum"} << 1 << true << table("Haus,house,house,home/Baum,tree/Katze,cat")
         << 2 << QStringList();
@@ -395,15 +396,14 @@ void tst_uFormat::buildTrainingSet_data()
         << QStringList();
     QTest::newRow(".INI is the compressed format")
         << QStringList{"c.INI", "d.INI"} << 0 << true << table("Hund,dog") << 2 << QStringList{damaged("d.INI")};
-    QTest::newRow("placeholders only")
-        << QStringList{"nur.lum"} << 7 << false << table("-") << 1 << QStringList{kNothingLoaded};
+    QTest::newRow("placeholders only") << QStringList{"nur.lum"} << 7 << false << table("-") << 1
+                                       << QStringList{kNothingLoaded};
     QTest::newRow("bad files reported, the others read")
         << QStringList{"fehlt.lum", "ordner.lum", "a.lum", "rohr.lum", "kaputt.lum", "c.INI"} << 1 << true
         << table("Haus,house/Baum,tree/Hund,dog") << 6
         << QStringList{missing("fehlt.lum"), missing("ordner.lum"), missing("rohr.lum"), damaged("kaputt.lum")};
-    QTest::newRow("nothing readable")
-        << QStringList{"fehlt.lum", "rohr.lum"} << 7 << false << table("-") << 2
-        << QStringList{missing("fehlt.lum"), missing("rohr.lum"), kNothingLoaded};
+    QTest::newRow("nothing readable") << QStringList{"fehlt.lum", "rohr.lum"} << 7 << false << table("-") << 2
+                                      << QStringList{missing("fehlt.lum"), missing("rohr.lum"), kNothingLoaded};
 }
 
 void tst_uFormat::buildTrainingSet()
@@ -453,9 +453,9 @@ void tst_uFormat::tableStaysEmptyWhileFilesAreRead()
         ~Watcher() override { platform::SetProgress(nullptr); }
         bool SetMaximum(int) override { return true; }
         void Advance() override { sizes << int(table_.size()); }
-        void Restart() override {}
-        void SetShown(bool) override {}
-        void SetTitle(const QString&) override {}
+        void Restart() override { }
+        void SetShown(bool) override { }
+        void SetTitle(const QString&) override { }
         QList<int> sizes;
 
     private:

@@ -93,8 +93,8 @@ void tst_uKarteikasten::cardsOfASet()
 void tst_uKarteikasten::sittingAsksTheDueCardsInRandomOrder()
 {
     // cards 0, 2, 3, 5 are due (new, today, overdue, new); 1 and 4 later
-    const std::vector<Stand> staende{Neu(kHeute), bekannt(2, 1), bekannt(3, 0), bekannt(5, -9), bekannt(4, 14),
-                                     Neu(kHeute)};
+    const std::vector<Stand> staende{Neu(kHeute),    bekannt(2, 1),  bekannt(3, 0),
+                                     bekannt(5, -9), bekannt(4, 14), Neu(kHeute)};
     std::set<std::vector<std::size_t>> orders;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 random(seed);
@@ -155,9 +155,8 @@ void tst_uKarteikasten::nothingDueNamesTheNextDay()
 
 void tst_uKarteikasten::statistics()
 {
-    const std::vector<Stand> staende{Neu(kHeute),     Neu(kHeute),     bekannt(1, 0),  bekannt(2, -3),
-                                     bekannt(2, 1),   bekannt(3, 7),   bekannt(4, 13), bekannt(5, 14),
-                                     bekannt(5, 30)};
+    const std::vector<Stand> staende{Neu(kHeute),   Neu(kHeute),    bekannt(1, 0),  bekannt(2, -3), bekannt(2, 1),
+                                     bekannt(3, 7), bekannt(4, 13), bekannt(5, 14), bekannt(5, 30)};
     const Statistik s = Auswerten(staende, kHeute);
     QCOMPARE(s.karten, std::size_t(9));
     QCOMPARE(s.neu, std::size_t(2));

@@ -25,7 +25,6 @@ std::string Hex(const char* hex)
     return Bytes(QByteArray::fromHex(QByteArray(hex).replace('|', ' ')));
 }
 
-
 // Generated texts ----------------------------------------------------------
 
 std::string RandomBytes(std::mt19937& rng, std::size_t n, unsigned alphabet)
@@ -40,8 +39,8 @@ std::string RandomBytes(std::mt19937& rng, std::size_t n, unsigned alphabet)
 // lines with CR LF, words drawn with repetition from a small vocabulary.
 std::string VocabularyText(std::mt19937& rng, std::size_t n)
 {
-    static const char* syllables[] = { "ha", "us", "ba", "um", "ge", "hen", "the", "to", "sch", "ei", "ung", "er", "in",
-        "\xE4r", "st", "tr", "ee", "ck", "lich", "o" };
+    static const char* syllables[] = {"ha",  "us", "ba", "um",    "ge", "hen", "the", "to", "sch",  "ei",
+                                      "ung", "er", "in", "\xE4r", "st", "tr",  "ee",  "ck", "lich", "o"};
     std::vector<std::string> words;
     for (int i = 0; i < 300; ++i) {
         std::string w;

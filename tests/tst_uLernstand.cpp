@@ -4,9 +4,9 @@
 #include "support/StandText.h"
 #include "support/TableText.h"
 
-#include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QtTest>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -152,11 +152,20 @@ void tst_uLernstand::roundTrip()
 void tst_uLernstand::questionsAreBytes()
 {
     ScriptedMessageBoxes boxes;
-    const TStrArray2D set{{"Haus"}, {"haus"}, {"Stra\xdf" "e"}, {std::string("a\0b", 3)}, {""}, {"a"}};
+    const TStrArray2D set{{"Haus"},
+                          {"haus"},
+                          {"Stra\xdf"
+                           "e"},
+                          {std::string("a\0b", 3)},
+                          {""},
+                          {"a"}};
     {
         Lernstand lernstand(datei());
         QVERIFY(lernstand.Speichern(Richtung::Hin, "haus", bekannt(2, 3)));
-        QVERIFY(lernstand.Speichern(Richtung::Hin, "Stra\xdf" "e", bekannt(3, 7)));
+        QVERIFY(lernstand.Speichern(Richtung::Hin,
+                                    "Stra\xdf"
+                                    "e",
+                                    bekannt(3, 7)));
         QVERIFY(lernstand.Speichern(Richtung::Hin, std::string_view("a\0b", 3), bekannt(4, 14)));
         QVERIFY(lernstand.Speichern(Richtung::Hin, "", bekannt(5, 30)));
     }
@@ -254,8 +263,8 @@ void tst_uLernstand::damagedFileIsKeptAside()
     const platform::MessageRequest& box = boxes.shown[0];
     QCOMPARE(box.caption, QStringLiteral("Lernstand"));
     QCOMPARE(box.icon, platform::MsgIcon::Warning);
-    QVERIFY2(box.text.contains(QString::fromUtf8("beschädigt")) && box.text.contains(datei()) &&
-                 box.text.contains(lernstand.Aufbewahrt()),
+    QVERIFY2(box.text.contains(QString::fromUtf8("beschädigt")) && box.text.contains(datei())
+                 && box.text.contains(lernstand.Aufbewahrt()),
              qPrintable(box.text));
 
     QVERIFY(QRegularExpression(QStringLiteral("^\\Q%1\\E\\.beschaedigt-\\d{8}-\\d{6}$").arg(datei()))
@@ -298,8 +307,8 @@ void tst_uLernstand::unwritableFolderKeepsNothing()
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].caption, QStringLiteral("Lernstand"));
     QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Warning);
-    QVERIFY2(boxes.shown[0].text.contains(QFileInfo(datei()).absolutePath()) &&
-                 boxes.shown[0].text.contains(QString::fromUtf8("nicht gespeichert")),
+    QVERIFY2(boxes.shown[0].text.contains(QFileInfo(datei()).absolutePath())
+                 && boxes.shown[0].text.contains(QString::fromUtf8("nicht gespeichert")),
              qPrintable(boxes.shown[0].text));
 
     QVERIFY(!lernstand.Speichern(Richtung::Hin, "Wort0", bekannt(2, 3)));

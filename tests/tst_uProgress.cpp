@@ -49,8 +49,8 @@ xcb_window_t TransientForOnX(const QWindow* window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11->connection();
-    const xcb_get_property_cookie_t cookie = xcb_get_property(
-        connection, 0, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()),
+                                                              XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     if (!reply || xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t))
@@ -187,12 +187,24 @@ void tst_uProgress::eventProcessing()
     EventProbe probe;
     const bool delivered = probe.delivers([&] {
         switch (operation) {
-        case 0: form.SetMaximum(10); break;
-        case 1: form.SetTitle(QStringLiteral("Speichere ...")); break;
-        case 2: form.Restart(); break;
-        case 3: form.SetShown(true); break;
-        case 4: form.SetShown(false); break;
-        case 5: form.Advance(); break;
+        case 0:
+            form.SetMaximum(10);
+            break;
+        case 1:
+            form.SetTitle(QStringLiteral("Speichere ..."));
+            break;
+        case 2:
+            form.Restart();
+            break;
+        case 3:
+            form.SetShown(true);
+            break;
+        case 4:
+            form.SetShown(false);
+            break;
+        case 5:
+            form.Advance();
+            break;
         }
     });
     QCOMPARE(delivered, processes);

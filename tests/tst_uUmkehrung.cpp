@@ -1,5 +1,5 @@
-#include "training/uUmkehrung.h"
 #include "reference/uFormat_Plain.h"
+#include "training/uUmkehrung.h"
 
 #include "support/TableText.h"
 
@@ -48,8 +48,7 @@ void tst_uUmkehrung::examples_data()
 
     // a translation of two words becomes one card with both as answers
     QTest::newRow("merged") << table("Haus,house,home/Heim,home") << 1 << table("house,Haus/home,Haus,Heim");
-    QTest::newRow("not merged") << table("Haus,house,home/Heim,home") << 0
-                                << table("house,Haus/home,Haus/home,Heim");
+    QTest::newRow("not merged") << table("Haus,house,home/Heim,home") << 0 << table("house,Haus/home,Haus/home,Heim");
     // a word merged with itself (the same file twice) answers twice unless de-duplicated
     QTest::newRow("answers twice") << table("Haus,house/Haus,house") << 1 << table("house,Haus,Haus");
     QTest::newRow("answers once") << table("Haus,house/Haus,house") << 3 << table("house,Haus");
@@ -57,8 +56,8 @@ void tst_uUmkehrung::examples_data()
     // the moves of the merging as the training set has them
     QTest::newRow("merge order follows the moves")
         << table("1,a/2,a/x,b/3,a/y,c/4,a") << 1 << table("a,1,2,4,3/c,y/b,x");
-    QTest::newRow("translations differing in case stay apart") << table("Haus,House/haus,house") << 7
-                                                               << table("House,Haus/house,haus");
+    QTest::newRow("translations differing in case stay apart")
+        << table("Haus,House/haus,house") << 7 << table("House,Haus/house,haus");
     // nothing to ask: an empty translation, a word without translations
     QTest::newRow("empty translation asks nothing") << table("Haus,,house,") << 7 << table("house,Haus");
     QTest::newRow("word alone") << table("Haus") << 7 << table("-");

@@ -132,8 +132,7 @@ void tst_u_Edit_a0_1::textToArray_data()
     row("last word alone, No", "Haus\n house\nBaum", "n", O::Abandoned, 0, {}, 1);
     row("only a word, Yes", "Haus\n// c", "y", O::NoVocabulary, 0, {}, 1);
 
-    row("spaces-only line is an empty translation", "Haus\n   \n house", "", O::Table, 0, {{"Haus", "", "house"}},
-        0);
+    row("spaces-only line is an empty translation", "Haus\n   \n house", "", O::Table, 0, {{"Haus", "", "house"}}, 0);
     row("tab line is a word, tabs trimmed", "Haus\n house\n\tBaum\t\n tree", "", O::Table, 0,
         {{"Haus", "house"}, {"Baum", "tree"}}, 0);
     row("space then // is a translation", "Haus\n //x", "", O::Table, 0, {{"Haus", "//x"}}, 0);
@@ -150,8 +149,8 @@ void tst_u_Edit_a0_1::textToArray_data()
     // placeholders after a dropped word count the lines of the saved text
     row("dropped word moves the later lines up", "//a\nHaus\n//b\n\nBaum\n tree\n//c", "y", O::Table, 0,
         {{"Baum", "tree"}, {"1x0", "//a"}, {"1x1", "//b"}, {"2x2", "X"}, {"1x5", "//c"}}, 1);
-    row("dropped last word moves the lines after it", "A\n a\nB\n//c\n", "y", O::Table, 0,
-        {{"A", "a"}, {"1x2", "//c"}}, 1);
+    row("dropped last word moves the lines after it", "A\n a\nB\n//c\n", "y", O::Table, 0, {{"A", "a"}, {"1x2", "//c"}},
+        1);
 
     // a translation with no word to belong to is refused at its line
     row("translation in the first line", " house\nHaus\n x", "", O::TranslationFirst, 1, {}, 0);
@@ -187,13 +186,12 @@ void tst_u_Edit_a0_1::arrayToText_data()
     row("empty table", {}, "");
     row("one row", {{"Haus", "house", "home"}}, "Haus\n house\n home");
     row("row without translations", {{"Haus"}, {"Baum", "tree"}}, "Haus\nBaum\n tree");
-    row("placeholders alone, where their numbers allow", {{"1x0", "//a"}, {"2x1", "X"}, {"1x5", "//far"}},
-        "//a\n");
+    row("placeholders alone, where their numbers allow", {{"1x0", "//a"}, {"2x1", "X"}, {"1x5", "//far"}}, "//a\n");
     row("blank last line ends the text with a line break", {{"Haus", "h"}, {"2x2", "X"}}, "Haus\n h\n");
     row("number past the end is left out", {{"Haus", "h"}, {"1x3", "//c"}}, "Haus\n h");
     row("negative number is left out", {{"1x-1", "//neg"}, {"Haus", "h"}}, "Haus\n h");
-    row("huge numbers are left out", {{"1x99999999999999999999999", "//big"}, {"2x-99999999999999999999", "X"}, {"A", "a"}},
-        "A\n a");
+    row("huge numbers are left out",
+        {{"1x99999999999999999999999", "//big"}, {"2x-99999999999999999999", "X"}, {"A", "a"}}, "A\n a");
     row("leading zeros", {{"A", "a"}, {"1x001", "//c"}}, "A\n//c\n a");
     // a word that looks like a placeholder row is taken for one; the removal
     // moves the last row into its place
@@ -207,7 +205,8 @@ void tst_u_Edit_a0_1::arrayToText_data()
     // equal numbers: each goes in front of the line that has its number, so
     // the one noted later stands first
     row("equal numbers", {{"Haus", "h"}, {"1x1", "//a"}, {"1x1", "//b"}}, "Haus\n//b\n//a\n h");
-    row("equal numbers, then the next number", {{"A", "a", "b", "c", "d"}, {"1x3", "//A"}, {"1x3", "//B"}, {"1x4", "//C"}},
+    row("equal numbers, then the next number",
+        {{"A", "a", "b", "c", "d"}, {"1x3", "//A"}, {"1x3", "//B"}, {"1x4", "//C"}},
         "A\n a\n b\n//B\n//C\n//A\n c\n d");
 }
 
@@ -224,8 +223,7 @@ void tst_u_Edit_a0_1::tenLinesInEveryOrder()
 {
     std::vector<TStrArray> placeholders{{"1x0", "// Tiere"}, {"2x3", "X"}, {"2x6", "X"}, {"1x7", "// Pflanzen"}};
     std::sort(placeholders.begin(), placeholders.end());
-    const std::string expected =
-        crlf("// Tiere\nHund\n dog\n\nKatze\n cat\n\n// Pflanzen\nBaum\n tree");
+    const std::string expected = crlf("// Tiere\nHund\n dog\n\nKatze\n cat\n\n// Pflanzen\nBaum\n tree");
     int orders = 0;
     do {
         TStrArray2D table{{"Hund", "dog"}, {"Katze", "cat"}, {"Baum", "tree"}};
@@ -253,7 +251,8 @@ void tst_u_Edit_a0_1::fastMatchesPlainOnGeneratedTables()
     // placeholder rows anywhere in the table, with numbers in and out of
     // range, repeated, negative and not numbers at all
     std::mt19937 random(20240611);
-    const char* const numbers[] = {"0", "1", "2", "3", "5", "8", "13", "40", "-1", "x", "", "07", "99999999999999999999"};
+    const char* const numbers[] = {
+        "0", "1", "2", "3", "5", "8", "13", "40", "-1", "x", "", "07", "99999999999999999999"};
     for (int round = 0; round < 3000; ++round) {
         TStrArray2D table;
         const int rows = int(random() % 12);
@@ -284,8 +283,8 @@ void tst_u_Edit_a0_1::generatedTextsComeBackLineForLine()
     // their places in the text without them (word lines trimmed, translation
     // lines as a space and the trimmed translation).
     std::mt19937 random(7);
-    const char* const lines[] = {"Haus", "  Baum\t", "\tTisch", "\xC4pfel", " house", "   tree  ", " ",
-                                 "// Kommentar  ", "//", "", "", "\x01Stuhl"};
+    const char* const lines[] = {"Haus", "  Baum\t",       "\tTisch", "\xC4pfel", " house", "   tree  ",
+                                 " ",    "// Kommentar  ", "//",      "",         "",       "\x01Stuhl"};
     const auto trim = [](const std::string& s) {
         std::size_t b = 0, e = s.size();
         while (b < e && static_cast<unsigned char>(s[b]) <= 32)
@@ -328,9 +327,7 @@ void tst_u_Edit_a0_1::generatedTextsComeBackLineForLine()
                 continue;
             }
             words += kinds[i] == Word;
-            kept.push_back(kinds[i] == Word ? trim(text[i])
-                           : kinds[i] == Translation ? " " + trim(text[i])
-                                                      : text[i]);
+            kept.push_back(kinds[i] == Word ? trim(text[i]) : kinds[i] == Translation ? " " + trim(text[i]) : text[i]);
         }
 
         std::string joined, expected;

@@ -2,8 +2,8 @@
 
 #include "platform/FileIO.h"
 #include "support/CountingProgress.h"
-#include "support/FullDisk.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -23,19 +23,19 @@ const QString kCaptionLoad = QString::fromUtf8("Fehler (@u_Fa0_1, LoadFile) !");
 const QString kEmpty = describe(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."), MsgIcon::Error);
 const QString kCannotDelete = describe(
     kCaptionSave, QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."), MsgIcon::Error);
-const QString kUnknown =
-    describe(kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), MsgIcon::Error);
+const QString kUnknown = describe(
+    kCaptionSave, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."), MsgIcon::Error);
 const QString kMissing =
     describe(kCaptionList, QString::fromUtf8("Die zu ladene Datei (<file>) existiert nich."), MsgIcon::Error);
-const QString kDamaged = describe(
-    kCaptionList,
-    QString::fromUtf8("Die Datei (<file>) konnte nicht geladen werden, da ihr Format beschädigt scheint."),
-    MsgIcon::Error);
-const QString kQuestion = describe(
-    QString::fromUtf8("Fehlende Signatur!"),
-    QString::fromUtf8("Die von Ihnen gewählte Datei \"<file>\" enthält keine Signatur. Achtung: Es ist nicht "
-                      "sichergestellt, dass das Format der Daten korrekt ist. Trotzdem fortfahren?"),
-    MsgIcon::Warning, MsgButtons::YesNo);
+const QString kDamaged =
+    describe(kCaptionList,
+             QString::fromUtf8("Die Datei (<file>) konnte nicht geladen werden, da ihr Format beschädigt scheint."),
+             MsgIcon::Error);
+const QString kQuestion =
+    describe(QString::fromUtf8("Fehlende Signatur!"),
+             QString::fromUtf8("Die von Ihnen gewählte Datei \"<file>\" enthält keine Signatur. Achtung: Es ist nicht "
+                               "sichergestellt, dass das Format der Daten korrekt ist. Trotzdem fortfahren?"),
+             MsgIcon::Warning, MsgButtons::YesNo);
 const QString kNoRows = describe(
     kCaptionLoad, QString::fromUtf8("Die ElementListe konnte nicht in ein Array umgewandelt werden."), MsgIcon::Error);
 
@@ -145,8 +145,7 @@ void tst_u_Fa0_1::calcSum_data()
     QTest::newRow("empty text has no sum") << QByteArray() << QByteArray("");
     QTest::newRow("a:b#;") << QByteArray("a:b#;") << QByteArray("3768");
     QTest::newRow("two rows") << QByteArray("Haus:house#home#;Baum:tree#;") << QByteArray("142068");
-    QTest::newRow("3314 a: above the threshold, nothing follows")
-        << QByteArray(3314, 'a') << QByteArray("2131266540");
+    QTest::newRow("3314 a: above the threshold, nothing follows") << QByteArray(3314, 'a') << QByteArray("2131266540");
     QTest::newRow("3315 a: reset before the last byte") << QByteArray(3315, 'a') << QByteArray("1286220");
     QTest::newRow("20000 bytes 255: wraps, negative never reset")
         << QByteArray(20000, char(255)) << QByteArray("-1371951512");
@@ -199,14 +198,14 @@ void tst_u_Fa0_1::elementListToArray_data()
     QTest::newRow("empty last translation lost") << QByteArray("a:x##;") << "a,x" << QByteArray();
     QTest::newRow("only the first colon separates") << QByteArray("a:b:c#;") << "a,b:c" << QByteArray();
     QTest::newRow("entry ends only at #;") << QByteArray("a#b:c#;") << "a#b,c" << QByteArray();
-    QTest::newRow("incomplete row replaced by the last")
-        << QByteArray("a:#;b:x#;c:y#;") << "c,y/b,x" << QByteArray();
+    QTest::newRow("incomplete row replaced by the last") << QByteArray("a:#;b:x#;c:y#;") << "c,y/b,x" << QByteArray();
     QTest::newRow("text after the last #; ignored") << QByteArray("a:b#;Haus:;") << "a,b" << QByteArray("Haus:;");
     QTest::newRow("a word alone runs into the next entry")
         << QByteArray("Haus:;Baum:tree#;") << "Haus,;Baum:tree" << QByteArray();
     QTest::newRow("entry without colon dropped") << QByteArray("ab#;c:d#;") << "c,d" << QByteArray();
-    QTest::newRow("control characters and blanks at both ends")
-        << QByteArray("\r\n \t\x01" "a:b#;\x1f \r\n") << "a,b" << QByteArray();
+    QTest::newRow("control characters and blanks at both ends") << QByteArray("\r\n \t\x01"
+                                                                              "a:b#;\x1f \r\n")
+                                                                << "a,b" << QByteArray();
     QTest::newRow("no end mark at all") << QByteArray("a:b#c#d") << "-" << QByteArray("a:b#c#d");
 }
 
@@ -231,12 +230,12 @@ void tst_u_Fa0_1::writesTheSevenLines()
 
     QVERIFY(u_Fa0_1::Save2File(nameOf(file), table(QStringLiteral("a,b"))));
     QCOMPARE(contentOf(file), QByteArray("[Info]\r\n"
-                                        "AppName=Lum**:-)\r\n"
-                                        "AppVersion=a0.1\r\n"
-                                        "Type=Fa0.1\r\n"
-                                        "Sum=3768\r\n"
-                                        "[Data]\r\n"
-                                        "Lum=a:b#;\r\n"));
+                                         "AppName=Lum**:-)\r\n"
+                                         "AppVersion=a0.1\r\n"
+                                         "Type=Fa0.1\r\n"
+                                         "Sum=3768\r\n"
+                                         "[Data]\r\n"
+                                         "Lum=a:b#;\r\n"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"ab.ini"});
 
     TStrArray2D back;
@@ -310,8 +309,8 @@ void tst_u_Fa0_1::loadsFiles_data()
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QStringList>("expectedBoxes");  // each question is answered Yes
 
-    QTest::newRow("checksummed") << iniFile("142068", "Haus:house#home#;Baum:tree#;")
-                                 << "Haus,house,home/Baum,tree" << QStringList{};
+    QTest::newRow("checksummed") << iniFile("142068", "Haus:house#home#;Baum:tree#;") << "Haus,house,home/Baum,tree"
+                                 << QStringList{};
     QTest::newRow("Sum unknown, Yes") << iniFile("unknown", "a:b#;") << "a,b" << QStringList{kQuestion};
     QTest::newRow("Sum line missing, Yes") << iniFile(QByteArray(), "a:b#;") << "a,b" << QStringList{kQuestion};
     QTest::newRow("older file with a word alone")
@@ -362,10 +361,10 @@ void tst_u_Fa0_1::loadFailures_data()
     QTest::newRow("NUL inside the list, checksum of the text before it")
         << iniFile("3768", QByteArray("a:b#;\0x:y#;", 11)) << yes << QStringList{kDamaged};
     QTest::newRow("no checksum, No") << iniFile(QByteArray(), "a:b#;") << no << QStringList{kQuestion};
-    QTest::newRow("no checksum, Yes, empty list") << iniFile("unknown", "") << yes
-                                                  << (QStringList{kQuestion, kDamaged});
-    QTest::newRow("no checksum, Yes, Lum missing") << iniFile("unknown", QByteArray()) << yes
-                                                   << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("no checksum, Yes, empty list")
+        << iniFile("unknown", "") << yes << (QStringList{kQuestion, kDamaged});
+    QTest::newRow("no checksum, Yes, Lum missing")
+        << iniFile("unknown", QByteArray()) << yes << (QStringList{kQuestion, kDamaged});
     QTest::newRow("other INI file, Yes") << QByteArray("[Settings]\r\nSize=3\r\n") << yes
                                          << (QStringList{kQuestion, kDamaged});
     QTest::newRow("empty file, Yes") << QByteArray("") << yes << (QStringList{kQuestion, kDamaged});
@@ -376,8 +375,8 @@ void tst_u_Fa0_1::loadFailures_data()
         c = char(random());
     QTest::newRow("binary garbage, Yes") << garbage << yes << (QStringList{kQuestion, kDamaged});
     QTest::newRow("list yields no row") << iniFile(sumOf(":b#;"), ":b#;") << yes << QStringList{kNoRows};
-    QTest::newRow("no checksum, Yes, list yields no row") << iniFile("", "Haus:;Baum:;") << yes
-                                                          << (QStringList{kQuestion, kNoRows});
+    QTest::newRow("no checksum, Yes, list yields no row")
+        << iniFile("", "Haus:;Baum:;") << yes << (QStringList{kQuestion, kNoRows});
 }
 
 void tst_u_Fa0_1::loadFailures()
@@ -437,19 +436,31 @@ void tst_u_Fa0_1::saveFailures_data()
     QTest::addColumn<int>("writeFault");  // bytes before the disk is "full"; -1 none
     QTest::addColumn<QString>("expectedBox");
 
-    QTest::newRow("empty table") << "-" << "old.ini" << -1 << kEmpty;
-    QTest::newRow("only words without translation") << "Haus/Baum" << "old.ini" << -1 << kEmpty;
-    QTest::newRow("disk full at once") << "a,b" << "old.ini" << 0 << kUnknown;
-    QTest::newRow("disk full in the middle") << "a,b" << "old.ini" << 40 << kUnknown;
-    QTest::newRow("target is a folder") << "a,b" << "folder.ini" << -1 << kCannotDelete;
-    QTest::newRow("folder does not exist") << "a,b" << "nowhere/new.ini" << -1 << kUnknown;
+    QTest::newRow("empty table") << "-"
+                                 << "old.ini" << -1 << kEmpty;
+    QTest::newRow("only words without translation") << "Haus/Baum"
+                                                    << "old.ini" << -1 << kEmpty;
+    QTest::newRow("disk full at once") << "a,b"
+                                       << "old.ini" << 0 << kUnknown;
+    QTest::newRow("disk full in the middle") << "a,b"
+                                             << "old.ini" << 40 << kUnknown;
+    QTest::newRow("target is a folder") << "a,b"
+                                        << "folder.ini" << -1 << kCannotDelete;
+    QTest::newRow("folder does not exist") << "a,b"
+                                           << "nowhere/new.ini" << -1 << kUnknown;
     // entries that would read back as other entries: nothing is written
-    QTest::newRow("colon in a word") << "a,b/Uhr: 12,clock" << "old.ini" << -1 << notReadBack("Uhr: 12");
-    QTest::newRow("hash at the end of a translation") << "C#,language#/a,b" << "old.ini" << -1 << notReadBack("C#");
-    QTest::newRow("entry end inside a translation") << "a,b/x,y#;z" << "old.ini" << -1 << notReadBack("x");
-    QTest::newRow("line break in a translation") << "a,b/x,y\r\nz" << "old.ini" << -1 << notReadBack("x");
-    QTest::newRow("empty last translation") << "a,b/x,y," << "old.ini" << -1 << notReadBack("x");
-    QTest::newRow("first word begins with a blank") << " a,b/x,y" << "old.ini" << -1 << notReadBack(" a");
+    QTest::newRow("colon in a word") << "a,b/Uhr: 12,clock"
+                                     << "old.ini" << -1 << notReadBack("Uhr: 12");
+    QTest::newRow("hash at the end of a translation") << "C#,language#/a,b"
+                                                      << "old.ini" << -1 << notReadBack("C#");
+    QTest::newRow("entry end inside a translation") << "a,b/x,y#;z"
+                                                    << "old.ini" << -1 << notReadBack("x");
+    QTest::newRow("line break in a translation") << "a,b/x,y\r\nz"
+                                                 << "old.ini" << -1 << notReadBack("x");
+    QTest::newRow("empty last translation") << "a,b/x,y,"
+                                            << "old.ini" << -1 << notReadBack("x");
+    QTest::newRow("first word begins with a blank") << " a,b/x,y"
+                                                    << "old.ini" << -1 << notReadBack(" a");
 }
 
 void tst_u_Fa0_1::saveFailures()
@@ -469,7 +480,8 @@ void tst_u_Fa0_1::saveFailures()
     CountingProgress progress;
     {
         const FullDisk disk(writeFault);
-        QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)), table(rows.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")))));
+        QVERIFY(!u_Fa0_1::Save2File(nameOf(path(target)),
+                                    table(rows.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")))));
     }
 
     QCOMPARE(boxes(mb, QString()), QStringList{expectedBox});

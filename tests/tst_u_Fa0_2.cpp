@@ -2,8 +2,8 @@
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
-#include "support/FullDisk.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
 
@@ -82,9 +82,8 @@ void tst_u_Fa0_2::handWrittenFiles_data()
     QTest::addColumn<TStrArray2D>("table");
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("a, b (46 bytes)")
-        << TStrArray2D{{"a", "b"}}
-        << fileOf("1b601ea74ed494ce8a4054ec7f3f7193", "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A");
+    QTest::newRow("a, b (46 bytes)") << TStrArray2D{
+        {"a", "b"}} << fileOf("1b601ea74ed494ce8a4054ec7f3f7193", "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A");
     QTest::newRow("Haus, Baum with matches (75 bytes)")
         << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}}
         << fileOf("d9ef0544b2bf46eb3060f57cddc1d8f9",
@@ -166,9 +165,8 @@ void tst_u_Fa0_2::readerRules_data()
     QTest::addColumn<TStrArray2D>("rows");
     const int ok = int(ContentResult::Ok);
 
-    QTest::newRow("words and translations")
-        << QByteArray("Haus\r\n house\r\n home\r\nBaum\r\n tree\r\n") << ok
-        << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}};
+    QTest::newRow("words and translations") << QByteArray("Haus\r\n house\r\n home\r\nBaum\r\n tree\r\n") << ok
+                                            << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}};
     QTest::newRow("empty line is an empty word") << QByteArray("\r\n x\r\n\r\n") << ok << TStrArray2D{{"", "x"}, {""}};
     QTest::newRow("a lone space is an empty translation") << QByteArray("a\r\n \r\n") << ok << TStrArray2D{{"a", ""}};
     QTest::newRow("only the first space is dropped") << QByteArray("a\r\n  b \r\n") << ok << TStrArray2D{{"a", " b "}};
@@ -197,8 +195,8 @@ void tst_u_Fa0_2::readerRules()
 
     // the same text behind a sound payload and digest: the whole reader agrees
     TStrArray2D viaContent = kOldRows;
-    const std::string content = withDigest(QByteArray::fromStdString(uKompression::Compress(text.toStdString())))
-                                    .toStdString();
+    const std::string content =
+        withDigest(QByteArray::fromStdString(uKompression::Compress(text.toStdString()))).toStdString();
     QCOMPARE(int(ParseContent(content, viaContent)), result);
     QCOMPARE(dump(viaContent), dump(rows));
 }
@@ -229,10 +227,13 @@ void tst_u_Fa0_2::damagedOrMissingFile_data()
     QTest::newRow("empty file") << "file" << QByteArray() << false;
     QTest::newRow("no CR LF") << "file" << QByteArray("1b601ea74ed494ce8a4054ec7f3f7193") << false;
     QTest::newRow("only LF after the digest")
-        << "file" << QByteArray("1b601ea74ed494ce8a4054ec7f3f7193\n") + fromHex("07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A")
+        << "file"
+        << QByteArray("1b601ea74ed494ce8a4054ec7f3f7193\n") + fromHex("07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A")
         << false;
-    QTest::newRow("upper-case digest")
-        << "file" << fileOf("1B601EA74ED494CE8A4054EC7F3F7193", "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A") << false;
+    QTest::newRow("upper-case digest") << "file"
+                                       << fileOf("1B601EA74ED494CE8A4054EC7F3F7193",
+                                                 "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A")
+                                       << false;
     QTest::newRow("digest with a blank behind it")
         << "file" << fileOf("1b601ea74ed494ce8a4054ec7f3f7193 ", "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A") << false;
     QByteArray changed = good;
@@ -264,12 +265,12 @@ void tst_u_Fa0_2::damagedOrMissingFile()
     TStrArray2D table = kOldRows;
     QVERIFY(!LoadFromFile(name, table));
 
-    const QString expected =
-        missing ? describe(QString::fromUtf8("Fehler (@u_Fa0_2, LoadElementListFromFile) !"),
-                           QString::fromUtf8("Die zu ladene Datei (") + QString::fromStdString(name) +
-                               QString::fromUtf8(") existiert nich."),
-                           platform::MsgIcon::Error)
-                : damagedMessage(name);
+    const QString expected = missing
+                                 ? describe(QString::fromUtf8("Fehler (@u_Fa0_2, LoadElementListFromFile) !"),
+                                            QString::fromUtf8("Die zu ladene Datei (") + QString::fromStdString(name)
+                                                + QString::fromUtf8(") existiert nich."),
+                                            platform::MsgIcon::Error)
+                                 : damagedMessage(name);
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(describe(boxes.shown[0]), expected);
     QCOMPARE(progress.advances, 3);
@@ -279,17 +280,17 @@ void tst_u_Fa0_2::damagedOrMissingFile()
 void tst_u_Fa0_2::failedSaveKeepsFolderAsItWas_data()
 {
     QTest::addColumn<TStrArray2D>("table");
-    QTest::addColumn<QString>("target");     // "file": an older file; "none"; "folder"; "no folder"
+    QTest::addColumn<QString>("target");    // "file": an older file; "none"; "folder"; "no folder"
     QTest::addColumn<qint64>("failAfter");  // bytes until the disk is full; -1: no fault
-    QTest::addColumn<QString>("message");    // "" for no message at all
+    QTest::addColumn<QString>("message");   // "" for no message at all
 
     const TStrArray2D rows{{"Haus", "house"}};
     const QString empty = QString::fromUtf8("Das übergebene Array ist leer.");
     QTest::newRow("empty table") << TStrArray2D{} << "file" << qint64(-1) << empty;
     QTest::newRow("only rows without cells") << TStrArray2D{{}, {}} << "file" << qint64(-1) << empty;
-    QTest::newRow("folder as target")
-        << rows << "folder" << qint64(-1)
-        << QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden.");
+    QTest::newRow("folder as target") << rows << "folder" << qint64(-1)
+                                      << QString::fromUtf8(
+                                             "Die Zieldatei existiert bereits und kann NICHT gelöscht werden.");
     QTest::newRow("folder of the target missing")
         << rows << "no folder" << qint64(-1) << QString::fromUtf8("Das Erzeugen des Dateistreams ist fehlgeschlagen!");
     QTest::newRow("write fails over an older file") << rows << "file" << qint64(20) << QString();
@@ -319,7 +320,8 @@ void tst_u_Fa0_2::failedSaveKeepsFolderAsItWas()
     QTemporaryDir dir;
     std::string name = nameIn(dir, "list.lum");
     if (target == "file")
-        writeFile(dir.filePath("list.lum"), fileOf("1b601ea74ed494ce8a4054ec7f3f7193", "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A"));
+        writeFile(dir.filePath("list.lum"),
+                  fileOf("1b601ea74ed494ce8a4054ec7f3f7193", "07 00 00 00 | 00 | 61 0D 0A 20 62 0D 0A"));
     else if (target == "folder")
         QVERIFY(QDir(dir.path()).mkdir("list.lum"));
     else if (target == "no folder")

@@ -76,17 +76,15 @@ void tst_u_List::window()
         QRect geometry;
         QString text;
     };
-    for (const Control& c : {Control{list.ListBox, QRect(16, 16, 409, 193), QString()},
-                             Control{list.cmdOk, QRect(336, 224, 75, 25), QStringLiteral("&Ok")},
-                             Control{list.cmdAdd, QRect(32, 224, 75, 25), QString::fromUtf8("&Hinzufügen")},
-                             Control{list.cmdRemove, QRect(112, 224, 75, 25), QStringLiteral("&Entfernen")},
-                             Control{list.GroupBox1, QRect(440, 32, 233, 113), QStringLiteral("Erweitert:")},
-                             Control{list.CheckBox1, QRect(16, 32, 201, 17),
-                                     QStringLiteral("Doppelte Vokabeln &zusammenfassen")},
-                             Control{list.CheckBox2, QRect(16, 56, 201, 17),
-                                     QString::fromUtf8("Doppelte Übersetzungen ent&fernen")},
-                             Control{list.CheckBox3, QRect(16, 72, 201, 17),
-                                     QString::fromUtf8("Übersetzungen &sortieren")}}) {
+    for (const Control& c :
+         {Control{list.ListBox, QRect(16, 16, 409, 193), QString()},
+          Control{list.cmdOk, QRect(336, 224, 75, 25), QStringLiteral("&Ok")},
+          Control{list.cmdAdd, QRect(32, 224, 75, 25), QString::fromUtf8("&Hinzufügen")},
+          Control{list.cmdRemove, QRect(112, 224, 75, 25), QStringLiteral("&Entfernen")},
+          Control{list.GroupBox1, QRect(440, 32, 233, 113), QStringLiteral("Erweitert:")},
+          Control{list.CheckBox1, QRect(16, 32, 201, 17), QStringLiteral("Doppelte Vokabeln &zusammenfassen")},
+          Control{list.CheckBox2, QRect(16, 56, 201, 17), QString::fromUtf8("Doppelte Übersetzungen ent&fernen")},
+          Control{list.CheckBox3, QRect(16, 72, 201, 17), QString::fromUtf8("Übersetzungen &sortieren")}}) {
         QCOMPARE(c.widget->geometry(), c.geometry);
         if (auto* button = qobject_cast<QAbstractButton*>(c.widget))
             QCOMPARE(button->text(), c.text);
@@ -103,8 +101,8 @@ void tst_u_List::window()
     QVERIFY(list.cmdOk->isDefault());
     QCOMPARE(list.ListBox->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list.ListBox->count(), 0);
-    QCOMPARE(TabOrder(&list), (QStringList{"ListBox", "cmdOk", "cmdAdd", "cmdRemove", "CheckBox1",
-                                           "CheckBox2", "CheckBox3"}));
+    QCOMPARE(TabOrder(&list),
+             (QStringList{"ListBox", "cmdOk", "cmdAdd", "cmdRemove", "CheckBox1", "CheckBox2", "CheckBox3"}));
     list.AddEntry("/kurs/<b>fett</b>.lum");
     QCOMPARE(list.ListBox->visualItemRect(list.ListBox->item(0)).height(), 13);
     QCOMPARE(list.ListBox->item(0)->text(), QStringLiteral("/kurs/<b>fett</b>.lum"));
@@ -114,10 +112,10 @@ void tst_u_List::sortedIgnoringCase_data()
 {
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("A before b, b added first") << QStringList{"/k/b.lum", "/k/A.lum"}
-                                               << QStringList{"/k/A.lum", "/k/b.lum"};
-    QTest::newRow("a before B, a added first") << QStringList{"/k/a.lum", "/k/B.lum"}
-                                               << QStringList{"/k/a.lum", "/k/B.lum"};
+    QTest::newRow("A before b, b added first")
+        << QStringList{"/k/b.lum", "/k/A.lum"} << QStringList{"/k/A.lum", "/k/b.lum"};
+    QTest::newRow("a before B, a added first")
+        << QStringList{"/k/a.lum", "/k/B.lum"} << QStringList{"/k/a.lum", "/k/B.lum"};
     QTest::newRow("three, each in its place") << QStringList{"/k/c.lum", "/k/B.ini", "/k/a.lum.backup"}
                                               << QStringList{"/k/a.lum.backup", "/k/B.ini", "/k/c.lum"};
     QTest::newRow("the same name twice") << QStringList{"/k/x.lum", "/a/y.lum", "/k/x.lum"}
@@ -175,8 +173,9 @@ void tst_u_List::remove_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<int>("selectedAfter");
-    const QString question = describe(QStringLiteral("Frage:"), QString::fromUtf8("Wollen Sie die Datei wirklich löschen?"),
-                                      MsgIcon::Question, MsgButtons::YesNo);
+    const QString question =
+        describe(QStringLiteral("Frage:"), QString::fromUtf8("Wollen Sie die Datei wirklich löschen?"),
+                 MsgIcon::Question, MsgButtons::YesNo);
     QTest::newRow("empty list") << 0 << -1 << true
                                 << describe(QStringLiteral("Hinweis!"),
                                             QString::fromUtf8("Keine Dateien zum löschen vorhanden."),

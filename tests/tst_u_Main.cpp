@@ -7,9 +7,9 @@
 #include "app/uProgress.h"
 #include "app/u_Main.h"
 #include "app/u_Select.h"
-#include "platform/widgets/QtMessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
+#include "platform/widgets/QtMessageBoxes.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
 #include "training/widgets/u_List.h"
@@ -116,8 +116,8 @@ void tst_u_Main::window()
     QVERIFY(QRect(1, 1, 241, 221).contains(mask.boundingRect()));
     QVERIFY(mask.boundingRect().width() >= 239 && mask.boundingRect().height() >= 219);
     QVERIFY(mask.contains(QPoint(121, 111)));
-    for (const QPoint corner : {QPoint(0, 0), QPoint(241, 0), QPoint(0, 221), QPoint(241, 221),
-                                QPoint(20, 20), QPoint(221, 201)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(241, 0), QPoint(0, 221), QPoint(241, 221), QPoint(20, 20), QPoint(221, 201)})
         QVERIFY2(!mask.contains(corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
     // every button lies inside the ellipse
     for (QPushButton* button : main.findChildren<QPushButton*>())
@@ -164,8 +164,8 @@ void tst_u_Main::labels()
         QColor colour;
         int pixelSize;
     };
-    for (const Expected& e : {Expected{main.lblAppName, QColor(255, 0, 0), 19},
-                              Expected{main.lblAppVers, QColor(0, 128, 0), 13}}) {
+    for (const Expected& e :
+         {Expected{main.lblAppName, QColor(255, 0, 0), 19}, Expected{main.lblAppVers, QColor(0, 128, 0), 13}}) {
         QCOMPARE(e.label->palette().color(QPalette::WindowText), e.colour);
         QCOMPARE(e.label->font().pixelSize(), e.pixelSize);
         QVERIFY(e.label->font().bold());
@@ -199,7 +199,8 @@ void tst_u_Main::choiceDialogs_data()
     const QStringList trainer{QStringLiteral("Trainerauswahl"),
                               QString::fromUtf8("Bitte wählen Sie einen Trainer aus!"),
                               QString::fromUtf8("Bitte wählen Sie einen Trainer aus :"),
-                              QStringLiteral("&Abbrechen"), QStringLiteral("&Ok"),
+                              QStringLiteral("&Abbrechen"),
+                              QStringLiteral("&Ok"),
                               QStringLiteral("Trainer a0.1   (View & Show)"),
                               QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
                               QStringLiteral("Trainer a0.1   (Karteikasten)"),
@@ -207,27 +208,29 @@ void tst_u_Main::choiceDialogs_data()
     const QStringList editor{QStringLiteral("Editorauswahl"),
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus!"),
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus :"),
-                             QStringLiteral("&Abbrechen"), QStringLiteral("&Ok"),
+                             QStringLiteral("&Abbrechen"),
+                             QStringLiteral("&Ok"),
                              QStringLiteral("Editor a0.1")};
-    QTest::newRow("Enter after start-up, cancelled") << Open::Enter << Answer::Cancel << trainer << QString() << 0
-                                                     << QString();
+    QTest::newRow("Enter after start-up, cancelled")
+        << Open::Enter << Answer::Cancel << trainer << QString() << 0 << QString();
     QTest::newRow("Enter after start-up, Enter: View & Show")
         << Open::Enter << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_VnS") << 0
         << QStringLiteral("Vokabeltrainer");
-    QTest::newRow("Trainieren, confirmed") << Open::ClickTrain << Answer::Confirm << trainer
-                                           << QStringLiteral("frmTrain_a0_1_VnS") << 0 << QStringLiteral("Vokabeltrainer");
-    QTest::newRow("View & Show, umgekehrt") << Open::ClickTrain << Answer::Confirm << trainer
-                                            << QStringLiteral("frmTrain_a0_1_VnS") << 1
-                                            << QStringLiteral("Vokabeltrainer");
+    QTest::newRow("Trainieren, confirmed")
+        << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_VnS") << 0
+        << QStringLiteral("Vokabeltrainer");
+    QTest::newRow("View & Show, umgekehrt")
+        << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_VnS") << 1
+        << QStringLiteral("Vokabeltrainer");
     QTest::newRow("Karteikasten") << Open::ClickTrain << Answer::Confirm << trainer
                                   << QStringLiteral("frmTrain_a0_1_Kartei") << 2 << QStringLiteral("Karteikasten");
-    QTest::newRow("Karteikasten, umgekehrt") << Open::ClickTrain << Answer::Confirm << trainer
-                                             << QStringLiteral("frmTrain_a0_1_Kartei") << 3
-                                             << QStringLiteral("Karteikasten, umgekehrt");
-    QTest::newRow("Bearbeiten, confirmed") << Open::ClickEdit << Answer::Confirm << editor
-                                           << QStringLiteral("frmEdit_A0_1") << 0 << QString();
-    QTest::newRow("Bearbeiten, closed otherwise") << Open::ClickEdit << Answer::Close << editor << QString() << 0
-                                                  << QString();
+    QTest::newRow("Karteikasten, umgekehrt")
+        << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_Kartei") << 3
+        << QStringLiteral("Karteikasten, umgekehrt");
+    QTest::newRow("Bearbeiten, confirmed")
+        << Open::ClickEdit << Answer::Confirm << editor << QStringLiteral("frmEdit_A0_1") << 0 << QString();
+    QTest::newRow("Bearbeiten, closed otherwise")
+        << Open::ClickEdit << Answer::Close << editor << QString() << 0 << QString();
 }
 
 void tst_u_Main::choiceDialogs()
@@ -399,8 +402,8 @@ void tst_u_Main::wholeRun()
 
     QCOMPARE(u_Main::RunProgram(), 0);
     QVERIFY(guard.isActive());
-    QCOMPARE(checks, (QStringList{"main visible 1", "progress hidden 1", "progress installed 1",
-                                  "name Lumerix", "lock held 1"}));
+    QCOMPARE(checks, (QStringList{"main visible 1", "progress hidden 1", "progress installed 1", "name Lumerix",
+                                  "lock held 1"}));
     QVERIFY(survivedAboutWindow);
     QVERIFY(boxes.shown.isEmpty());
     QCOMPARE(frmMain, nullptr);
@@ -409,7 +412,7 @@ void tst_u_Main::wholeRun()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     SingleInstance next;
     QVERIFY(next.Acquire(QString::fromLatin1(u_Main::LockName)));  // released at the end
-    QVERIFY(randomGenerator()() != unseededFirstDraw);  // seeded anew at start-up
+    QVERIFY(randomGenerator()() != unseededFirstDraw);             // seeded anew at start-up
 }
 
 // "lumerix DATEI..." starts with the files on the list, as "&Hinzufügen" puts
@@ -485,17 +488,14 @@ void tst_u_Main::messageBoxes_data()
     QTest::addColumn<int>("qtIcon");
     QTest::newRow("error, OK, topmost") << MsgIcon::Error << MsgButtons::Ok << MsgAnswer::Ok << true
                                         << int(Qt::Key_Return) << MsgAnswer::Ok << int(QMessageBox::Critical);
-    QTest::newRow("question, Enter on Yes") << MsgIcon::Question << MsgButtons::YesNo << MsgAnswer::Yes
-                                            << false << int(Qt::Key_Return) << MsgAnswer::Yes
-                                            << int(QMessageBox::Question);
-    QTest::newRow("question, Enter on No") << MsgIcon::Question << MsgButtons::YesNo << MsgAnswer::No
-                                           << false << int(Qt::Key_Return) << MsgAnswer::No
-                                           << int(QMessageBox::Question);
-    QTest::newRow("warning, click No") << MsgIcon::Warning << MsgButtons::YesNo << MsgAnswer::Yes << false
-                                       << 0 << MsgAnswer::No << int(QMessageBox::Warning);
-    QTest::newRow("information, Esc") << MsgIcon::Information << MsgButtons::YesNo << MsgAnswer::Yes
-                                      << false << int(Qt::Key_Escape) << MsgAnswer::No
-                                      << int(QMessageBox::Information);
+    QTest::newRow("question, Enter on Yes") << MsgIcon::Question << MsgButtons::YesNo << MsgAnswer::Yes << false
+                                            << int(Qt::Key_Return) << MsgAnswer::Yes << int(QMessageBox::Question);
+    QTest::newRow("question, Enter on No") << MsgIcon::Question << MsgButtons::YesNo << MsgAnswer::No << false
+                                           << int(Qt::Key_Return) << MsgAnswer::No << int(QMessageBox::Question);
+    QTest::newRow("warning, click No") << MsgIcon::Warning << MsgButtons::YesNo << MsgAnswer::Yes << false << 0
+                                       << MsgAnswer::No << int(QMessageBox::Warning);
+    QTest::newRow("information, Esc") << MsgIcon::Information << MsgButtons::YesNo << MsgAnswer::Yes << false
+                                      << int(Qt::Key_Escape) << MsgAnswer::No << int(QMessageBox::Information);
 }
 
 void tst_u_Main::messageBoxes()
@@ -523,18 +523,17 @@ void tst_u_Main::messageBoxes()
                    .arg(box->textFormat() == Qt::PlainText)
                    .arg(box->parentWidget() == nullptr)
                    .arg(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-                   .arg(box->defaultButton() ? box->defaultButton()->text().remove(QLatin1Char('&'))
-                                             : QString());
+                   .arg(box->defaultButton() ? box->defaultButton()->text().remove(QLatin1Char('&')) : QString());
         if (key)
             QTest::keyClick(box, Qt::Key(key));
         else
             box->button(QMessageBox::No)->click();
     });
-    const MsgAnswer result = impl.show({QStringLiteral("Fehler!"), QStringLiteral("<b>Haus</b>"), icon,
-                                        buttons, defaultButton, topmost});
+    const MsgAnswer result =
+        impl.show({QStringLiteral("Fehler!"), QStringLiteral("<b>Haus</b>"), icon, buttons, defaultButton, topmost});
     QCOMPARE(result, answer);
     const QString buttonTexts = buttons == MsgButtons::Ok ? QStringLiteral("OK") : QStringLiteral("No,Yes");
-    const QString defaultText = buttons == MsgButtons::Ok ? QStringLiteral("OK")
+    const QString defaultText = buttons == MsgButtons::Ok         ? QStringLiteral("OK")
                                 : defaultButton == MsgAnswer::Yes ? QStringLiteral("Yes")
                                                                   : QStringLiteral("No");
     QCOMPARE(seen, QStringLiteral("Fehler!|<b>Haus</b>|%1|%2|1|1|%3|%4")

@@ -155,19 +155,21 @@ void tst_u_Select::confirmedIndex()
     QFETCH(bool, confirm);
     QFETCH(int, index);
     TfrmSelect dialog;
-    Prepare(dialog, {QStringLiteral("Trainer a0.1   (View & Show)"), QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
-                     QStringLiteral("Trainer a0.1   (Karteikasten)"),
-                     QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")});
+    Prepare(dialog,
+            {QStringLiteral("Trainer a0.1   (View & Show)"), QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
+             QStringLiteral("Trainer a0.1   (Karteikasten)"),
+             QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")});
     bool allShown = false;
     ExecWith(dialog, [&] {
         // every entry whole: its text within the list's width, the last row within its height
         const QFontMetrics metrics(dialog.ListBox->font());
-        allShown = !dialog.ListBox->horizontalScrollBar()->isVisible()
-                   && dialog.ListBox->viewport()->rect().contains(
-                       dialog.ListBox->visualItemRect(dialog.ListBox->item(3)));
+        allShown =
+            !dialog.ListBox->horizontalScrollBar()->isVisible()
+            && dialog.ListBox->viewport()->rect().contains(dialog.ListBox->visualItemRect(dialog.ListBox->item(3)));
         for (int i = 0; i < dialog.ListBox->count(); ++i)
-            allShown = allShown
-                       && metrics.horizontalAdvance(dialog.ListBox->item(i)->text()) < dialog.ListBox->viewport()->width();
+            allShown =
+                allShown
+                && metrics.horizontalAdvance(dialog.ListBox->item(i)->text()) < dialog.ListBox->viewport()->width();
         QTRY_COMPARE(QApplication::focusWidget(), dialog.ListBox);
         for (int i = 0; i < down; ++i)
             Press(Qt::Key_Down);
@@ -211,8 +213,8 @@ void tst_u_Select::okWithoutSelectionWarns()
         stillOpen = dialog.isVisible();
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
     });
-    QCOMPARE(warning, QString::fromUtf8("Warning|Bitte wählen Sie einen Trainer aus!|OK|%1|1")
-                          .arg(int(QMessageBox::Warning)));
+    QCOMPARE(warning,
+             QString::fromUtf8("Warning|Bitte wählen Sie einen Trainer aus!|OK|%1|1").arg(int(QMessageBox::Warning)));
     QVERIFY(stillOpen);
     QVERIFY(result != -1);
     QVERIFY(!dialog.Confirmed);

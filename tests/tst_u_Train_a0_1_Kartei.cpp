@@ -226,8 +226,8 @@ void tst_u_Train_a0_1_Kartei::nothingDue()
         QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, karten));
     }
     OpenKartei kartei(Richtung::Hin, datei_);
-    const QString text = QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.")
-                             .arg(Datum(heute + 2));
+    const QString text =
+        QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(Datum(heute + 2));
     QCOMPARE(kartei->pnlUebersetzung->text(), text);
     QVERIFY(platform::TextFits(kartei->pnlUebersetzung));
     QCOMPARE(kartei->pnlUebersetzung->accessibleName(), text);

@@ -127,9 +127,9 @@ public:
             t->cmdNext->click();
         }
     }
-    void Restart() override {}
+    void Restart() override { }
     void SetShown(bool value) override { shown += value; }
-    void SetTitle(const QString&) override {}
+    void SetTitle(const QString&) override { }
 
     QStringList seen;
     int shown = 0;
@@ -186,13 +186,13 @@ void tst_u_Train_a0_1_VnS::window()
         QRect geometry;
         QString text;
     };
-    for (const Control& c : {Control{t.pnlVokabel, QRect(16, 24, 265, 41), QString()},
-                             Control{t.pnlUebersetzung, QRect(16, 72, 265, 41), QString()},
-                             Control{t.Label2, QRect(56, 128, 89, 41), QString()},
-                             Control{t.Label1, QRect(160, 128, 89, 41), QString()},
-                             Control{t.cmdNext2, QRect(64, 136, 75, 25), QStringLiteral("&Behalten")},
-                             Control{t.cmdNext, QRect(168, 136, 75, 25), QString::fromUtf8("&Nächste")},
-                             Control{t.cmdClose, QRect(368, 168, 75, 25), QStringLiteral("&Abbrechen")}}) {
+    for (const Control& c :
+         {Control{t.pnlVokabel, QRect(16, 24, 265, 41), QString()},
+          Control{t.pnlUebersetzung, QRect(16, 72, 265, 41), QString()},
+          Control{t.Label2, QRect(56, 128, 89, 41), QString()}, Control{t.Label1, QRect(160, 128, 89, 41), QString()},
+          Control{t.cmdNext2, QRect(64, 136, 75, 25), QStringLiteral("&Behalten")},
+          Control{t.cmdNext, QRect(168, 136, 75, 25), QString::fromUtf8("&Nächste")},
+          Control{t.cmdClose, QRect(368, 168, 75, 25), QStringLiteral("&Abbrechen")}}) {
         QCOMPARE(c.widget->geometry().translated(c.widget->parentWidget()->mapTo(&t, QPoint())),
                  c.geometry.translated(client));
         if (auto* button = qobject_cast<QPushButton*>(c.widget))
@@ -218,8 +218,7 @@ void tst_u_Train_a0_1_VnS::window()
     QStringList menu;
     for (QAction* item : t.Datei1->actions())
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), "Behalten", "-", "Sitzung sichern", "-",
-                                "Abbrechen"}));
+    QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), "Behalten", "-", "Sitzung sichern", "-", "Abbrechen"}));
     QStringList order;
     for (QWidget* w = t.nextInFocusChain(); w != &t; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
@@ -257,13 +256,27 @@ void tst_u_Train_a0_1_VnS::countsAfterNextAndKeep()
         const QString before = Word(trainer);
         const QChar press = presses.at(i);
         switch (press.toLatin1()) {
-        case 'n': QTest::mouseClick(trainer->cmdNext, Qt::LeftButton); break;
-        case 'b': QTest::mouseClick(trainer->cmdNext2, Qt::LeftButton); break;
-        case 'N': Press(Qt::Key_N); break;
-        case 'B': Press(Qt::Key_B); break;
-        case 'm': trainer->mnuCmdNext->trigger(); break;
-        case 'M': trainer->mnuCmdNext2->trigger(); break;
-        case 'R': Press(Qt::Key_Return); break;
+        case 'n':
+            QTest::mouseClick(trainer->cmdNext, Qt::LeftButton);
+            break;
+        case 'b':
+            QTest::mouseClick(trainer->cmdNext2, Qt::LeftButton);
+            break;
+        case 'N':
+            Press(Qt::Key_N);
+            break;
+        case 'B':
+            Press(Qt::Key_B);
+            break;
+        case 'm':
+            trainer->mnuCmdNext->trigger();
+            break;
+        case 'M':
+            trainer->mnuCmdNext2->trigger();
+            break;
+        case 'R':
+            Press(Qt::Key_Return);
+            break;
         }
         QCOMPARE(Status(trainer), counts.at(i) + QStringLiteral(" verbleiben"));
         if (counts.at(i) == QStringLiteral("0 / 0")) {
@@ -402,10 +415,18 @@ void tst_u_Train_a0_1_VnS::translationsJoined_data()
     QTest::addColumn<QString>("placeholder");
     QTest::addColumn<QString>("revealed");
     using Row = QList<QByteArray>;
-    QTest::newRow("three") << Row{"w", "a", "b", "c"} << "w" << "****  [3]" << "a, b, c";
-    QTest::newRow("none") << Row{"w"} << "w" << "****  [0]" << "";
-    QTest::newRow("empty first translation, no separator") << Row{"w", "", "b"} << "w" << "****  [2]" << "b";
-    QTest::newRow("empty translation inside") << Row{"w", "a", "", "c"} << "w" << "****  [3]" << "a, , c";
+    QTest::newRow("three") << Row{"w", "a", "b", "c"} << "w"
+                           << "****  [3]"
+                           << "a, b, c";
+    QTest::newRow("none") << Row{"w"} << "w"
+                          << "****  [0]"
+                          << "";
+    QTest::newRow("empty first translation, no separator") << Row{"w", "", "b"} << "w"
+                                                           << "****  [2]"
+                                                           << "b";
+    QTest::newRow("empty translation inside") << Row{"w", "a", "", "c"} << "w"
+                                              << "****  [3]"
+                                              << "a, , c";
     // Windows-1252 bytes shown as their characters, markup as typed
     QTest::newRow("bytes and markup") << Row{"<b>\xC4rger</b>", "\x80 5"} << QString::fromUtf8("<b>Ärger</b>")
                                       << "****  [1]" << QString::fromUtf8("€ 5");
@@ -445,8 +466,8 @@ void tst_u_Train_a0_1_VnS::backupHoldsThePoolLeft()
     QFETCH(int, dropped);
     QFETCH(int, kept);
     ListedFiles files;
-    files.Add("fuenf.lum", {{"Haus", "house", "home"}, {"Baum", "tree"}, {"Hund", "dog"}, {"Katze", "cat"},
-                            {"Maus", "mouse"}});
+    files.Add("fuenf.lum",
+              {{"Haus", "house", "home"}, {"Baum", "tree"}, {"Hund", "dog"}, {"Katze", "cat"}, {"Maus", "mouse"}});
     OpenTrainer trainer;
     for (int i = 0; i < kept; ++i)
         Press(Qt::Key_B);
@@ -468,9 +489,9 @@ void tst_u_Train_a0_1_VnS::backupHoldsThePoolLeft()
     QCOMPARE(filters[0].label, QStringLiteral("Lum-Backup-Dateien (*.lum.backup)"));
     QCOMPARE(filters[0].patterns, QStringLiteral("*.lum.backup"));
     QCOMPARE(boxes.shown.size(), 1);
-    QCOMPARE(describe(boxes.shown[0]), describe(QStringLiteral("Hinweis."),
-                                                QStringLiteral("Die Vokabeln wurden erfolgreich gespeichert."),
-                                                MsgIcon::Information));
+    QCOMPARE(describe(boxes.shown[0]),
+             describe(QStringLiteral("Hinweis."), QStringLiteral("Die Vokabeln wurden erfolgreich gespeichert."),
+                      MsgIcon::Information));
 
     TStrArray2D back;
     const std::string backup = QFile::encodeName(files.dir.filePath(QStringLiteral("kurs.lum.backup"))).toStdString();
@@ -562,8 +583,7 @@ void tst_u_Train_a0_1_VnS::noTrainingSet()
         trainer.mnuCmdNext->trigger();
         trainer.mnuCmdNext2->trigger();
         trainer.mnuBackupSession->trigger();
-        seen << QString::number(CurrentIndex) << trainer.lblStatus->text()
-             << QString::number(trainer.isVisible());
+        seen << QString::number(CurrentIndex) << trainer.lblStatus->text() << QString::number(trainer.isVisible());
         QTest::keyClick(trainer.cmdClose, Qt::Key_A);  // "&Abbrechen" alone closes it
     });
     QTimer guard;

@@ -144,8 +144,8 @@ std::vector<Index> numberStrings(const std::string* strings, std::size_t n, Inde
     for (std::size_t p = 0; p < n; ++p)
         hashes[p] = hashOf(strings[p]);
     return numberKeys(
-        hashes, [strings](std::size_t p, std::size_t q) { return strings[p] == strings[q]; },
-        [](std::size_t, bool) {}, keyCount);
+        hashes, [strings](std::size_t p, std::size_t q) { return strings[p] == strings[q]; }, [](std::size_t, bool) {},
+        keyCount);
 }
 
 // The outcome of the scans "for i ascending: while a later element has element

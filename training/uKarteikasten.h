@@ -42,9 +42,9 @@ qint64 Heute();
 
 // What the Karteikasten knows of a card.
 struct Stand {
-    int fach = 1;         // 1 to kFaecher
-    qint64 faellig = 0;   // the day it is due again (day number)
-    bool neu = true;      // never answered: not yet kept anywhere
+    int fach = 1;        // 1 to kFaecher
+    qint64 faellig = 0;  // the day it is due again (day number)
+    bool neu = true;     // never answered: not yet kept anywhere
 
     bool operator==(const Stand&) const = default;
 };
@@ -143,8 +143,8 @@ private:
 // The figures of the statistics window and of the due count.
 struct Statistik {
     static constexpr int kTage = 14;
-    std::size_t karten = 0;                  // cards in all
-    std::size_t neu = 0;                     // never answered (counted in Fach 1 as well)
+    std::size_t karten = 0;                       // cards in all
+    std::size_t neu = 0;                          // never answered (counted in Fach 1 as well)
     std::array<std::size_t, kFaecher> proFach{};  // [0] is Fach 1
     // cards due on today + d: [0] counts today and every card overdue or new
     std::array<std::size_t, kTage> faelligAm{};

@@ -29,14 +29,13 @@ constexpr int kSchema = 1;
 // The key is the direction (0 or 1, which SQLite stores in no byte at all)
 // and the question's bytes; without a rowid the row is the key's b-tree entry
 // itself, a handful of bytes beside the text.
-const char* const kSchemaSql =
-    "CREATE TABLE karte ("
-    " richtung INTEGER NOT NULL,"
-    " frage BLOB NOT NULL,"
-    " fach INTEGER NOT NULL,"
-    " faellig INTEGER NOT NULL,"
-    " PRIMARY KEY (richtung, frage)"
-    ") WITHOUT ROWID";
+const char* const kSchemaSql = "CREATE TABLE karte ("
+                               " richtung INTEGER NOT NULL,"
+                               " frage BLOB NOT NULL,"
+                               " fach INTEGER NOT NULL,"
+                               " faellig INTEGER NOT NULL,"
+                               " PRIMARY KEY (richtung, frage)"
+                               ") WITHOUT ROWID";
 
 // Up to this many cards are looked up one by one; more are matched against
 // one pass over the direction's cards.
@@ -47,8 +46,7 @@ constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
 
 const QString kTitel = QString::fromUtf8("Lernstand");
-const QString kOhneBehalten =
-    QString::fromUtf8("Das Training geht weiter, aber der Lernstand wird nicht gespeichert.");
+const QString kOhneBehalten = QString::fromUtf8("Das Training geht weiter, aber der Lernstand wird nicht gespeichert.");
 
 void melden(const QString& text)
 {
@@ -101,8 +99,8 @@ int alleLesen(const QSqlDatabase& db, Richtung richtung, const uKarteikasten::Ka
         return SQLITE_MISUSE;
     sqlite3* verbindung = *static_cast<sqlite3* const*>(handle.constData());
     sqlite3_stmt* abfrage = nullptr;
-    int rc = sqlite3_prepare_v2(verbindung, "SELECT frage, fach, faellig FROM karte WHERE richtung = ?", -1,
-                                &abfrage, nullptr);
+    int rc = sqlite3_prepare_v2(verbindung, "SELECT frage, fach, faellig FROM karte WHERE richtung = ?", -1, &abfrage,
+                                nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(abfrage, 1, int(richtung));
     // the rows come in batches, their texts copied, so that the lookups overlap
@@ -151,8 +149,8 @@ uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
 struct Lernstand::Abfragen {
     explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db)
     {
-        schreiben.prepare(QStringLiteral(
-            "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig) VALUES (?, ?, ?, ?)"));
+        schreiben.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig) VALUES (?, ?, ?, ?)"));
         lesen.prepare(QStringLiteral("SELECT fach, faellig FROM karte WHERE richtung = ? AND frage = ?"));
         lesen.setForwardOnly(true);
     }
@@ -175,8 +173,8 @@ Lernstand::Lernstand(const QString& datei) : datei_(datei), verbindung_(naechste
     const QFileInfo info(datei_);
     const QString ordner = info.absolutePath();
     if (!QDir().mkpath(ordner)) {
-        melden(QString::fromUtf8("Der Ordner für den Lernstand kann nicht angelegt werden:\n%1\n\n").arg(ordner) +
-               kOhneBehalten);
+        melden(QString::fromUtf8("Der Ordner für den Lernstand kann nicht angelegt werden:\n%1\n\n").arg(ordner)
+               + kOhneBehalten);
         return;
     }
     Oeffnen(info.exists());
@@ -196,8 +194,8 @@ void Lernstand::Oeffnen(bool vorhanden)
         if (!BeiseiteLegen()) {
             melden(QString::fromUtf8("Die Datei des Lernstands ist beschädigt oder nicht lesbar und kann nicht "
                                      "beiseitegelegt werden:\n%1\n\n")
-                       .arg(datei_) +
-                   kOhneBehalten);
+                       .arg(datei_)
+                   + kOhneBehalten);
             return;
         }
         melden(QString::fromUtf8("Die Datei des Lernstands ist beschädigt oder nicht lesbar:\n%1\n\n"
@@ -214,14 +212,14 @@ void Lernstand::Oeffnen(bool vorhanden)
         Trennen();
         melden(QString::fromUtf8("Der Lernstand stammt von einer neueren Version des Programms:\n%1\n\n"
                                  "Die Datei bleibt unverändert. ")
-                   .arg(datei_) +
-               kOhneBehalten);
+                   .arg(datei_)
+               + kOhneBehalten);
         return;
     case Zustand::Beschaedigt:
     case Zustand::Fehler:
         Trennen();
-        melden(QString::fromUtf8("Der Lernstand kann nicht angelegt oder beschrieben werden:\n%1\n\n").arg(datei_) +
-               kOhneBehalten);
+        melden(QString::fromUtf8("Der Lernstand kann nicht angelegt oder beschrieben werden:\n%1\n\n").arg(datei_)
+               + kOhneBehalten);
         return;
     }
 }
@@ -321,8 +319,8 @@ void Lernstand::Fehlgeschlagen(const QSqlError& fehler)
         Oeffnen(true);
         return;
     }
-    melden(QString::fromUtf8("Der Lernstand kann nicht gelesen oder geschrieben werden:\n%1\n\n").arg(datei_) +
-           kOhneBehalten);
+    melden(QString::fromUtf8("Der Lernstand kann nicht gelesen oder geschrieben werden:\n%1\n\n").arg(datei_)
+           + kOhneBehalten);
 }
 
 std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKarteikasten::Kartensatz& karten,

@@ -251,36 +251,37 @@ void TfrmEdit_A0_1::ffnen1Click()
     if (const qsizetype foreign = platform::FirstNonAnsi(text); foreign >= 0) {
         SelectCharacter(int(foreign));
         platform::Tell("Fehler!",
-                "Das markierte Zeichen kann in Vokabeldateien nicht gespeichert werden. Bitte entfernen oder "
-                "ersetzen Sie es.",
-                platform::MsgIcon::Error);
+                       "Das markierte Zeichen kann in Vokabeldateien nicht gespeichert werden. Bitte entfernen oder "
+                       "ersetzen Sie es.",
+                       platform::MsgIcon::Error);
         return;
     }
 
     const std::string bytes = TextBytes(text);
     TextToArrayResult result = u_Edit_a0_1::TextToArray(bytes, [] {
         return platform::Ask("Fehler!", "Es wurde Eine Vokabeln ohne Übersetzungen gefunden. Fortfahren?",
-                        platform::MsgIcon::Information, platform::MsgAnswer::Yes);
+                             platform::MsgIcon::Information, platform::MsgAnswer::Yes);
     });
 
     switch (result.outcome) {
     case Outcome::ReservedCharacter:
         SelectCharacter(u_Edit_a0_1::CharacterIndex(bytes, result.position));
         platform::Tell("Fehler!",
-                "Bitte entfernen Sie sämmtliche reservierten Zeichen aus ihrer Eingabe ([ : ], [ # ], [ ; ]).",
-                platform::MsgIcon::Error);
+                       "Bitte entfernen Sie sämmtliche reservierten Zeichen aus ihrer Eingabe ([ : ], [ # ], [ ; ]).",
+                       platform::MsgIcon::Error);
         return;
     case Outcome::TranslationFirst:
         SelectRestOfLine(u_Edit_a0_1::CharacterIndex(bytes, result.position));
         platform::Tell("Fehler!",
-                "Vor der markierten Übersetzung steht kein Wort. Bitte schreiben Sie das Wort in eine eigene "
-                "Zeile über seine Übersetzungen.",
-                platform::MsgIcon::Error);
+                       "Vor der markierten Übersetzung steht kein Wort. Bitte schreiben Sie das Wort in eine eigene "
+                       "Zeile über seine Übersetzungen.",
+                       platform::MsgIcon::Error);
         return;
     case Outcome::Abandoned:
         return;
     case Outcome::NoVocabulary:
-        platform::Tell("Fehler!", "Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden.", platform::MsgIcon::Error);
+        platform::Tell("Fehler!", "Es wurden keine Vokabeln (inclusive Übersetzungen)gefunden.",
+                       platform::MsgIcon::Error);
         return;
     case Outcome::Table:
         break;
@@ -300,10 +301,10 @@ void TfrmEdit_A0_1::ffnen1Click()
         rtxtLum->document()->setModified(false);
         lblStatus->clear();
     } else {
-        lblStatus->setText(result.droppedWords == 1
-                               ? QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert")
-                               : QString::fromUtf8("%1 Wörter ohne Übersetzung nicht gespeichert")
-                                     .arg(result.droppedWords));
+        lblStatus->setText(
+            result.droppedWords == 1
+                ? QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert")
+                : QString::fromUtf8("%1 Wörter ohne Übersetzung nicht gespeichert").arg(result.droppedWords));
     }
     lblStatus->adjustSize();
 }
@@ -335,9 +336,9 @@ bool TfrmEdit_A0_1::MayDiscardText()
     if (!rtxtLum->document()->isModified())
         return true;
     return platform::Ask("Achtung!",
-                    "Der Text wurde geändert und noch nicht gespeichert. Die Änderungen gehen dabei verloren. "
-                    "Trotzdem fortfahren?",
-                    platform::MsgIcon::Warning, platform::MsgAnswer::No);
+                         "Der Text wurde geändert und noch nicht gespeichert. Die Änderungen gehen dabei verloren. "
+                         "Trotzdem fortfahren?",
+                         platform::MsgIcon::Warning, platform::MsgAnswer::No);
 }
 
 void TfrmEdit_A0_1::SelectCharacter(int index)
@@ -364,8 +365,7 @@ bool TfrmEdit_A0_1::eventFilter(QObject* watched, QEvent* event)
     // a line, which the text layout does not know
     if (watched == rtxtLum && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & Qt::ShiftModifier)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ShiftModifier)) {
             QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, key->text(),
                             key->isAutoRepeat(), ushort(key->count()));
             QCoreApplication::sendEvent(rtxtLum, &plain);

@@ -109,9 +109,8 @@ QChar AccessLetter(const QString& caption)
 
 void EnableAccessKeysAlone(QWidget* window)
 {
-    AddKeyPreview(window, [window](QWidget* receiver, QKeyEvent* event) {
-        return pressAccessKey(window, receiver, event);
-    });
+    AddKeyPreview(window,
+                  [window](QWidget* receiver, QKeyEvent* event) { return pressAccessKey(window, receiver, event); });
 }
 
 }  // namespace platform

@@ -33,8 +33,7 @@ MsgAnswer QtMessageBoxes::show(const MessageRequest& request)
     box.setIcon(toQt(request.icon));
     if (request.buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(request.defaultButton == MsgAnswer::Yes ? QMessageBox::Yes
-                                                                     : QMessageBox::No);
+        box.setDefaultButton(request.defaultButton == MsgAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);

@@ -25,7 +25,7 @@ QFont formFont(int pixelSize)
 
 class FixedHeightItems final : public QStyledItemDelegate {
 public:
-    FixedHeightItems(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    FixedHeightItems(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) { }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
@@ -85,7 +85,6 @@ void FitListEntries(QListWidget* list, int pixelSize)
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     NarrowFont(list, pixelSize, list->viewport()->width() - margins, widest);
 }
-
 
 bool TextFits(const QLabel* label)
 {
@@ -167,8 +166,7 @@ void CentreOnScreen(QWidget* window)
         return;
     const QRect area = screen->geometry();
     const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
+    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 }  // namespace platform

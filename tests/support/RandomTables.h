@@ -15,8 +15,7 @@ inline const std::string kAwkward = "\"\t;,#  <>&|:\x80\x81\x84\x9d\xa0\xe4\xfc\
 
 inline std::string randomCell(std::mt19937& rng, bool word)
 {
-    std::uniform_int_distribution<int> length(1, 9), coin(0, 1), byte(1, 255),
-        awkward(0, int(kAwkward.size()) - 1);
+    std::uniform_int_distribution<int> length(1, 9), coin(0, 1), byte(1, 255), awkward(0, int(kAwkward.size()) - 1);
     for (;;) {
         std::string cell;
         for (int i = length(rng); i > 0; --i) {
@@ -46,4 +45,3 @@ inline TStrArray2D randomTable(std::mt19937& rng)
     }
     return table;
 }
-

@@ -21,8 +21,8 @@ inline uKarteikasten::Stand bekannt(int fach, qint64 inTagen)
 
 inline QByteArray text(const uKarteikasten::Stand& s)
 {
-    return QByteArray("Fach ") + QByteArray::number(s.fach) + " faellig " + QByteArray::number(s.faellig - kHeute) +
-           (s.neu ? " neu" : "");
+    return QByteArray("Fach ") + QByteArray::number(s.fach) + " faellig " + QByteArray::number(s.faellig - kHeute)
+           + (s.neu ? " neu" : "");
 }
 
 inline QByteArray text(const std::vector<uKarteikasten::Stand>& staende)

@@ -48,16 +48,16 @@ namespace {
 // A list as a learner writes it in the editor: words, translations indented
 // by a space, a comment and a blank line.
 const char* const kAnimals = "// Tiere, Lektion 1\r\n"
-                            "Hund\r\n"
-                            " dog\r\n"
-                            " hound\r\n"
-                            "Katze\r\n"
-                            " cat\r\n"
-                            "\r\n"
-                            "Maus\r\n"
-                            " mouse\r\n"
-                            "Vogel\r\n"
-                            " bird\r\n";
+                             "Hund\r\n"
+                             " dog\r\n"
+                             " hound\r\n"
+                             "Katze\r\n"
+                             " cat\r\n"
+                             "\r\n"
+                             "Maus\r\n"
+                             " mouse\r\n"
+                             "Vogel\r\n"
+                             " bird\r\n";
 
 const TStrArray2D Colours{{"rot", "red"}, {"gr\xfcn", "green"}, {"blau", "blue"}, {"gelb", "yellow"}};
 const TStrArray2D Travel{{"der Bahnhof", "station"}, {"die Fahrkarte", "ticket"}, {"der Koffer", "suitcase"}};
@@ -173,8 +173,7 @@ TStrArray2D writeDemoFiles(const DemoFolder& dir)
     u_Edit_a0_1::TextToArrayResult animals = u_Edit_a0_1::TextToArray(kAnimals, [] { return true; });
     if (animals.outcome != u_Edit_a0_1::TextToArrayResult::Outcome::Table
         || !u_Fa0_2::Save2File(dir.Path("tiere.lum"), animals.table)
-        || !u_Fa0_1::Save2File(dir.Path("farben.ini"), Colours)
-        || !u_Fa0_2::Save2File(dir.Path("reisen.lum"), Travel))
+        || !u_Fa0_1::Save2File(dir.Path("farben.ini"), Colours) || !u_Fa0_2::Save2File(dir.Path("reisen.lum"), Travel))
         throw std::runtime_error("cannot write the demo files");
     TStrArray2D readBack;
     if (!u_Fa0_2::LoadFromFile(dir.Path("tiere.lum"), readBack))
@@ -255,7 +254,8 @@ void takeScreenshots(const QDir& out)
         statistik.neu = 12;
         statistik.proFach = {17, 9, 7, 4, 3};
         statistik.faelligAm = {14, 3, 0, 5, 2, 0, 0, 4, 0, 1, 0, 0, 0, 2};
-        std::unique_ptr<TfrmStatistik> window(frmStatistik = new TfrmStatistik(statistik, nullptr, QDate(2026, 12, 15).toJulianDay()));
+        std::unique_ptr<TfrmStatistik> window(
+            frmStatistik = new TfrmStatistik(statistik, nullptr, QDate(2026, 12, 15).toJulianDay()));
         window->show();
         grab(window.get(), out.filePath(QStringLiteral("statistics.png")));
         window->hide();

@@ -111,8 +111,8 @@ constexpr int kSmallestPanelPixels = 6;
 }  // namespace
 
 TTrainerFenster::TTrainerFenster(const char* name, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(name));

@@ -1,9 +1,9 @@
 #include "training/widgets/u_List.h"
 
-#include "platform/widgets/AccessKeys.h"
 #include "platform/Collation.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
+#include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/WindowLook.h"
 #include "storage/uDialogs.h"
 
@@ -57,8 +57,8 @@ void fitCaptions(std::initializer_list<QCheckBox*> boxes)
 }  // namespace
 
 TfrmList::TfrmList(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmList"));
     setWindowTitle(QStringLiteral("frmList"));

@@ -111,14 +111,15 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, QWidget*
             anzahl -= std::min(anzahl, statistik.neu);
         proFach << qreal(anzahl);
     }
-    chtFaecher = MakeBarChart(this, "chtFaecher", QStringLiteral("Karten je Fach"), faecher, proFach,
-                              QColor(0, 128, 0));
+    chtFaecher =
+        MakeBarChart(this, "chtFaecher", QStringLiteral("Karten je Fach"), faecher, proFach, QColor(0, 128, 0));
     chtFaecher->setGeometry(8, 8, 624, 220);
 
     QStringList tage;
     QList<qreal> faellig;
     for (int tag = 0; tag < uKarteikasten::Statistik::kTage; ++tag) {
-        tage << (tag == 0 ? QStringLiteral("heute") : QDate::fromJulianDay(heute + tag).toString(QStringLiteral("d.M.")));
+        tage << (tag == 0 ? QStringLiteral("heute")
+                          : QDate::fromJulianDay(heute + tag).toString(QStringLiteral("d.M.")));
         faellig << qreal(statistik.faelligAm[std::size_t(tag)]);
     }
     chtFaellig = MakeBarChart(this, "chtFaellig", QString::fromUtf8("Fällige Karten der nächsten 14 Tage"), tage,

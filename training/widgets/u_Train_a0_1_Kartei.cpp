@@ -20,9 +20,9 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
 
     const bool umgekehrt = richtung_ == uLernstand::Richtung::Umgekehrt;
     setAccessibleName(umgekehrt ? QStringLiteral("Karteikasten, umgekehrt") : QStringLiteral("Karteikasten"));
-    setAccessibleDescription(QString::fromUtf8(
-        "Karteikasten: S zeigt die Antworten und verdeckt sie wieder, N: gewusst, B: nicht gewusst, "
-        "Esc: Training abbrechen"));
+    setAccessibleDescription(
+        QString::fromUtf8("Karteikasten: S zeigt die Antworten und verdeckt sie wieder, N: gewusst, B: nicht gewusst, "
+                          "Esc: Training abbrechen"));
     lblStatus->setAccessibleDescription(QString::fromUtf8("Die Karten, die heute noch zu lernen sind, "
                                                           "und das Fach der Karte"));
     cmdNext->setAccessibleDescription(
@@ -83,7 +83,7 @@ void TfrmTrain_a0_1_Kartei::FormShow()
     karten_ = std::make_unique<uKarteikasten::Kartensatz>(set_);
     lernstand_ = std::make_unique<uLernstand::Lernstand>(datei_);
     sitzung_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, *karten_, heute_), heute_,
-                                                         platform::randomGenerator());
+                                                        platform::randomGenerator());
     if (sitzung_->Fertig()) {
         ShowEnd(NichtsFaellig(sitzung_->NaechsterTag()), QString::fromUtf8("Nichts fällig"));
         return;

@@ -64,8 +64,7 @@ std::size_t DrawCard(const TStrArray2D& pool, const std::string& shownWord, std:
 
 using namespace u_Train_a0_1_VnS;
 
-TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent)
-    : TfrmTrain_a0_1_VnS(uLernstand::Richtung::Hin, parent)
+TfrmTrain_a0_1_VnS::TfrmTrain_a0_1_VnS(QWidget* parent) : TfrmTrain_a0_1_VnS(uLernstand::Richtung::Hin, parent)
 {
 }
 

@@ -23,10 +23,10 @@ namespace u_Train_a0_1_VnS {
 
 // The trainer's state lives for the whole run; each start of a training sets
 // what it needs.
-extern TStrArray2D Pool;       // the entries still in training
-extern int CurrentIndex;       // the row on show; -1: nothing to drop at the next draw
-extern std::string HiddenText; // what S swaps into the translation panel (Windows-1252)
-extern int TotalCount;         // the size of Pool when the training started
+extern TStrArray2D Pool;        // the entries still in training
+extern int CurrentIndex;        // the row on show; -1: nothing to drop at the next draw
+extern std::string HiddenText;  // what S swaps into the translation panel (Windows-1252)
+extern int TotalCount;          // the size of Pool when the training started
 
 // The row of pool to show next; pool is not empty. A uniform draw, repeated
 // while it gives the word on show (an exact comparison) and another word is
