@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
 #include "storage/uPlatzhalter.h"
+#include "storage/uVokabeldatei.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -671,17 +672,13 @@ void appendPlaceholder(std::string& out, const std::string& text)
 
 bool IsDelimitedName(const std::string& fileName)
 {
-    const std::string_view name(fileName);
-    for (const char* extension : {".csv", ".tsv", ".txt"})
-        if (name.size() >= 4 && name.substr(name.size() - 4) == extension)
-            return true;
-    return false;
+    const std::string extension = uVokabeldatei::ExtractExtension(fileName);
+    return extension == ".csv" || extension == ".tsv" || extension == ".txt";
 }
 
 char SeparatorFor(const std::string& fileName)
 {
-    const std::string_view name(fileName);
-    const std::string_view extension = name.size() >= 4 ? name.substr(name.size() - 4) : std::string_view();
+    const std::string extension = uVokabeldatei::ExtractExtension(fileName);
     return extension == ".tsv" || extension == ".txt" ? '\t' : ';';
 }
 
