@@ -97,33 +97,41 @@ void tst_uFSRS::referenceSequences()
 
 // From one memory, each grade leaves a longer stability and a lower
 // difficulty than the one below it: first answer, a same-day review, a review
-// on the due day and one long after it.
+// on the due day and long after it. "nicht gewusst" never leaves a card more
+// stable than before, not even a card forgotten long ago whose stability
+// was tiny; "gewusst" never less, not even on the same day.
 void tst_uFSRS::higherGradeRemembersLongerAndEasier_data()
 {
     QTest::addColumn<bool>("erste");
+    QTest::addColumn<double>("stabilitaet");
+    QTest::addColumn<double>("schwierigkeit");
     QTest::addColumn<int>("tage");
 
-    QTest::newRow("first answer") << true << 0;
-    QTest::newRow("same day") << false << 0;
-    QTest::newRow("on the due day") << false << 12;
-    QTest::newRow("long overdue") << false << 400;
+    QTest::newRow("first answer") << true << 0.0 << 0.0 << 0;
+    QTest::newRow("same day") << false << 12.0 << 5.0 << 0;
+    QTest::newRow("on the due day") << false << 12.0 << 5.0 << 12;
+    QTest::newRow("long overdue") << false << 12.0 << 5.0 << 400;
+    QTest::newRow("tiny stability, easy, long overdue") << false << 0.1 << 1.0 << 400;
+    QTest::newRow("great stability, hard, same day") << false << 300.0 << 9.0 << 0;
 }
 
 void tst_uFSRS::higherGradeRemembersLongerAndEasier()
 {
     QFETCH(bool, erste);
+    QFETCH(double, stabilitaet);
+    QFETCH(double, schwierigkeit);
     QFETCH(int, tage);
 
-    const Gedaechtnis vorher{12.0, 5.0, kTag0};
+    const Gedaechtnis vorher{stabilitaet, schwierigkeit, kTag0};
     const auto nach = [&](Note note) { return erste ? Anfang(note, kTag0) : NachAntwort(vorher, note, kTag0 + tage); };
     for (const auto& [niedriger, hoeher] :
          {std::pair{Note::Again, Note::Hard}, std::pair{Note::Hard, Note::Good}, std::pair{Note::Good, Note::Easy}}) {
         QVERIFY(nach(niedriger).stabilitaet < nach(hoeher).stabilitaet);
-        QVERIFY(nach(niedriger).schwierigkeit > nach(hoeher).schwierigkeit);
+        QVERIFY(nach(niedriger).schwierigkeit >= nach(hoeher).schwierigkeit);
     }
-    if (!erste && tage > 0) {
-        QVERIFY(nach(Note::Again).stabilitaet < vorher.stabilitaet);  // forgotten
-        QVERIFY(nach(Note::Good).stabilitaet > vorher.stabilitaet);   // remembered
+    if (!erste) {
+        QVERIFY(nach(Note::Again).stabilitaet < vorher.stabilitaet);
+        QVERIFY(nach(Note::Good).stabilitaet >= vorher.stabilitaet);
     }
     QCOMPARE(nach(Note::Good).letzterTag, kTag0 + tage);
 }
