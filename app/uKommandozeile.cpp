@@ -253,8 +253,8 @@ Call Parse(const QStringList& arguments)
             names << QStringLiteral("--") + QString::fromLatin1(row.longName);
         const QString last = names.takeLast();
         call.mode = Mode::Wrong;
-        call.error =
-            QString::fromUtf8("Die Optionen %1 und %2 schließen einander aus.").arg(names.join(QStringLiteral(", ")), last);
+        call.error = QString::fromUtf8("Die Optionen %1 und %2 schließen einander aus.")
+                         .arg(names.join(QStringLiteral(", ")), last);
     } else if (!chosen) {
         call.files = files;
     } else if (files.size() < chosen->minFiles || (chosen->maxFiles >= 0 && files.size() > chosen->maxFiles)) {

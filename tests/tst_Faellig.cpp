@@ -187,8 +187,9 @@ void tst_Faellig::killedAfterKAnswers()
 
     const Lauf lauf = Due({vier_, zwei_});
     QCOMPARE(lauf.code, 0);
-    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: %1 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n").arg(5 - k)),
-             qPrintable(lauf.out));
+    QVERIFY2(
+        lauf.out.endsWith(QString::fromUtf8("Gesamt: %1 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n").arg(5 - k)),
+        qPrintable(lauf.out));
 }
 
 void tst_Faellig::storeThatCannotBeCounted_data()
@@ -236,7 +237,9 @@ void tst_Faellig::storeThatCannotBeCounted()
             const QFileInfo info = it.nextFileInfo();
             QFile f(info.filePath());
             eintraege << info.filePath() + QLatin1Char(' ')
-                             + (info.isDir() || !f.open(QIODevice::ReadOnly) ? QString() : QString::fromLatin1(f.readAll().toHex()));
+                             + (info.isDir() || !f.open(QIODevice::ReadOnly)
+                                    ? QString()
+                                    : QString::fromLatin1(f.readAll().toHex()));
         }
         return eintraege;
     };

@@ -482,9 +482,9 @@ void tst_Kommandozeile::namesAreTheirBytes()
 
     // a vocabulary file named by bytes that are no text is counted, not called missing
     QTemporaryDir daten;
-    QCOMPARE(std::rename(nameOf(dir.filePath(QStringLiteral("a.csv"))).c_str(),
-                         (nameOf(dir.path()) + "/\xFF.csv").c_str()),
-             0);
+    QCOMPARE(
+        std::rename(nameOf(dir.filePath(QStringLiteral("a.csv"))).c_str(), (nameOf(dir.path()) + "/\xFF.csv").c_str()),
+        0);
     const Run due =
         runProgram({}, QStringLiteral("cd '%1' && XDG_DATA_HOME='%2' exec \"$0\" --due \"$(printf '\\377.csv')\"")
                            .arg(dir.path(), daten.path()));

@@ -4,8 +4,8 @@
 #include "support/StandText.h"
 #include "support/TableText.h"
 
-#include <QSqlDatabase>
 #include <QDirIterator>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -93,7 +93,7 @@ private slots:
 private:
     QString datei() const { return dir_->filePath(QStringLiteral("daten/lumerix/lernstand.sqlite")); }
     // Every file below the test's folder with its bytes (a folder as "/"; the
-// shared memory of an open database, "-shm", which every reader marks, as "shm").
+    // shared memory of an open database, "-shm", which every reader marks, as "shm").
     QMap<QString, QByteArray> alles() const;
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -105,9 +105,9 @@ QMap<QString, QByteArray> tst_uLernstand::alles() const
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
-        dateien.insert(info.filePath(), info.isDir()                               ? QByteArray("/")
+        dateien.insert(info.filePath(), info.isDir()                                      ? QByteArray("/")
                                         : info.fileName().endsWith(QLatin1String("-shm")) ? QByteArray("shm")
-                                                                                           : inhalt(info.filePath()));
+                                                                                          : inhalt(info.filePath()));
     }
     return dateien;
 }

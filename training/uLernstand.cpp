@@ -238,7 +238,8 @@ QString StandardDatei()
     return ordner.isEmpty() ? QString() : QDir(ordner).filePath(QStringLiteral("lernstand.sqlite"));
 }
 
-Lernstand::Lernstand(const QString& datei, Modus modus) : datei_(datei), modus_(modus), verbindung_(naechsteVerbindung())
+Lernstand::Lernstand(const QString& datei, Modus modus)
+    : datei_(datei), modus_(modus), verbindung_(naechsteVerbindung())
 {
     if (datei_.isEmpty()) {
         Aufgeben(Ursache::KeinDatenordner);
@@ -294,9 +295,9 @@ void Lernstand::Oeffnen(bool vorhanden)
         lesbar_ = verbindung == Verbindung::Bereit;
         bewahrt_ = modus_ == Modus::Schreiben;
         ursache_ = Ursache::Keine;
-        zustand_ = beiseitegelegt                                               ? Zustand::Beiseitegelegt
+        zustand_ = beiseitegelegt                                 ? Zustand::Beiseitegelegt
                    : verbindung == Verbindung::Leer || !vorhanden ? Zustand::Neu
-                                                                                : Zustand::Bereit;
+                                                                  : Zustand::Bereit;
         return;
     case Verbindung::Neuer:
         Aufgeben(Ursache::Keine);
@@ -374,7 +375,7 @@ Lernstand::Verbindung Lernstand::Verbinden()
     abfragen_ = std::make_unique<Abfragen>(db);
     if (!abfragen_->bereit)
         return nach(abfragen_->schreiben.lastError().isValid() ? abfragen_->schreiben.lastError()
-                                                              : abfragen_->lesen.lastError());
+                                                               : abfragen_->lesen.lastError());
     return Verbindung::Bereit;
 }
 
