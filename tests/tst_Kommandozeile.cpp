@@ -519,7 +519,6 @@ void tst_Kommandozeile::writeFailureNamesItsCause()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ziel")));
     const QString folder = dir.filePath(QStringLiteral("ziel"));
     const QString out = folder + QStringLiteral("/alt.csv");
-    const std::string ziel = nameOf(folder);
     const QByteArray report = ReportFromChild([&]() -> QByteArray {
         if (limit == QLatin1String("fsize")) {
             writeFile(out, "alt");
@@ -529,10 +528,8 @@ void tst_Kommandozeile::writeFailureNamesItsCause()
                 return why;
         } else {
             writeFile(out, "alt");
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount(ziel.c_str(), ziel.c_str(), nullptr, MS_BIND, nullptr) != 0
-                || ::mount(nullptr, ziel.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                return "skip: mounting a file system is not allowed here";
+            if (QByteArray why = MakeReadOnly(folder); !why.isEmpty())
+                return why;
         }
         std::FILE* err = std::tmpfile();
         const int code = uKommandozeile::Convert(in, out, err);
