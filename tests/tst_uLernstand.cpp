@@ -310,7 +310,8 @@ void tst_uLernstand::damagedFileIsKeptAside()
 void tst_uLernstand::newerDatabaseIsLeftAlone()
 {
     QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
-    QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"), QStringLiteral("PRAGMA user_version = 2")}));
+    QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"),
+                          QStringLiteral("PRAGMA user_version = %1").arg(HoechsteVersion() + 1)}));
     const QByteArray vorher = inhalt(datei());
 
     ScriptedMessageBoxes boxes;
@@ -405,9 +406,11 @@ void tst_uLernstand::readOnlyChangesNothing()
 }
 
 // A database of every version older than this program's is brought up to the
-// newest at a writing opening, its cards kept. Each older version has a
-// fixture in tests/data/lernstand/: "version-N.sql", statements that make a
-// database of version N, one a line; a database of version 0 is empty.
+// newest at a writing opening, its cards kept, and read through an upgraded
+// copy at a reading one. Each older version has a fixture in
+// tests/data/lernstand/: "version-N.sql", statements that make a database of
+// version N, one a line; one that keeps cards keeps "Wort1" in Fach 3 in both
+// directions. A database of version 0 is empty.
 void tst_uLernstand::upgradesFromEveryOlderVersion()
 {
     ScriptedMessageBoxes boxes;
@@ -429,9 +432,16 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
         QVERIFY(sql(alt, {QStringLiteral("SELECT count(*) FROM sqlite_schema")}, &wert));
         const bool mitKarten = wert.toInt() > 0;
         {
-            // a reading opening leaves an older database as it is
+            // a reading opening counts from an upgraded copy and leaves the file as it is
+            const QByteArray vorher = inhalt(alt);
             Lernstand lesen(alt, Modus::NurLesen);
-            QCOMPARE(lesen.Geoeffnet(), version == 0 ? Zustand::Neu : Zustand::Unbrauchbar);
+            QCOMPARE(lesen.Geoeffnet(), version == 0 ? Zustand::Neu : Zustand::Bereit);
+            const auto [hin, zurueck] = lesen.LadenBeide(Kartensatz(woerter(3000)), Kartensatz(woerter(2)), kHeute);
+            QCOMPARE(hin[1].fach, mitKarten ? 3 : 1);
+            QCOMPARE(zurueck[1].fach, mitKarten ? 3 : 1);
+            QCOMPARE(laden(lesen, Richtung::Hin, woerter(2))[1].fach, mitKarten ? 3 : 1);
+            QCOMPARE(inhalt(alt), vorher);
+            QVERIFY(!QFileInfo::exists(alt + QStringLiteral("-wal")));
         }
         Lernstand lernstand(alt);
         QVERIFY2(lernstand.Bewahrt(), qPrintable(name));

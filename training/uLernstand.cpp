@@ -289,6 +289,11 @@ void Lernstand::Oeffnen(bool vorhanden)
         beiseitegelegt = true;
         verbindung = Verbinden();
     }
+    if (verbindung == Verbindung::Veraltet) {
+        // an older schema is counted from an upgraded copy in memory; the file stays as it is
+        Trennen();
+        verbindung = KopieVerbinden();
+    }
     switch (verbindung) {
     case Verbindung::Bereit:
     case Verbindung::Leer:
@@ -304,7 +309,7 @@ void Lernstand::Oeffnen(bool vorhanden)
         zustand_ = Zustand::Neuer;
         return;
     case Verbindung::Veraltet:
-        Aufgeben(Ursache::Veraltet);
+        Aufgeben(Ursache::Veraltet);  // only a copy's upgrade could fail this way
         return;
     case Verbindung::Beschaedigt:
         Aufgeben(modus_ == Modus::NurLesen ? Ursache::Beschaedigt : Ursache::NichtAnlegbar);
@@ -360,8 +365,11 @@ Lernstand::Verbindung Lernstand::Verbinden()
         if (version == 0)
             return Verbindung::Leer;
         if (version < kHoechste)
-            return Verbindung::Veraltet;
+            return Verbindung::Veraltet;  // to be counted from an upgraded copy
     } else {
+        // the upgrade first: a step that fails leaves the file exactly as it was
+        if (const Verbindung aufgeruestet = Aufruesten(version); aufgeruestet != Verbindung::Bereit)
+            return aufgeruestet;
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
             return nach(q.lastError());
         if (q.value(0).toString().toLower() != QLatin1String("wal"))
@@ -369,14 +377,70 @@ Lernstand::Verbindung Lernstand::Verbinden()
         if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
             return nach(q.lastError());
         q.finish();
-        if (const Verbindung aufgeruestet = Aufruesten(version); aufgeruestet != Verbindung::Bereit)
-            return aufgeruestet;
     }
-    abfragen_ = std::make_unique<Abfragen>(db);
-    if (!abfragen_->bereit)
-        return nach(abfragen_->schreiben.lastError().isValid() ? abfragen_->schreiben.lastError()
-                                                               : abfragen_->lesen.lastError());
-    return Verbindung::Bereit;
+    return Vorbereiten();
+}
+
+Lernstand::Verbindung Lernstand::Vorbereiten()
+{
+    abfragen_ = std::make_unique<Abfragen>(QSqlDatabase::database(verbindung_, false));
+    if (abfragen_->bereit)
+        return Verbindung::Bereit;
+    const QSqlError fehler =
+        abfragen_->schreiben.lastError().isValid() ? abfragen_->schreiben.lastError() : abfragen_->lesen.lastError();
+    return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+}
+
+Lernstand::Verbindung Lernstand::KopieVerbinden()
+{
+    // a database in memory that the one pass's own connection finds by its name
+    kopie_ = QStringLiteral("file:%1?mode=memory&cache=shared").arg(verbindung_);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung_);
+    db.setDatabaseName(kopie_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!db.open())
+        return Verbindung::Fehler;
+    QSqlQuery q(db);
+    const auto fehler = [&q] { return istBeschaedigt(q.lastError()) ? Verbindung::Beschaedigt : Verbindung::Fehler; };
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS quelle")))
+        return fehler();
+    q.addBindValue(nurLesenUri(datei_));
+    if (!q.exec() || !q.exec(QStringLiteral("PRAGMA quelle.user_version")) || !q.next())
+        return fehler();
+    const int version = q.value(0).toInt();
+    // the tables first, then what refers to them, each as the file defines it
+    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM quelle.sqlite_schema WHERE sql IS NOT NULL"
+                               " AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY type <> 'table'")))
+        return fehler();
+    std::vector<std::pair<QString, QString>> objekte;  // a table's name (empty for the rest) and its SQL
+    while (q.next())
+        objekte.emplace_back(q.value(0).toString() == QLatin1String("table") ? q.value(1).toString() : QString(),
+                             q.value(2).toString());
+    const auto zurueck = [&] {
+        const Verbindung ergebnis = fehler();
+        q.finish();
+        db.rollback();
+        return ergebnis;
+    };
+    if (!db.transaction())
+        return Verbindung::Fehler;
+    for (const auto& [tabelle, sql] : objekte) {
+        QString name = tabelle;
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        if (!q.exec(sql)
+            || (!tabelle.isEmpty()
+                && !q.exec(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM quelle.\"%1\"").arg(name))))
+            return zurueck();
+    }
+    if (!q.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version)))
+        return zurueck();
+    q.finish();
+    if (!db.commit() || !q.exec(QStringLiteral("DETACH DATABASE quelle")))
+        return Verbindung::Fehler;
+    q.finish();
+    if (const Verbindung aufgeruestet = Aufruesten(version); aufgeruestet != Verbindung::Bereit)
+        return aufgeruestet;
+    return Vorbereiten();
 }
 
 Lernstand::Verbindung Lernstand::Aufruesten(int version)
@@ -413,6 +477,7 @@ Lernstand::Verbindung Lernstand::Aufruesten(int version)
 void Lernstand::Trennen()
 {
     abfragen_.reset();
+    kopie_.clear();
     if (QSqlDatabase::contains(verbindung_)) {
         QSqlDatabase::database(verbindung_, false).close();
         QSqlDatabase::removeDatabase(verbindung_);
@@ -451,7 +516,7 @@ bool Lernstand::AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKar
                           const uKarteikasten::Kartensatz* umgekehrt,
                           std::vector<uKarteikasten::Stand>* umgekehrtStaende)
 {
-    Lesen lesen(modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false));
+    Lesen lesen(!kopie_.isEmpty() ? kopie_ : modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false));
     std::optional<Zuordnung> zuHin;
     std::optional<Zuordnung> zuUmgekehrt;
     if (hin)

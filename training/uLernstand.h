@@ -26,7 +26,9 @@
 //
 // Opened NurLesen (for counting), the store creates, renames and changes no
 // file: a missing database counts every card as new, a damaged one, a newer
-// one or a folder in its place is Unbrauchbar or Neuer and stays as it is.
+// one or a folder in its place is Unbrauchbar or Neuer and stays as it is, and
+// one of an older schema is read from a copy in memory brought up to date by
+// the same steps.
 //
 // The schema: PRAGMA user_version holds its version. The program reads every
 // version from NiedrigsteVersion up to HoechsteVersion and brings an older one
@@ -69,7 +71,7 @@ enum class Ursache {
     OrdnerNichtAnlegbar,  // the data folder cannot be created
     KeineDatei,           // a folder, a pipe or a device stands in the database's place
     Beschaedigt,          // damaged or no database of ours (writing: and it cannot be put aside)
-    Veraltet,             // NurLesen: an older schema that only a writing opening brings up to date
+    Veraltet,             // NurLesen: an older schema whose copy in memory could not be brought up to date
     NichtAnlegbar,        // the database cannot be created, opened or written at the opening
     Fehlgeschlagen,       // reading or writing failed after the opening
 };
@@ -128,6 +130,9 @@ private:
 
     Verbindung Verbinden();
     Verbindung Aufruesten(int version);
+    // NurLesen, an older schema: an upgraded copy of the file in memory.
+    Verbindung KopieVerbinden();
+    Verbindung Vorbereiten();
     void Trennen();
     bool BeiseiteLegen();
     // A statement failed: a damaged database is put aside and a new one
@@ -144,6 +149,7 @@ private:
     Modus modus_;
     QString verbindung_;
     QString aufbewahrt_;
+    QString kopie_;         // the URI of the copy in memory (empty: none)
     bool bewahrt_ = false;  // Speichern keeps
     bool lesbar_ = false;   // Laden reads the database
     Zustand zustand_ = Zustand::Unbrauchbar;
