@@ -332,8 +332,10 @@ void tst_Kommandozeile::listsFromElsewhere_data()
         "e|street|road/\xC4rger|trouble, annoyance/"
         "M\xFC"
         "he|effort/\"Zitat\"|\"quote\"/Semikolon; Komma|semicolon; comma/Euro \x80|euro/Ende|end/2x20|X");
+    // %1: the file
     const QString oneLeftOut =
-        QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  1 Zeilen ohne Übersetzung wurden übergangen.\n");
+        QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  Beim Einlesen der Datei „%1“:\n"
+                          "  1 Zeile ohne Übersetzung wurde übergangen.\n");
     QTest::newRow("sheet, ; Windows-1252") << "tabelle_semikolon_1252.csv" << sheet << oneLeftOut;
     QTest::newRow("sheet, , UTF-8") << "tabelle_komma_utf8.csv" << sheet << oneLeftOut;
     QTest::newRow("sheet, tab UTF-8") << "tabelle_tab_utf8.tsv" << sheet << oneLeftOut;
@@ -353,8 +355,9 @@ void tst_Kommandozeile::listsFromElsewhere()
     QFETCH(QString, err);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("liste.lum"));
-    const Run run = runProgram({"--convert", QStringLiteral(LUMERIX_TEST_DATA "/delimited/real/") + file, out});
-    QCOMPARE(run.err, err);
+    const QString in = QStringLiteral(LUMERIX_TEST_DATA "/delimited/real/") + file;
+    const Run run = runProgram({"--convert", in, out});
+    QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(in) : err);
     QCOMPARE(run.exitCode, 0);
     TStrArray2D want;
     for (const QString& row : expected.split(QLatin1Char('/'))) {
