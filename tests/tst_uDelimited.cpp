@@ -188,6 +188,10 @@ void tst_uDelimited::handWrittenFiles_data()
                        {"1x5", "// Pflanzen"},   {"1x8", "//separator:tab"}}
         << ";"
         << "";
+    QTest::newRow("a spreadsheet's header row kept out by a #")
+        << QByteArray("#Deutsch;Englisch\r\nHaus;house;home\r\n")
+        << TStrArray2D{{"Haus", "house", "home"}, {"1x0", "//Deutsch;Englisch"}} << ";"
+        << "";
     QTest::newRow("rows left out are counted in one message")
         << QByteArray("Haus\r\n1x2;comment\r\nBaum;tree\r\nx;\r\n\"a\r\nb\";c\r\n")
         << TStrArray2D{{"Baum", "tree"}, {"a b", "c"}} << ";"
