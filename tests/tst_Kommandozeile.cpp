@@ -168,7 +168,7 @@ void tst_Kommandozeile::helpAndVersion()
 }
 
 // Every table the compressed format holds comes back unchanged from .csv and
-// from .tsv, through the converter both ways.
+// from .tsv, through the converter both ways, blank cells aside.
 void tst_Kommandozeile::generatedTablesRoundTrip_data()
 {
     QTest::addColumn<QString>("middle");
@@ -185,7 +185,7 @@ void tst_Kommandozeile::generatedTablesRoundTrip()
     for (int round = 0; round < 4; ++round) {
         TStrArray2D table;
         for (int i = 0; i < 40; ++i) {
-            const TStrArray2D part = randomTable(rng);
+            const TStrArray2D part = withoutBlankCells(randomTable(rng));
             table.insert(table.end(), part.begin(), part.end());
         }
         const QString first = dir.filePath(QStringLiteral("erste.lum"));
@@ -212,7 +212,7 @@ void tst_Kommandozeile::outputIsTakenAsGiven_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QByteArray>("start");  // how the written file begins
     QTest::newRow("no extension: compressed") << "ausgabe" << QByteArray();
-    QTest::newRow(".CSV: compressed") << "ausgabe.CSV" << QByteArray();
+    QTest::newRow(".CSV: delimited") << "ausgabe.CSV" << QByteArray("\xEF\xBB\xBFHaus;house;home\r\n");
     QTest::newRow(".ini") << "ausgabe.ini" << QByteArray("[");
     QTest::newRow(".csv") << "ausgabe.csv" << QByteArray("\xEF\xBB\xBFHaus;house;home\r\n");
     QTest::newRow(".tsv") << "ausgabe.tsv" << QByteArray("\xEF\xBB\xBFHaus\thouse\thome\r\n");

@@ -67,17 +67,6 @@ Loaded loadAsFile(const QByteArray& bytes)
     return loaded;
 }
 
-// The table with every cell of nothing but spaces and tabs given a letter: the
-// lists read such a cell as an empty one.
-TStrArray2D withoutBlankCells(TStrArray2D table)
-{
-    for (TStrArray& row : table)
-        for (std::string& cell : row)
-            if (cell.find_first_not_of(" \t") == std::string::npos)
-                cell = "b" + cell;
-    return table;
-}
-
 QByteArray utf16(const QString& text, bool littleEndian)
 {
     QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
