@@ -27,7 +27,9 @@
 //   is the most common inside a translation, a tab the least). Each candidate
 //   splits the lines exactly as the rows are read (below), so a separator or
 //   quote inside a quoted cell does not count, and a quote inside a cell
-//   ("5\" inch") opens nothing. Without any data line, ";".
+//   ("5\" inch") opens nothing. A candidate under which a quote stands inside
+//   a cell, or text follows a closing quote, is taken only when no candidate
+//   reads every quote as a quote. Without any data line, ";".
 // - Cells: spaces and tabs around an unquoted cell are trimmed; a quote opens
 //   a quoted cell only at the start of a cell, and a quoted cell is taken as
 //   it stands. A line break inside a quoted cell becomes a space.
@@ -42,9 +44,11 @@
 //   given a leading "//" when it has none, so the editor shows it as a
 //   comment; "2x<line>" with "X"), numbered by the lines of the editor text,
 //   so that the editor shows them where they stood between the entries. A
-//   comment line "#@<n>//..." (or a blank one, "#@<n>") that directly follows
-//   an entry's row is the comment or blank line the editor shows after the
-//   entry's word and its first n-1 translations.
+//   comment line "#@<n>//..." (or a blank one, "#@<n>") right after an
+//   entry's row, or after another such line, is the comment or blank line
+//   that the editor shows n lines below the entry's word, inside the entry;
+//   the numbers rise, and a line whose number does not fit there is an
+//   ordinary comment.
 // - Faults, each reported once, naming the line: a character that Windows-1252
 //   cannot hold, a quote that is never closed, a file that is no text (a zero
 //   character, or bytes that are not the encoding its byte order mark names)

@@ -99,9 +99,15 @@ std::string Format(const TStrArray2D& table, char separator)
         }
         out += "\r\n";
         // the lines the editor shows between the word and its last translation
+        // (each below the last translation and past the one before; a second
+        // line of the same number follows the entry)
         std::int64_t end = line + std::int64_t(row.size());
-        for (; next < placeholders.size() && placeholders[next].number < end; ++next, ++end)
-            appendPlaceholder(out, placeholders[next].text, placeholders[next].number - line);
+        for (std::int64_t last = line;
+             next < placeholders.size() && placeholders[next].number < end && placeholders[next].number > last;
+             ++next, ++end) {
+            last = placeholders[next].number;
+            appendPlaceholder(out, placeholders[next].text, last - line);
+        }
         line = end;
     }
     for (; next < placeholders.size(); ++next)

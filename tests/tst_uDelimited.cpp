@@ -370,6 +370,9 @@ void tst_uDelimited::writer_data()
     QTest::newRow("comment and blank line inside an entry")
         << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}, {"1x1", "// Plural"}, {"2x3", "X"}, {"1x5", "Ende"}}
         << ";" << kBom + "Haus;house;home\r\n#@1// Plural\r\n#@3\r\n#//Ende\r\nBaum;tree\r\n";
+    QTest::newRow("two lines of one number inside an entry: the second follows it")
+        << TStrArray2D{{"Haus", "house", "home"}, {"1x1", "// a"}, {"1x1", "// b"}} << ";"
+        << kBom + "Haus;house;home\r\n#@1// a\r\n#// b\r\n";
     QTest::newRow("a comment that looks like a header line")
         << TStrArray2D{{"1x0", "separator:tab"}, {"a", "b"}} << ";" << kBom + "#//separator:tab\r\na;b\r\n";
 }
