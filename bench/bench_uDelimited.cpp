@@ -83,8 +83,8 @@ struct Fixture {
             }
             bytes += "\r\n";
         }
-        if (!u_Fa0_2::Save2File(lum, table) || !uDelimited::Save2File(utf8, table)
-            || !u_Fa0_2::Save2File(lumAscii, ascii) || !uDelimited::Save2File(tsv, ascii)
+        if (!u_Fa0_2::Save2File(lum, table) || !uDelimited::Save2File(utf8, table, ';')
+            || !u_Fa0_2::Save2File(lumAscii, ascii) || !uDelimited::Save2File(tsv, ascii, '\t')
             || platform::SaveFileAtomically(ansi, bytes) != platform::SaveResult::Ok)
             std::abort();
     }

@@ -246,6 +246,18 @@ std::string ArrayToText(TStrArray2D& table)
     return out;
 }
 
+int FirstWordShownOtherwise(const TStrArray2D& table)
+{
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const TStrArray& cells = table[row];
+        if (cells.empty() || uPlatzhalter::IsNumberedPlaceholder(cells))
+            continue;
+        if (startsWith(cells[0], "//") || startsWith(cells[0], " "))
+            return int(row);
+    }
+    return -1;
+}
+
 int CharacterIndex(std::string_view text, int position)
 {
     if (position <= 1)

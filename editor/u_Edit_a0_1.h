@@ -56,6 +56,13 @@ std::string ArrayToText(TStrArray2D& table);
 using uPlatzhalter::PlaceholderLine;
 using uPlatzhalter::TakePlaceholders;
 
+// The first vocabulary row whose word the editor text cannot show as a word
+// (a list from elsewhere may hold one): a word that begins with "//" stands
+// there as a comment line, one that begins with a space as a translation
+// line, and saving the text would lose or move the entry. -1 when there is
+// none; placeholder rows do not count.
+int FirstWordShownOtherwise(const TStrArray2D& table);
+
 // The 0-based index, in the text with every CR LF counted as one character,
 // of the character at the 1-based position (both characters of every CR LF
 // counted), as a text widget counts its positions.

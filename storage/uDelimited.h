@@ -5,8 +5,11 @@
 //
 // Reading:
 // - Encoding: a byte order mark decides (UTF-8, UTF-16 LE or BE); without one,
-//   text that is valid UTF-8 is UTF-8 and anything else is Windows-1252. The
-//   table receives Windows-1252 bytes, like from every other file.
+//   text that is valid UTF-8 is UTF-8 and anything else is Windows-1252. Text
+//   that holds UTF-8 characters but also bytes that are no UTF-8 is read as
+//   Windows-1252 too, and the user is told so, with the first line that is not
+//   UTF-8. UTF-16 of an odd number of bytes is an incomplete file. The table
+//   receives Windows-1252 bytes, like from every other file.
 // - Header lines: at the top of the file, lines "#key:value" whose key is one
 //   that list exports write (separator, html, columns, tags, deck, notetype,
 //   guid/notetype/deck/tags column). "#separator:" names the separator (tab,
@@ -18,15 +21,21 @@
 //   (counted from 1) that hold no vocabulary: they are left out. Other keys
 //   are ignored.
 // - Separator, without a header naming it: of tab, ";" and ",", the one that
-//   splits the first data lines (outside quotes) into the same number of at
-//   least two cells. When several do, or none does, the one that splits every
-//   one of those lines into at least two cells; ties go to tab, then ";", then
-//   "," (a comma is the most common inside a translation, a tab the least).
-//   Separators inside quotes do not count. Without any data line, ";".
-// - Cells: spaces and tabs around an unquoted cell are trimmed; a quoted cell
-//   is taken as it stands. A line break inside a quoted cell becomes a space.
+//   splits the first data lines into the same number of at least two cells.
+//   When several do, or none does, the one that splits every one of those
+//   lines into at least two cells; ties go to tab, then ";", then "," (a comma
+//   is the most common inside a translation, a tab the least). Each candidate
+//   splits the lines exactly as the rows are read (below), so a separator or
+//   quote inside a quoted cell does not count, and a quote inside a cell
+//   ("5\" inch") opens nothing. A candidate under which a quote stands inside
+//   a cell, or text follows a closing quote, is taken only when no candidate
+//   reads every quote as a quote. Without any data line, ";".
+// - Cells: spaces and tabs around an unquoted cell are trimmed; a quote opens
+//   a quoted cell only at the start of a cell, and a quoted cell is taken as
+//   it stands. A line break inside a quoted cell becomes a space.
 // - Rows: the first non-empty cell is the word, every further non-empty cell
-//   one translation. Rows without a translation are left out, and so are rows
+//   one translation; a cell of nothing but spaces and tabs, quoted or not,
+//   counts as empty. Rows without a translation are left out, and so are rows
 //   whose word begins with "1x" or "2x", which the program keeps for the
 //   editor's comment and blank lines; both are counted for the user.
 // - Lines that begin with "#" (below the header lines) are comments, empty
@@ -34,23 +43,29 @@
 //   placeholder rows after the vocabulary rows ("1x<line>" with the comment,
 //   given a leading "//" when it has none, so the editor shows it as a
 //   comment; "2x<line>" with "X"), numbered by the lines of the editor text,
-//   so that the editor shows them where they stood between the entries.
+//   so that the editor shows them where they stood between the entries. A
+//   comment line "#@<n>//..." (or a blank one, "#@<n>") right after an
+//   entry's row, or after another such line, is the comment or blank line
+//   that the editor shows n lines below the entry's word, inside the entry;
+//   the numbers rise, and a line whose number does not fit there is an
+//   ordinary comment.
 // - Faults, each reported once, naming the line: a character that Windows-1252
-//   cannot hold, a quote that is never closed, and a file that is no text (a
-//   zero character, or bytes that are not the encoding its byte order mark
-//   names). The file is then not read at all.
+//   cannot hold, a quote that is never closed, a file that is no text (a zero
+//   character, or bytes that are not the encoding its byte order mark names)
+//   and a UTF-16 file that ends inside a character. The file is then not read
+//   at all.
 //
 // Writing: UTF-8 with a byte order mark, lines ending in CR LF (what
-// spreadsheets write and read on every system), ";" for ".csv" and tab for
-// ".tsv" and ".txt". One line per entry: the word, then each translation in a
-// cell of its own. A cell is quoted when it holds a quote, a line break, one of
-// the three separators the reader guesses between (so that the guess can only
-// find the one used), a space or tab at its start or end, or a "#" at its
-// start. The editor's placeholder rows become comment lines ("#" and the
-// comment, which begins with "//" and so is never taken for a header line) and
-// empty lines, at the places where the editor shows them; a comment or blank
-// line that the editor shows between a word and its translations follows that
-// entry's line.
+// spreadsheets write and read on every system), with the separator given (the
+// one the file's name asks for: uVokabeldatei). One line per entry: the word,
+// then each translation in a cell of its own. A cell is quoted when it holds a
+// quote, a line break, one of the three separators the reader guesses between
+// (so that the guess can only find the one used), a space or tab at its start
+// or end, or a "#" at its start. The editor's placeholder rows become comment
+// lines ("#" and the comment, which begins with "//" and so is never taken for
+// a header line) and empty lines, at the places where the editor shows them; a
+// comment or blank line that the editor shows between a word and its
+// translations becomes a "#@<n>" line right after the entry's line (see above).
 
 #include "storage/u_Include.h"
 
@@ -59,26 +74,19 @@
 
 namespace uDelimited {
 
-// Whether a file of this name is read and written as delimited text: its
-// extension is exactly ".csv", ".tsv" or ".txt".
-bool IsDelimitedName(const std::string& fileName);
-
-// The separator a file of this name is written with: tab for ".tsv" and
-// ".txt", ";" for every other name.
-char SeparatorFor(const std::string& fileName);
-
-// Writes the table to fileName with SeparatorFor(fileName) (the old file is
-// replaced only once the new one is complete). A table that would not read
+// Writes the table to fileName, its cells separated by separator (the old
+// file is replaced only once the new one is complete). A table that would not read
 // back as it is (an empty word or translation, a word without translation, a
 // line break or zero byte in a cell, a word that begins with "1x" or "2x") is
 // refused. Reports its own failures and advances the progress display
 // exactly three times.
-bool Save2File(const std::string& fileName, const TStrArray2D& table);
+bool Save2File(const std::string& fileName, const TStrArray2D& table, char separator);
 
 // Replaces table with the file's rows once the whole file has been read
 // without fault; on any failure the table stays as it was. Reports its own
 // failures, tells the user how many rows were left out and line breaks
-// replaced, and advances the progress display exactly three times.
+// replaced and when the file was read as Windows-1252 though it holds UTF-8,
+// and advances the progress display exactly three times.
 bool LoadFromFile(const std::string& fileName, TStrArray2D& table);
 
 // --- the file's bytes without any file: used by the two operations above, by
@@ -89,6 +97,7 @@ enum class Fault {
     NotText,        // a zero character, or bytes that are not their encoding
     NotAnsi,        // a character that Windows-1252 cannot hold
     UnclosedQuote,  // a quoted cell that runs to the end of the file
+    Incomplete,     // UTF-16 of an odd number of bytes: the file ends inside a character
 };
 
 enum class Encoding { Utf8WithBom, Utf16LE, Utf16BE, Utf8, Windows1252 };
@@ -104,6 +113,7 @@ struct ReadReport {
     int rowsWithoutTranslation = 0;  // left out
     int placeholderWords = 0;        // rows left out whose word begins with "1x" or "2x"
     int lineBreaksReplaced = 0;      // line breaks inside cells that became a space
+    int notUtf8Line = 0;  // Windows-1252 though the text holds UTF-8: the first line that is not UTF-8, else 0
 };
 
 // Reads a file's bytes into rows. On success (true) table holds exactly the

@@ -12,15 +12,28 @@
 namespace uDialogs {
 namespace {
 
-// The program's own files first; the lists of spreadsheets and other programs
-// ("Tabellen") just before all files.
-const char* const kSelectFilter =
-    "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|"
-    "Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*";
-const char* const kOpenFilter =
-    "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*";
-const char* const kSaveFilter = "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|"
-                                "Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*";
+// The program's own files first; the formats of other programs (such as
+// "Tabellen"), each under its label from the table of formats, just before all
+// files. An open dialog offers every extension a format is read by, the save
+// dialog only those a save keeps.
+QString filterList(const char* ownFiles, bool saving)
+{
+    QString filter = QString::fromUtf8(ownFiles);
+    for (const uVokabeldatei::FormatRow& format : uVokabeldatei::Formats()) {
+        if (format.filterLabel == nullptr)
+            continue;
+        QStringList patterns;
+        for (const std::string& extension : saving ? format.kept : format.extensions)
+            patterns << QLatin1Char('*') + QString::fromStdString(extension);
+        filter += QString::fromUtf8(format.filterLabel) + QStringLiteral(" (") + patterns.join(QStringLiteral(", "))
+                  + QStringLiteral(")|") + patterns.join(QLatin1Char(';')) + QLatin1Char('|');
+    }
+    return filter + QStringLiteral("Alle Dateien (*.*)|*.*");
+}
+
+const char* const kSelectOwn = "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|";
+const char* const kOpenOwn = "Lum-Dateien (*.lum, *.ini)|*.lum;*.ini|";
+const char* const kSaveOwn = "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|";
 
 // Shows the dialog, starting in the folder that name holds; name is emptied.
 // A path whose bytes are no text in the system's encoding reaches the dialog
@@ -92,16 +105,15 @@ bool mayWrite(const std::string& chosen, const std::string& target)
 
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension)
 {
-    const std::string extension = uVokabeldatei::ExtractExtension(chosen);
-    if (extension == ".ini" || extension == ".lum" || extension == ".backup" || extension == ".csv"
-        || extension == ".tsv")
-        return chosen;
+    for (const uVokabeldatei::FormatRow& format : uVokabeldatei::Formats())
+        if (uVokabeldatei::HasExtension(chosen, format.kept, format.anyCase))
+            return chosen;
     return chosen + defaultExtension;
 }
 
 bool SelectFiles(std::string& name, TStrArray& files)
 {
-    const QStringList chosen = askForFiles(platform::FileDialogKind::OpenMany, name, QString::fromUtf8(kSelectFilter));
+    const QStringList chosen = askForFiles(platform::FileDialogKind::OpenMany, name, filterList(kSelectOwn, false));
     if (chosen.isEmpty())
         return false;
     files.clear();
@@ -114,7 +126,7 @@ bool SelectFiles(std::string& name, TStrArray& files)
 
 bool OpenVocabulary(std::string& name, TStrArray2D& table)
 {
-    const QStringList chosen = askForFiles(platform::FileDialogKind::OpenOne, name, QString::fromUtf8(kOpenFilter));
+    const QStringList chosen = askForFiles(platform::FileDialogKind::OpenOne, name, filterList(kOpenOwn, false));
     if (chosen.isEmpty())
         return false;
     const std::string fileName = pathOf(chosen.first());
@@ -132,7 +144,7 @@ bool OpenVocabulary(std::string& name, TStrArray2D& table)
 
 void SaveVocabulary(std::string& name, TStrArray2D& table, const std::string& defaultExtension)
 {
-    SaveVocabularyAs(name, table, defaultExtension, QString::fromUtf8(kSaveFilter));
+    SaveVocabularyAs(name, table, defaultExtension, filterList(kSaveOwn, true));
 }
 
 bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& defaultExtension, const QString& filter)

@@ -21,7 +21,8 @@ namespace uDialogs {
 inline constexpr char SessionBackupFilter[] = "Lum-Backup-Dateien (*.lum.backup)|*.lum.backup|Alle Dateien (*.*)|*.*";
 
 // The name a save writes to: the chosen one, with defaultExtension appended
-// unless its extension is exactly ".ini", ".lum", ".backup", ".csv" or ".tsv".
+// unless its extension is one that a format keeps (uVokabeldatei): exactly
+// ".ini", ".lum" or ".backup", or ".csv" or ".tsv" in any case.
 std::string SaveName(const std::string& chosen, const std::string& defaultExtension);
 
 // Multi-select open dialog. On true, name holds every chosen full path, each

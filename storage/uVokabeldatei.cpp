@@ -4,7 +4,35 @@
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
 
+#include <algorithm>
+
 namespace uVokabeldatei {
+namespace {
+
+bool saveDelimited(const std::string& fileName, const TStrArray2D& table)
+{
+    return uDelimited::Save2File(fileName, table, SeparatorFor(fileName));
+}
+
+bool sameInAnyCase(const std::string& a, const std::string& b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+const FormatRow kFormats[] = {
+    {Format::Ini, {".ini"}, false, {".ini"}, nullptr, u_Fa0_1::LoadFile, u_Fa0_1::Save2File},
+    {Format::Delimited,
+     {".csv", ".tsv", ".txt"},
+     true,
+     {".csv", ".tsv"},
+     "Tabellen",
+     uDelimited::LoadFromFile,
+     saveDelimited},
+    {Format::Compressed, {}, false, {".lum", ".backup"}, nullptr, u_Fa0_2::LoadFromFile, u_Fa0_2::Save2File},
+};
+
+}  // namespace
 
 std::string ExtractExtension(const std::string& name)
 {
@@ -14,39 +42,44 @@ std::string ExtractExtension(const std::string& name)
     return name.substr(dot);
 }
 
+std::span<const FormatRow> Formats()
+{
+    return kFormats;
+}
+
+bool HasExtension(const std::string& fileName, const std::vector<std::string>& extensions, bool anyCase)
+{
+    const std::string extension = ExtractExtension(fileName);
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&](const std::string& e) { return anyCase ? sameInAnyCase(extension, e) : extension == e; });
+}
+
+const FormatRow& FormatRowOf(const std::string& fileName)
+{
+    for (const FormatRow& row : kFormats)
+        if (HasExtension(fileName, row.extensions, row.anyCase))
+            return row;
+    return kFormats[std::size(kFormats) - 1];
+}
+
 Format FormatOf(const std::string& fileName)
 {
-    if (ExtractExtension(fileName) == ".ini")
-        return Format::Ini;
-    if (uDelimited::IsDelimitedName(fileName))
-        return Format::Delimited;
-    return Format::Compressed;
+    return FormatRowOf(fileName).format;
+}
+
+char SeparatorFor(const std::string& fileName)
+{
+    return HasExtension(fileName, {".tsv", ".txt"}, true) ? '\t' : ';';
 }
 
 bool LoadByExtension(const std::string& fileName, TStrArray2D& table)
 {
-    switch (FormatOf(fileName)) {
-    case Format::Ini:
-        return u_Fa0_1::LoadFile(fileName, table);
-    case Format::Delimited:
-        return uDelimited::LoadFromFile(fileName, table);
-    case Format::Compressed:
-        break;
-    }
-    return u_Fa0_2::LoadFromFile(fileName, table);
+    return FormatRowOf(fileName).load(fileName, table);
 }
 
 bool SaveByExtension(const std::string& fileName, const TStrArray2D& table)
 {
-    switch (FormatOf(fileName)) {
-    case Format::Ini:
-        return u_Fa0_1::Save2File(fileName, table);
-    case Format::Delimited:
-        return uDelimited::Save2File(fileName, table);
-    case Format::Compressed:
-        break;
-    }
-    return u_Fa0_2::Save2File(fileName, table);
+    return FormatRowOf(fileName).save(fileName, table);
 }
 
 }  // namespace uVokabeldatei

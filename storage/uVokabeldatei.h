@@ -1,13 +1,23 @@
 #pragma once
-// Reading and writing a vocabulary file by its name: the extension picks the
-// format, the INI format for exactly ".ini", delimited text for exactly
-// ".csv", ".tsv" and ".txt" (uDelimited), and the compressed format for every
-// other name. The formats show their own messages and take their own
-// progress steps; nothing here opens a dialog or tells the outcome.
+// Reading and writing a vocabulary file by its name. One table holds the
+// formats, a row each: the extensions a format is read by, the extensions a
+// save keeps, the label it is offered under in the file dialogs, its reader
+// and its writer. The extension rule, the dialogs' filters and the save-name
+// rule (uDialogs) all come from it:
+// - the INI format for exactly ".ini" (compared byte for byte, as ever);
+// - delimited text (uDelimited) for ".csv", ".tsv" and ".txt" in any case,
+//   offered as "Tabellen"; a save keeps ".csv" and ".tsv" and writes ";"
+//   for ".csv", tab for the others;
+// - the compressed format for every other name; a save keeps exactly ".lum"
+//   and ".backup".
+// The formats show their own messages and take their own progress steps;
+// nothing here opens a dialog or tells the outcome.
 
 #include "storage/u_Include.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 namespace uVokabeldatei {
 
@@ -17,8 +27,32 @@ std::string ExtractExtension(const std::string& name);
 
 enum class Format { Ini, Delimited, Compressed };
 
+struct FormatRow {
+    Format format;
+    std::vector<std::string> extensions;  // the names read and written in this format; none: every other name
+    bool anyCase;                         // extensions match in any case (else byte for byte)
+    std::vector<std::string> kept;        // the extensions a save leaves as they are (compared as extensions)
+    const char* filterLabel;              // the dialogs' label for the format, or nullptr: offered by their own
+    bool (*load)(const std::string& fileName, TStrArray2D& table);
+    bool (*save)(const std::string& fileName, const TStrArray2D& table);
+};
+
+// The formats, the one for every other name last.
+std::span<const FormatRow> Formats();
+
+// Whether the extension of fileName is one of extensions (in any case when
+// anyCase).
+bool HasExtension(const std::string& fileName, const std::vector<std::string>& extensions, bool anyCase);
+
+// The row of the format a file of this name is read and written in.
+const FormatRow& FormatRowOf(const std::string& fileName);
+
 // The format a file of this name is read and written in.
 Format FormatOf(const std::string& fileName);
+
+// The separator a delimited file of this name is written with: tab for
+// ".tsv" and ".txt" (in any case), ";" for every other name.
+char SeparatorFor(const std::string& fileName);
 
 // Reads fileName with the reader its extension selects (its messages shown,
 // its three progress steps taken).

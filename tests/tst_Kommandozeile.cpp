@@ -185,7 +185,7 @@ void tst_Kommandozeile::helpAndVersion()
 }
 
 // Every table the compressed format holds comes back unchanged from .csv and
-// from .tsv, through the converter both ways.
+// from .tsv, through the converter both ways, blank cells aside.
 void tst_Kommandozeile::generatedTablesRoundTrip_data()
 {
     QTest::addColumn<QString>("middle");
@@ -202,7 +202,7 @@ void tst_Kommandozeile::generatedTablesRoundTrip()
     for (int round = 0; round < 4; ++round) {
         TStrArray2D table;
         for (int i = 0; i < 40; ++i) {
-            const TStrArray2D part = randomTable(rng);
+            const TStrArray2D part = withoutBlankCells(randomTable(rng));
             table.insert(table.end(), part.begin(), part.end());
         }
         const QString first = dir.filePath(QStringLiteral("erste.lum"));
@@ -229,7 +229,7 @@ void tst_Kommandozeile::outputIsTakenAsGiven_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QByteArray>("start");  // how the written file begins
     QTest::newRow("no extension: compressed") << "ausgabe" << QByteArray();
-    QTest::newRow(".CSV: compressed") << "ausgabe.CSV" << QByteArray();
+    QTest::newRow(".CSV: delimited") << "ausgabe.CSV" << QByteArray("\xEF\xBB\xBFHaus;house;home\r\n");
     QTest::newRow(".ini") << "ausgabe.ini" << QByteArray("[");
     QTest::newRow(".csv") << "ausgabe.csv" << QByteArray("\xEF\xBB\xBFHaus;house;home\r\n");
     QTest::newRow(".tsv") << "ausgabe.tsv" << QByteArray("\xEF\xBB\xBFHaus\thouse\thome\r\n");
@@ -349,8 +349,10 @@ void tst_Kommandozeile::listsFromElsewhere_data()
         "e|street|road/\xC4rger|trouble, annoyance/"
         "M\xFC"
         "he|effort/\"Zitat\"|\"quote\"/Semikolon; Komma|semicolon; comma/Euro \x80|euro/Ende|end/2x20|X");
+    // %1: the file
     const QString oneLeftOut =
-        QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  1 Zeilen ohne Übersetzung wurden übergangen.\n");
+        QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  Beim Einlesen der Datei „%1“:\n"
+                          "  1 Zeile ohne Übersetzung wurde übergangen.\n");
     QTest::newRow("sheet, ; Windows-1252") << "tabelle_semikolon_1252.csv" << sheet << oneLeftOut;
     QTest::newRow("sheet, , UTF-8") << "tabelle_komma_utf8.csv" << sheet << oneLeftOut;
     QTest::newRow("sheet, tab UTF-8") << "tabelle_tab_utf8.tsv" << sheet << oneLeftOut;
@@ -370,8 +372,9 @@ void tst_Kommandozeile::listsFromElsewhere()
     QFETCH(QString, err);
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("liste.lum"));
-    const Run run = runProgram({"--convert", QStringLiteral(LUMERIX_TEST_DATA "/delimited/real/") + file, out});
-    QCOMPARE(run.err, err);
+    const QString in = QStringLiteral(LUMERIX_TEST_DATA "/delimited/real/") + file;
+    const Run run = runProgram({"--convert", in, out});
+    QCOMPARE(run.err, err.contains(QLatin1String("%1")) ? err.arg(in) : err);
     QCOMPARE(run.exitCode, 0);
     TStrArray2D want;
     for (const QString& row : expected.split(QLatin1Char('/'))) {

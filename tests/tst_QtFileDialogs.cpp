@@ -1,14 +1,16 @@
 // Qt's file dialog as the program shows it: each dialog starts in the folder
 // it is given, or in the home folder when it is given none, whatever folder
 // an earlier dialog of the run ended in; and no dialog leaves anything in the
-// user's settings. HOME and XDG_CONFIG_HOME point at a fresh folder for the
-// whole test, set before Qt reads them.
+// user's settings; sizes and dates are German where the user set no locale.
+// HOME and XDG_CONFIG_HOME point at a fresh folder for the whole test, and the
+// locale is C, set before Qt reads them.
 
 #include "platform/widgets/QtFileDialogs.h"
 #include "support/WindowTesting.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 
 namespace {
@@ -55,6 +57,7 @@ class tst_QtFileDialogs : public QObject {
     Q_OBJECT
 private slots:
     void startFoldersAndNothingKept();
+    void sizesAndDatesInGermanUnderTheCLocale();
 };
 
 void tst_QtFileDialogs::startFoldersAndNothingKept()
@@ -93,6 +96,36 @@ void tst_QtFileDialogs::startFoldersAndNothingKept()
     QCOMPARE(FilesBelow(home->path()), QStringList());
 }
 
+void tst_QtFileDialogs::sizesAndDatesInGermanUnderTheCLocale()
+{
+    QCOMPARE(QLocale::system().language(), QLocale::C);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString file = work.filePath(QStringLiteral("liste.csv"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(79, 'x'));
+    f.flush();
+    QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(9, 5)), QFileDevice::FileModificationTime));
+    f.close();
+
+    QString size, date;
+    QString startedIn;
+    Show({platform::FileDialogKind::OpenOne, work.path(), {}}, startedIn, [&](QFileDialog* dialog) {
+        QAbstractProxyModel* shown = dialog->proxyModel();
+        QVERIFY(shown);
+        auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+        QVERIFY(files);
+        const QModelIndex name = files->index(file);
+        QTRY_COMPARE(files->size(name), qint64(79));
+        size = shown->data(shown->mapFromSource(name.siblingAtColumn(1))).toString();
+        date = shown->data(shown->mapFromSource(name.siblingAtColumn(3))).toString();
+        dialog->reject();
+    });
+    QCOMPARE(size, QStringLiteral("79 Bytes"));
+    QCOMPARE(date, QStringLiteral("15.12.26 09:05"));
+}
+
 int main(int argc, char* argv[])
 {
     QTemporaryDir fresh;
@@ -101,6 +134,8 @@ int main(int argc, char* argv[])
     home = &fresh;
     qputenv("HOME", QFile::encodeName(fresh.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(fresh.filePath(QStringLiteral(".config"))));
+    // no locale set, as on minimal systems and in containers
+    qputenv("LC_ALL", "C");
     QApplication app(argc, argv);
     tst_QtFileDialogs test;
     return QTest::qExec(&test, argc, argv);

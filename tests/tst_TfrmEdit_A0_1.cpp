@@ -179,6 +179,8 @@ private slots:
 
     void openThenCancelledOpen();
     void failedOpenKeepsTheText();
+    void openedWordShownAsAnotherLineIsTold_data();
+    void openedWordShownAsAnotherLineIsTold();
     void saveRefusals_data();
     void saveRefusals();
     void questionAnsweredYesSaves();
@@ -515,6 +517,47 @@ void tst_TfrmEdit_A0_1::failedOpenKeepsTheText()
                       MsgIcon::Error));
 }
 
+void tst_TfrmEdit_A0_1::openedWordShownAsAnotherLineIsTold_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("told");  // empty: nothing after the loaded box
+    QTest::newRow("a word beginning with //")
+        << QByteArray("Haus;house\r\n//T\xFCr;door\r\n")
+        << QString::fromUtf8("Der Eintrag „//Tür“ kann im Editor nicht so gezeigt werden, wie er ist: Sein Wort "
+                             "beginnt mit „//“ und erscheint als Kommentar. Bitte ändern Sie das Wort, bevor Sie "
+                             "speichern, sonst wird der Eintrag nicht richtig gespeichert.");
+    QTest::newRow("a word beginning with a space")
+        << QByteArray("\" Haus\";house\r\n")
+        << QString::fromUtf8("Der Eintrag „ Haus“ kann im Editor nicht so gezeigt werden, wie er ist: Sein Wort "
+                             "beginnt mit einem Leerzeichen und erscheint als Übersetzung. Bitte ändern Sie das Wort, "
+                             "bevor Sie speichern, sonst wird der Eintrag nicht richtig gespeichert.");
+    QTest::newRow("comments stay comments") << QByteArray("#// Tiere\r\nHaus;//house\r\n") << QString();
+}
+
+// A list from elsewhere may hold a word the editor shows as a comment or a
+// translation: opening it says which entry, before anything is saved.
+void tst_TfrmEdit_A0_1::openedWordShownAsAnotherLineIsTold()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, told);
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    const QString file = path(QStringLiteral("liste.csv"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(list);
+    f.close();
+
+    TfrmEdit_A0_1 editor;
+    dialogs.answers << QStringList{file};
+    editor.ffnen2->trigger();
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Editor a0.1 - ") + file);
+    QStringList expected{kLoaded};
+    if (!told.isEmpty())
+        expected << describe(QStringLiteral("Achtung!"), told, MsgIcon::Warning);
+    QCOMPARE(Boxes(boxes), expected);
+}
+
 void tst_TfrmEdit_A0_1::saveRefusals_data()
 {
     QTest::addColumn<QString>("text");
@@ -648,6 +691,18 @@ void tst_TfrmEdit_A0_1::savedTextWithWordsLeftOutStaysUnsaved()
     QCOMPARE(Boxes(boxes), leftOut > 0 ? (QStringList{kUnsaved, QStringLiteral("default No")}) : QStringList());
     QCOMPARE(editor.isVisible(), leftOut > 0);
     QCOMPARE(Text(editor), typed);
+    if (leftOut == 0)
+        return;
+
+    // the status stays while the text is the one saved, and goes once it changes
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.lblStatus->text(), status);
+    QTest::keyClick(editor.rtxtLum, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor.rtxtLum, Qt::Key_X);
+    QCOMPARE(editor.lblStatus->text(), QString());
+    QTest::keyClick(editor.rtxtLum, Qt::Key_Backspace);
+    QCOMPARE(Text(editor), typed);
+    QCOMPARE(editor.lblStatus->text(), QString());
 }
 
 void tst_TfrmEdit_A0_1::saveAndReopen_data()

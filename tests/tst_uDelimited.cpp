@@ -31,7 +31,6 @@ private slots:
     void editorTextComesBack();
     void saveRefusesWhatWouldNotComeBack_data();
     void saveRefusesWhatWouldNotComeBack();
-    void namesChooseTheSeparator();
 };
 
 namespace {
@@ -103,7 +102,7 @@ void tst_uDelimited::handWrittenFiles_data()
                                                                             "street"},
                                                                            {"2x7", "X"}}
                                                             << ";"
-                                                            << "1 Zeilen ohne Übersetzung wurden übergangen.";
+                                                            << "1 Zeile ohne Übersetzung wurde übergangen.";
     QTest::newRow("UTF-8 export with BOM and ,")
         << kBom
                + QByteArray("M\xC3\xA4"
@@ -122,6 +121,17 @@ void tst_uDelimited::handWrittenFiles_data()
                                                                 "greeting"}}
                                                 << ";"
                                                 << "";
+    QTest::newRow("UTF-8 but for one byte: Windows-1252, told")
+        << QByteArray("Haus;house\nM\xC3\xA4"
+                      "dchen;girl\nB\xE4r;bear\n")
+        << TStrArray2D{{"Haus", "house"},
+                       {"M\xC3\xA4"
+                        "dchen",
+                        "girl"},
+                       {"B\xE4r", "bear"}}
+        << ";"
+        << "!Die Datei %1 enthält UTF-8-Text, doch Zeile 3 ist kein UTF-8. Die Datei wurde daher als "
+           "Windows-1252 eingelesen; Umlaute und andere Sonderzeichen können falsch erscheinen.";
     QTest::newRow("tab separated, LF line ends") << QByteArray("Haus\thouse, home\nBaum\ttree\n")
                                                  << TStrArray2D{{"Haus", "house, home"}, {"Baum", "tree"}} << "\t"
                                                  << "";
@@ -167,13 +177,43 @@ void tst_uDelimited::handWrittenFiles_data()
                        {"1x5", "// Pflanzen"},   {"1x8", "//separator:tab"}}
         << ";"
         << "";
+    QTest::newRow("a spreadsheet's header row kept out by a #")
+        << QByteArray("#Deutsch;Englisch\r\nHaus;house;home\r\n")
+        << TStrArray2D{{"Haus", "house", "home"}, {"1x0", "//Deutsch;Englisch"}} << ";"
+        << "";
     QTest::newRow("rows left out are counted in one message")
         << QByteArray("Haus\r\n1x2;comment\r\nBaum;tree\r\nx;\r\n\"a\r\nb\";c\r\n")
         << TStrArray2D{{"Baum", "tree"}, {"a b", "c"}} << ";"
         << "2 Zeilen ohne Übersetzung wurden übergangen.\n"
-           "1 Zeilen, deren Wort mit „1x“ oder „2x“ beginnt, wurden übergangen (solche Zeilen hält das "
+           "1 Zeile, deren Wort mit „1x“ oder „2x“ beginnt, wurde übergangen (solche Zeilen hält das "
            "Programm für Kommentar- und Leerzeilen des Editors).\n"
-           "1 Zeilenumbrüche in Zellen wurden durch Leerzeichen ersetzt.";
+           "1 Zeilenumbruch in einer Zelle wurde durch ein Leerzeichen ersetzt.";
+    QTest::newRow("blank cells, quoted or not, are empty cells")
+        << QByteArray("Haus;\"   \";house\r\nBaum;\" \t \"\r\n\"  \";  \r\nHund;dog\r\n")
+        << TStrArray2D{{"Haus", "house"}, {"Hund", "dog"}, {"2x2", "X"}} << ";"
+        << "1 Zeile ohne Übersetzung wurde übergangen.";
+    QTest::newRow("a comment and a blank line inside an entry")
+        << QByteArray("Haus;house;home\r\n#@1// Plural\r\n#@3\r\nBaum;tree\r\n#@9// too far\r\n")
+        << TStrArray2D{{"Haus", "house", "home"},
+                       {"Baum", "tree"},
+                       {"1x1", "// Plural"},
+                       {"2x3", "X"},
+                       {"1x7", "//@9// too far"}}
+        << ";"
+        << "";
+    QTest::newRow("lines inside an entry only in order")
+        << QByteArray("Haus;house;home\r\n#@2// Plural\r\n#@1// back\r\n#@3\r\nBaum;tree\r\n")
+        << TStrArray2D{{"Haus", "house", "home"},
+                       {"Baum", "tree"},
+                       {"1x2", "// Plural"},
+                       {"1x4", "//@1// back"},
+                       {"1x5", "//@3"}}
+        << ";"
+        << "";
+    QTest::newRow("an inside marker not after an entry is a comment")
+        << QByteArray("#@1// a\r\nHaus;house\r\n\r\n#@1\r\n")
+        << TStrArray2D{{"Haus", "house"}, {"1x0", "//@1// a"}, {"2x3", "X"}, {"1x4", "//@1"}} << ";"
+        << "";
     // the guess: the same number of at least two cells, ties to tab, ";", ","
     QTest::newRow("guess: ; and , both split alike, ; wins")
         << QByteArray("a,b;c\r\nd,e;f\r\n") << TStrArray2D{{"a,b", "c"}, {"d,e", "f"}} << ";"
@@ -188,6 +228,17 @@ void tst_uDelimited::handWrittenFiles_data()
     QTest::newRow("guess: separators inside quotes do not count")
         << QByteArray("\"a;b\",c\r\n\"d;e;f\",g\r\n") << TStrArray2D{{"a;b", "c"}, {"d;e;f", "g"}} << ","
         << "";
+    // a quote opens a quoted cell only at the start of a cell, in the guess as in the rows
+    QTest::newRow("guess: a stray quote in a comma file")
+        << QByteArray("Zoll,5\" inch\r\nFu\xDF,12\" foot\r\nMeile,mile\r\n")
+        << TStrArray2D{{"Zoll", "5\" inch"}, {"Fu\xDF", "12\" foot"}, {"Meile", "mile"}} << ","
+        << "";
+    QTest::newRow("guess: a stray quote in a tab file")
+        << QByteArray("Zoll\t5\" inch\nElle\tell\n") << TStrArray2D{{"Zoll", "5\" inch"}, {"Elle", "ell"}} << "\t"
+        << "";
+    QTest::newRow("guess: a quoted cell over two lines holds a separator")
+        << QByteArray("\"a\nb;c\",d\r\ne,f\r\n") << TStrArray2D{{"a b;c", "d"}, {"e", "f"}} << ","
+        << "1 Zeilenumbruch in einer Zelle wurde durch ein Leerzeichen ersetzt.";
     QTest::newRow("empty file") << QByteArray() << TStrArray2D{} << ";"
                                 << "";
 }
@@ -213,8 +264,13 @@ void tst_uDelimited::handWrittenFiles()
     QStringList shown;
     for (const platform::MessageRequest& box : boxes.shown)
         shown << describe(box);
+    // the notice names the file; a text marked "!" is given whole, the others are counts
+    const QString quotedName = QString::fromUtf8("„") + QString::fromStdString(loaded.name) + QString::fromUtf8("“");
+    const QString notice = counts.startsWith(QLatin1Char('!'))
+                               ? counts.mid(1).arg(quotedName)
+                               : QString::fromUtf8("Beim Einlesen der Datei %1:\n").arg(quotedName) + counts;
     QCOMPARE(shown, counts.isEmpty() ? QStringList()
-                                     : QStringList{describe(kCountCaption, counts, platform::MsgIcon::Information)});
+                                     : QStringList{describe(kCountCaption, notice, platform::MsgIcon::Information)});
 }
 
 // Each fault is told once, naming the line, and the file is not read at all.
@@ -251,6 +307,10 @@ void tst_uDelimited::faults_data()
     QTest::newRow("UTF-8 BOM over bytes that are no UTF-8")
         << kBom + QByteArray("a;b\nc;\xE4\n") << notText << 2
         << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+    QTest::newRow("UTF-16 of an odd number of bytes")
+        << utf16(QStringLiteral("a;b\nc;d"), true) + QByteArray("\n") << int(Fault::Incomplete) << 2
+        << QString::fromUtf8("Die Datei %1 ist unvollständig: Sie endet in Zeile 2 mitten in einem Zeichen. Sie "
+                             "wurde nicht eingelesen.");
     const TStrArray2D lum{{"Haus", "house"}};
     QTest::newRow("a compressed vocabulary file") << QByteArray::fromStdString(u_Fa0_2::BuildContent(lum)) << notText
                                                   << 2 << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
@@ -307,6 +367,12 @@ void tst_uDelimited::writer_data()
                        {"2x3", "X"},
                        {"1x7", "// Ende"}}
         << ";" << kBom + "#// Tiere\r\nHaus;house\r\n\r\nBaum;tree;wood\r\n#// Ende\r\n";
+    QTest::newRow("comment and blank line inside an entry")
+        << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}, {"1x1", "// Plural"}, {"2x3", "X"}, {"1x5", "Ende"}}
+        << ";" << kBom + "Haus;house;home\r\n#@1// Plural\r\n#@3\r\n#//Ende\r\nBaum;tree\r\n";
+    QTest::newRow("two lines of one number inside an entry: the second follows it")
+        << TStrArray2D{{"Haus", "house", "home"}, {"1x1", "// a"}, {"1x1", "// b"}} << ";"
+        << kBom + "Haus;house;home\r\n#@1// a\r\n#// b\r\n";
     QTest::newRow("a comment that looks like a header line")
         << TStrArray2D{{"1x0", "separator:tab"}, {"a", "b"}} << ";" << kBom + "#//separator:tab\r\na;b\r\n";
 }
@@ -326,7 +392,8 @@ void tst_uDelimited::writer()
 }
 
 // Every table of entries that the compressed format holds comes back row for
-// row and cell for cell, with each separator, and through real files.
+// row and cell for cell, with each separator, and through real files, blank
+// cells aside.
 void tst_uDelimited::generatedTablesComeBack_data()
 {
     QTest::addColumn<QString>("separator");
@@ -346,7 +413,7 @@ void tst_uDelimited::generatedTablesComeBack()
     const char sep = separator.toLatin1().at(0);
     std::mt19937 rng(4711 + std::uint32_t(sep));
     for (int i = 0; i < 2000; ++i) {
-        const TStrArray2D table = randomTable(rng);
+        const TStrArray2D table = withoutBlankCells(randomTable(rng));
         QCOMPARE(u_Fa0_2::FirstRowNotReadBack(table), -1);
         TStrArray2D back;
         ReadReport report;
@@ -364,12 +431,12 @@ void tst_uDelimited::generatedTablesComeBack()
     const std::string name = nameIn(dir, file.toUtf8().constData());
     TStrArray2D table;
     for (int i = 0; i < 50; ++i) {
-        const TStrArray2D part = randomTable(rng);
+        const TStrArray2D part = withoutBlankCells(randomTable(rng));
         table.insert(table.end(), part.begin(), part.end());
     }
     {
         CountingProgress progress;
-        QVERIFY(Save2File(name, table));
+        QVERIFY(Save2File(name, table, sep));
         QCOMPARE(progress.advances, 3);
     }
     TStrArray2D back;
@@ -392,10 +459,9 @@ void tst_uDelimited::editorTextComesBack_data()
                                                                        "dchen\r\n girl\r\n \"miss\"\r\n\r\n")
                                                          << QByteArray();
     QTest::newRow("only vocabulary") << QByteArray("a\r\n b\r\nc\r\n d") << QByteArray();
-    // a line of a table cannot hold a line inside an entry: it follows the entry
-    QTest::newRow("comment between a word and its translations")
-        << QByteArray("Haus\r\n// Plural\r\n house\r\nBaum\r\n tree")
-        << QByteArray("Haus\r\n house\r\n// Plural\r\nBaum\r\n tree");
+    QTest::newRow("comment and blank lines between a word and its translations")
+        << QByteArray("Haus\r\n// Plural\r\n house\r\n\r\n// alt\r\n home\r\n// nach\r\nBaum\r\n\r\n tree")
+        << QByteArray();
 }
 
 void tst_uDelimited::editorTextComesBack()
@@ -423,12 +489,13 @@ void tst_uDelimited::saveRefusesWhatWouldNotComeBack_data()
 
     const QString notBack = QString::fromUtf8(
         "Der Eintrag „%1“ käme aus einer Tabellendatei nicht unverändert zurück: Jedes Wort braucht eine "
-        "Übersetzung, keine Zelle darf leer sein, einen Zeilenumbruch oder ein Nullzeichen enthalten, und kein Wort "
-        "darf mit „1x“ oder „2x“ beginnen.");
+        "Übersetzung, keine Zelle darf leer sein, nur aus Leerzeichen bestehen, einen Zeilenumbruch oder ein "
+        "Nullzeichen enthalten, und kein Wort darf mit „1x“ oder „2x“ beginnen.");
     QTest::newRow("empty table") << TStrArray2D{} << QString::fromUtf8("Das übergebene Array ist leer.");
     QTest::newRow("rows without cells") << TStrArray2D{{}, {}} << QString::fromUtf8("Das übergebene Array ist leer.");
     QTest::newRow("word without translation") << TStrArray2D{{"a", "b"}, {"Haus"}} << notBack.arg("Haus");
     QTest::newRow("empty translation") << TStrArray2D{{"Haus", "house", ""}} << notBack.arg("Haus");
+    QTest::newRow("blank translation") << TStrArray2D{{"a", "b"}, {"Haus", " \t "}} << notBack.arg("Haus");
     QTest::newRow("line break") << TStrArray2D{{"a", "b"}, {"Haus", "ho\r\nuse"}} << notBack.arg("Haus");
     QTest::newRow("zero byte") << TStrArray2D{{"Haus", std::string("a\0b", 3)}} << notBack.arg("Haus");
     QTest::newRow("word 1x... that is no placeholder") << TStrArray2D{{"1xy", "b"}} << notBack.arg("1xy");
@@ -443,21 +510,11 @@ void tst_uDelimited::saveRefusesWhatWouldNotComeBack()
     CountingProgress progress;
     const std::string name = nameIn(dir, "list.csv");
     writeFile(QFile::decodeName(name.c_str()), "old");
-    QVERIFY(!Save2File(name, table));
+    QVERIFY(!Save2File(name, table, ';'));
     QCOMPARE(progress.advances, 3);
     QCOMPARE(contentOf(QFile::decodeName(name.c_str())), QByteArray("old"));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(describe(boxes.shown[0]), describe(kSaveCaption, text, platform::MsgIcon::Error));
-}
-
-void tst_uDelimited::namesChooseTheSeparator()
-{
-    QVERIFY(IsDelimitedName("a.csv") && IsDelimitedName("a.tsv") && IsDelimitedName("/x.y/a.txt"));
-    QVERIFY(!IsDelimitedName("a.CSV") && !IsDelimitedName("a.lum") && !IsDelimitedName("csv"));
-    QCOMPARE(SeparatorFor("a.csv"), ';');
-    QCOMPARE(SeparatorFor("a.tsv"), '\t');
-    QCOMPARE(SeparatorFor("a.txt"), '\t');
-    QCOMPARE(SeparatorFor("a"), ';');
 }
 
 QTEST_GUILESS_MAIN(tst_uDelimited)

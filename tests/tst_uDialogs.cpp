@@ -85,6 +85,8 @@ private slots:
     void extension();
     void formatByName_data();
     void formatByName();
+    void separatorByName_data();
+    void separatorByName();
     void saveNameAndFormat_data();
     void saveNameAndFormat();
     void cancelTouchesNothing_data();
@@ -143,8 +145,10 @@ void tst_uDialogs::formatByName_data()
     QTest::newRow(".lum") << "b.lum" << int(F::Compressed);
     QTest::newRow(".lum.backup") << "b.lum.backup" << int(F::Compressed);
     QTest::newRow("no extension") << "/a.csv/b" << int(F::Compressed);
-    QTest::newRow("capitals are another extension") << "B.CSV" << int(F::Compressed);
-    QTest::newRow(".INI too") << "B.INI" << int(F::Compressed);
+    QTest::newRow("delimited names in any case") << "B.CSV" << int(F::Delimited);
+    QTest::newRow("mixed case .Txt") << "/a/Liste.Txt" << int(F::Delimited);
+    QTest::newRow(".INI is another extension") << "B.INI" << int(F::Compressed);
+    QTest::newRow(".Ini too") << "B.Ini" << int(F::Compressed);
     QTest::newRow("only the last extension counts") << "b.csv.lum" << int(F::Compressed);
     QTest::newRow("delimited behind another") << "b.lum.tsv" << int(F::Delimited);
     QTest::newRow("longer extension") << "b.csvx" << int(F::Compressed);
@@ -155,6 +159,31 @@ void tst_uDialogs::formatByName()
     QFETCH(QString, name);
     QFETCH(int, format);
     QCOMPARE(int(uVokabeldatei::FormatOf(name.toStdString())), format);
+}
+
+void tst_uDialogs::separatorByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow(".csv") << "a.csv"
+                          << ";";
+    QTest::newRow(".CSV") << "a.CSV"
+                          << ";";
+    QTest::newRow(".tsv") << "a.tsv"
+                          << "\t";
+    QTest::newRow(".TSV") << "/x.csv/a.TSV"
+                          << "\t";
+    QTest::newRow(".txt") << "a.txt"
+                          << "\t";
+    QTest::newRow("other names") << "a"
+                                 << ";";
+}
+
+void tst_uDialogs::separatorByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, separator);
+    QCOMPARE(QString(QChar(uVokabeldatei::SeparatorFor(name.toStdString()))), separator);
 }
 
 void tst_uDialogs::saveNameAndFormat_data()
@@ -182,7 +211,11 @@ void tst_uDialogs::saveNameAndFormat_data()
     QTest::newRow("foo.tsv") << false << "foo.tsv"
                              << "foo.tsv" << csv;
     QTest::newRow("foo.CSV") << false << "foo.CSV"
-                             << "foo.CSV.lum" << lum;
+                             << "foo.CSV" << csv;
+    QTest::newRow("foo.TXT") << false << "foo.TXT"
+                             << "foo.TXT.lum" << lum;
+    QTest::newRow("foo.INI") << false << "foo.INI"
+                             << "foo.INI.lum" << lum;
     QTest::newRow("kurs (backup)") << true << "kurs"
                                    << "kurs.lum.backup" << lum;
     QTest::newRow("kurs.lum (backup)") << true << "kurs.lum"
@@ -229,7 +262,7 @@ void tst_uDialogs::saveNameAndFormat()
     QCOMPARE(filterLines(request).join(QLatin1Char('|')),
              QString::fromUtf8(backup ? uDialogs::SessionBackupFilter
                                       : "Lum-Dateien (*.lum)|*.lum|alte Lum-Dateien (*.ini)|*.ini|"
-                                        "Tabellen (*.csv, *.tsv, *.txt)|*.csv;*.tsv;*.txt|Alle Dateien (*.*)|*.*"));
+                                        "Tabellen (*.csv, *.tsv)|*.csv;*.tsv|Alle Dateien (*.*)|*.*"));
 
     // read back by the format's own reader, not by the name
     TStrArray2D back;
@@ -349,10 +382,8 @@ void tst_uDialogs::openReadsByExtension_data()
     QTest::newRow(".csv") << "a.csv" << csv << true << QString();
     QTest::newRow(".tsv") << "a.tsv" << csv << true << QString();
     QTest::newRow(".txt") << "a.txt" << csv << true << QString();
-    QTest::newRow(".CSV is read as compressed")
-        << "A.CSV" << csv << false
-        << describe(QStringLiteral("Fehler (@u_Fa0_2, LoadFromFile) !"), QStringLiteral("Die Datei %1 ist korrupt!"),
-                    MsgIcon::Error);
+    QTest::newRow(".CSV") << "VOKABELN.CSV" << csv << true << QString();
+    QTest::newRow(".Tsv") << "a.Tsv" << csv << true << QString();
     QTest::newRow(".INI is read as compressed")
         << "A.INI" << ini << false
         << describe(QStringLiteral("Fehler (@u_Fa0_2, LoadFromFile) !"), QStringLiteral("Die Datei %1 ist korrupt!"),
@@ -375,7 +406,7 @@ void tst_uDialogs::openReadsByExtension()
             QVERIFY(u_Fa0_1::Save2File(nameOf(path), kTable));
             break;
         case uVokabeldatei::Format::Delimited:
-            QVERIFY(uDelimited::Save2File(nameOf(path), kTable));
+            QVERIFY(uDelimited::Save2File(nameOf(path), kTable, ';'));
             break;
         case uVokabeldatei::Format::Compressed:
             QVERIFY(u_Fa0_2::Save2File(nameOf(path), kTable));

@@ -91,6 +91,8 @@ private slots:
     void tenLinesInEveryOrder();
     void fastMatchesPlainOnGeneratedTables();
     void generatedTextsComeBackLineForLine();
+    void firstWordShownOtherwise_data();
+    void firstWordShownOtherwise();
     void characterIndex_data();
     void characterIndex();
 };
@@ -355,6 +357,27 @@ void tst_u_Edit_a0_1::generatedTextsComeBackLineForLine()
         ++tables;
     }
     QVERIFY(tables > 100);
+}
+
+// Words that the text would show as a comment or a translation line.
+void tst_u_Edit_a0_1::firstWordShownOtherwise_data()
+{
+    QTest::addColumn<TStrArray2D>("table");
+    QTest::addColumn<int>("row");
+    QTest::newRow("every word a word") << TStrArray2D{{"Haus", "house"}, {"T/\xFCr", "//door"}, {"1x0", "// c"}} << -1;
+    QTest::newRow("a word that begins with //")
+        << TStrArray2D{{"Haus", "house"}, {"//T\xFCr", "door"}, {"/x", "y"}} << 1;
+    QTest::newRow("a word that begins with a space") << TStrArray2D{{" Haus", "house"}, {"//a", "b"}} << 0;
+    QTest::newRow("a placeholder row is no word") << TStrArray2D{{"1x3", "// c"}, {"2x0", "X"}} << -1;
+    QTest::newRow("a placeholder-like row that is none is one")
+        << TStrArray2D{{"a", "b"}, {"1xz", "x"}, {"//1x", "x"}} << 2;
+}
+
+void tst_u_Edit_a0_1::firstWordShownOtherwise()
+{
+    QFETCH(TStrArray2D, table);
+    QFETCH(int, row);
+    QCOMPARE(u_Edit_a0_1::FirstWordShownOtherwise(table), row);
 }
 
 void tst_u_Edit_a0_1::characterIndex_data()

@@ -187,6 +187,14 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
     connect(ffnen1, &QAction::triggered, this, &TfrmEdit_A0_1::ffnen1Click);
     connect(Clear1, &QAction::triggered, this, &TfrmEdit_A0_1::Clear1Click);
     connect(Schliessen1, &QAction::triggered, this, &TfrmEdit_A0_1::Schliessen1Click);
+    // the status speaks of the text as it was saved: it goes once the text is another
+    connect(rtxtLum->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (textOfStatus_.isNull() || EditorText(rtxtLum) == textOfStatus_)
+            return;
+        textOfStatus_ = QString();
+        lblStatus->clear();
+        lblStatus->adjustSize();
+    });
 
     FormCreate();
     rtxtLum->setFocus();
@@ -221,8 +229,20 @@ void TfrmEdit_A0_1::ffnen2Click()
     if (!read)
         return;  // cancelled, or the read failed and was reported: the text stays
     setWindowTitle(BaseCaption + QStringLiteral(" - ") + platform::DisplayName(name));
+    // a list from elsewhere may hold a word the text shows as another kind of line
+    const int hidden = u_Edit_a0_1::FirstWordShownOtherwise(table);
+    const std::string hiddenWord = hidden >= 0 ? table[std::size_t(hidden)][0] : std::string();
     PutTable(table);
     platform::Tell("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
+    if (hidden >= 0)
+        platform::Tell("Achtung!",
+                       QString::fromUtf8("Der Eintrag „%1“ kann im Editor nicht so gezeigt werden, wie er ist: Sein "
+                                         "Wort beginnt mit %2 und erscheint als %3. Bitte ändern Sie das Wort, bevor "
+                                         "Sie speichern, sonst wird der Eintrag nicht richtig gespeichert.")
+                           .arg(platform::FromAnsi(hiddenWord),
+                                QString::fromUtf8(hiddenWord[0] == ' ' ? "einem Leerzeichen" : "„//“"),
+                                QString::fromUtf8(hiddenWord[0] == ' ' ? "Übersetzung" : "Kommentar")),
+                       platform::MsgIcon::Warning);
 }
 
 void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
@@ -299,8 +319,10 @@ void TfrmEdit_A0_1::ffnen1Click()
     // before they are lost.
     if (result.droppedWords == 0) {
         rtxtLum->document()->setModified(false);
+        textOfStatus_ = QString();
         lblStatus->clear();
     } else {
+        textOfStatus_ = text;
         lblStatus->setText(
             result.droppedWords == 1
                 ? QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert")

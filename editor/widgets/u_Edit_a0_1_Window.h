@@ -76,6 +76,9 @@ private:
     // written): the progress window lets events through meanwhile, and until
     // the file is done the commands do nothing and the window stays open.
     bool inFileDialog_ = false;
+    // The text that the status label's "... nicht gespeichert" speaks of;
+    // null while the label says nothing of the kind.
+    QString textOfStatus_;
 };
 
 extern TfrmEdit_A0_1* frmEdit_A0_1;

@@ -1,10 +1,13 @@
 #include "platform/widgets/QtFileDialogs.h"
 
+#include "platform/Collation.h"
 #include "platform/FileIO.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -42,6 +45,31 @@ protected:
         }
         QFileDialog::accept();
     }
+};
+
+// Qt's dialog writes a file's size and date in the system's locale, which is
+// C where the user set none ("79 bytes", "15 Dec 2026"); they are written in
+// the program's locale (German there), as the rest of the program writes them.
+class SizesAndDatesInProgramLocale final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || (index.column() != kSize && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale = ProgramLocale();
+        if (index.column() == kSize)
+            return files->isDir(source) ? QString() : locale.formattedDataSize(files->size(source));
+        return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+
+private:
+    // the columns of Qt's file system model
+    static constexpr int kSize = 1;
+    static constexpr int kDate = 3;
 };
 
 // Qt's dialog keeps a history and its last folder in the user's settings
@@ -86,6 +114,7 @@ QStringList QtFileDialogs::show(const FileDialogRequest& request)
     KeepNoDialogSettings();
     VocabularyFileDialog dialog(nullptr, QString(), StartFolder(request.startFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new SizesAndDatesInProgramLocale(&dialog));  // the dialog's own
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setFilter(dialog.filter() | QDir::Hidden);
     switch (request.kind) {

@@ -45,3 +45,15 @@ inline TStrArray2D randomTable(std::mt19937& rng)
     }
     return table;
 }
+
+// The table with every cell of nothing but spaces and tabs given a letter:
+// delimited lists read such a cell as an empty one, so they hold every
+// generated table once it is without them.
+inline TStrArray2D withoutBlankCells(TStrArray2D table)
+{
+    for (TStrArray& row : table)
+        for (std::string& cell : row)
+            if (cell.find_first_not_of(" \t") == std::string::npos)
+                cell = "b" + cell;
+    return table;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the reader, the writer and the HTML cells of delimited text
+// (uDelimited) share: the conversion between decoded text and the table's
+// cells, one function each way, and a few byte helpers. Not for other units.
+
+#include "storage/uDelimited.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace uDelimited::detail {
+
+// The cells' bytes of decoded text: false, with bad the index of the first
+// character the cells cannot hold, when there is one (bytes is then unchanged).
+bool CellBytesOf(const QString& text, std::string& bytes, qsizetype& bad);
+
+// The decoded text of the cells' bytes.
+QString TextOfCell(std::string_view bytes);
+
+bool StartsWith(std::string_view s, std::string_view prefix);
+bool IsAscii(std::string_view bytes);
+char LowerAscii(char c);
+std::string Lowered(std::string_view s);
+
+// The text of an HTML cell: tags removed (block tags as a space), entities
+// decoded, runs of white space made one space, trimmed. False, with the
+// fault and character in report, for an entity whose character the cells
+// cannot hold.
+bool HtmlText(const std::string& cell, std::string& out, ReadReport& report);
+
+// What marks a comment or blank line that stands inside an entry: "#@" and
+// the line's offset from the entry's word line.
+inline constexpr std::string_view InsideMarker = "@";
+
+}  // namespace uDelimited::detail
