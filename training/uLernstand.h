@@ -22,6 +22,7 @@
 // and keeps nothing, after a German message, and the sitting goes on.
 
 #include "training/uKarteikasten.h"
+#include "training/uRichtung.h"
 
 #include <QString>
 
@@ -34,9 +35,6 @@
 class QSqlError;
 
 namespace uLernstand {
-
-// The direction a card is asked in: word to translation, or the reversed set.
-enum class Richtung { Hin = 0, Umgekehrt = 1 };
 
 // The database of the run: "lernstand.sqlite" in QStandardPaths::AppDataLocation
 // (empty when the platform names no such folder).
