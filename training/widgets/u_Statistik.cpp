@@ -25,7 +25,7 @@ using uKarteikasten::AnzahlKarten;
 // figures in words beneath them, "&Schließen" at the bottom right.
 constexpr int kWidth = 640;
 constexpr int kMargin = 8;
-constexpr int kChartHeight = 220;
+constexpr int kChartHeight = 240;
 constexpr int kWordsTop = 2 * kChartHeight + 2 * kMargin + 6;
 constexpr int kLeastWordsHeight = 56;
 
