@@ -390,7 +390,7 @@ void tst_u_Train_a0_1_Kartei::endOfASitting_data()
                                                .arg(in3);
     QTest::newRow("none at once, a card due again today (past midnight)")
         << 2 << 0 << 0
-        << QString::fromUtf8("Das wars ... 2 Karten beantwortet, davon 0 auf Anhieb gewusst. "
+        << QString::fromUtf8("Das wars ... 2 Karten beantwortet, keine auf Anhieb gewusst. "
                              "Die nächste Karte ist heute fällig.");
     QTest::newRow("many") << 1234567 << 1234566 << 30
                           << QString::fromUtf8("Das wars ... 1234567 Karten beantwortet, davon 1234566 auf Anhieb "

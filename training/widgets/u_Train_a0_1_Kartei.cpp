@@ -110,6 +110,9 @@ QString TfrmTrain_a0_1_Kartei::Ende(const uSitzung::Bilanz& bilanz, qint64 heute
     else if (bilanz.aufAnhieb == bilanz.beantwortet)
         text += QStringLiteral("%1 beantwortet, alle auf Anhieb gewusst.")
                     .arg(uKarteikasten::AnzahlKarten(bilanz.beantwortet));
+    else if (bilanz.aufAnhieb == 0)
+        text += QStringLiteral("%1 beantwortet, keine auf Anhieb gewusst.")
+                    .arg(uKarteikasten::AnzahlKarten(bilanz.beantwortet));
     else
         text += QStringLiteral("%1 beantwortet, davon %2 auf Anhieb gewusst.")
                     .arg(uKarteikasten::AnzahlKarten(bilanz.beantwortet))
