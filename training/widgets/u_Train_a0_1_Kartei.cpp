@@ -34,7 +34,8 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     lblNichtGewusst = MakeMeaning(Label2, "lblNichtGewusst", QStringLiteral("nicht gewusst"));
 
     setWindowTitle(Titel(richtung_));
-    setAccessibleName(Titel(richtung_));
+    setAccessibleName(richtung_ == uLernstand::Richtung::Umgekehrt ? QStringLiteral("Karteikasten, umgekehrt")
+                                                                   : QStringLiteral("Karteikasten"));
     setAccessibleDescription(
         QString::fromUtf8("Karteikasten: S zeigt die Antworten und verdeckt sie wieder, N: gewusst, B: nicht gewusst, "
                           "Esc: Training abbrechen"));
