@@ -273,7 +273,7 @@ void tst_Accessibility::names()
         figures.proFach = {2, 1, 0, 0, 0};
         figures.faelligAm[0] = 2;
         figures.faelligAm[3] = 1;
-        TfrmStatistik statistik(figures);
+        TfrmStatistik statistik(figures, TfrmTrain_a0_1_Kartei::Titel(uLernstand::Richtung::Hin));
         ShowAndWait(&statistik);
         faults = NameFaults(&statistik);
         break;
@@ -383,12 +383,19 @@ void tst_Accessibility::karteikastenAnnounces()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
     QCOMPARE(NamesHeard(kartei.pnlUebersetzung).size(), 1);
     QVERIFY(!NamesHeard(kartei.pnlUebersetzung)[0].endsWith(QStringLiteral("verdeckt")));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         Events().clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
     }
+    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Noch 1 Karte, Fach 1")});
+    Events().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+    // the end, with the sitting's figures
     QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Keine Vokabel")});
-    QCOMPARE(NamesHeard(kartei.pnlUebersetzung), QStringList{QStringLiteral("Training beendet: Das wars ...")});
+    QCOMPARE(NamesHeard(kartei.pnlUebersetzung).size(), 1);
+    QVERIFY2(NamesHeard(kartei.pnlUebersetzung)[0].startsWith(
+                 QStringLiteral("Das wars ... 3 Karten beantwortet, alle auf Anhieb gewusst. Die ")),
+             qPrintable(NamesHeard(kartei.pnlUebersetzung)[0]));
     QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Keine Karten mehr")});
 }
 

@@ -175,11 +175,10 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-// Opens a menu of the window's menu bar with the mouse, then walks down to the
-// item with the arrow keys and takes it with Enter. A click that comes while
-// the window still takes back the input from a box that just closed opens
-// nothing: the learner clicks again.
-void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
+// Opens a menu of the window's menu bar with the mouse. A click that comes
+// while the window still takes back the input from a box that just closed
+// opens nothing: the learner clicks again.
+void openMenu(QMenuBar* bar, QMenu* menu)
 {
     QElapsedTimer waited;
     waited.start();
@@ -189,6 +188,15 @@ void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
             QTest::qWait(10);
     }
     QVERIFY(menu->isVisible());
+}
+
+// Opens a menu with the mouse, then walks down to the item with the arrow
+// keys and takes it with Enter.
+void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
+{
+    openMenu(bar, menu);
+    if (!menu->isVisible())
+        return;
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || !action->isEnabled())
             continue;
@@ -467,8 +475,14 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         const QString first = kartei->pnlVokabel->text();
         typeText(kartei, QStringLiteral("s"));
         QCOMPARE(kartei->pnlUebersetzung->text(), translations.at(first));
+        // the menu opened with the mouse and closed with Esc: the keys answer again
+        openMenu(kartei->MainMenu1, kartei->Datei1);
+        QTest::keyClick(kartei->Datei1, Qt::Key_Escape);
+        QTRY_VERIFY(!kartei->Datei1->isVisible());
+        QTRY_VERIFY(kartei->focusWidget() == kartei->cmdNext);
         typeText(kartei, QStringLiteral("b"));  // "&Behalten": nicht gewusst
         QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QVERIFY(kartei->pnlVokabel->text() != first);
         QStringList asked;
         while (kartei->cmdNext->isEnabled()) {
             asked << kartei->pnlVokabel->text();
@@ -476,7 +490,11 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         }
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked.last(), first);
-        QCOMPARE(kartei->pnlUebersetzung->text(), QStringLiteral("Das wars ..."));
+        const QString inDreiTagen = QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(kartei->pnlUebersetzung->text(),
+                 QString::fromUtf8("Das wars ... 3 Karten beantwortet, davon 2 auf Anhieb gewusst. "
+                                   "Die nächste Karte ist am %1 fällig.")
+                     .arg(inDreiTagen));
         QCOMPARE(kartei->focusWidget(), kartei->cmdClose);
         chooseMenuItem(kartei->MainMenu1, kartei->Datei1, kartei->mnuStatistik);
     });

@@ -1,0 +1,149 @@
+// A Karteikasten sitting without a window, on a store of the test's own and
+// a clock set by the test: each answer is in the store before the next card
+// comes up, scheduled from the day it is given; the card shows its answers
+// under the list's options; the figures at the end; a store that cannot keep
+// leaves the sitting going.
+
+#include "training/uSitzung.h"
+
+#include "support/FixedClock.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/StandText.h"
+#include "support/TableText.h"
+#include "training/uLernstand.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+using namespace standtext;
+using uKarteikasten::Neu;
+using uKarteikasten::Stand;
+using uLernstand::Richtung;
+
+namespace {
+
+const TStrArray2D DreiWoerter{{"Haus", "house", "home"}, {"Baum", "tree"}, {"Hund", "dog"}};
+
+// The Stand of each card of set as a second opening of the store finds it.
+std::map<std::string, QByteArray> gespeichert(const QString& datei, const TStrArray2D& set)
+{
+    uLernstand::Lernstand lernstand(datei);
+    const uKarteikasten::Kartensatz karten(set);
+    const std::vector<Stand> staende = lernstand.Laden(Richtung::Hin, karten, kHeute);
+    std::map<std::string, QByteArray> stand;
+    for (std::size_t k = 0; k < karten.Anzahl(); ++k)
+        stand[std::string(karten.Frage(k))] = text(staende[k]);
+    return stand;
+}
+
+}  // namespace
+
+class tst_uSitzung : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void answerIsKeptBeforeTheNextCard();
+    void answerAfterMidnightCountsFromItsDay();
+    void cardShowsItsAnswersUnderTheOptions();
+    void storeThatCannotKeep();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString datei() const { return dir_->filePath(QStringLiteral("lernstand.sqlite")); }
+};
+
+void tst_uSitzung::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+// After every answer, while the next card is on show, the store already holds
+// the answered card's new Stand; the figures at the end count each card once.
+void tst_uSitzung::answerIsKeptBeforeTheNextCard()
+{
+    const FixedClock uhr(kHeute);
+    std::mt19937 random(4);
+    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random);
+    QVERIFY(sitzung.Lernstand().Bewahrt());
+    QCOMPARE(sitzung.Faellig(), std::size_t(3));
+    std::map<std::string, QByteArray> erwartet{
+        {"Haus", text(Neu(kHeute))}, {"Baum", text(Neu(kHeute))}, {"Hund", text(Neu(kHeute))}};
+    QCOMPARE(gespeichert(datei(), DreiWoerter), erwartet);
+
+    // the first card not known, then every card known
+    bool gewusst = false;
+    while (!sitzung.Fertig()) {
+        const std::string frage = sitzung.Eintrag().front();
+        QVERIFY(sitzung.Antworten(gewusst));
+        erwartet[frage] = text(gewusst ? bekannt(2, 3) : bekannt(1, 0));
+        QCOMPARE(gespeichert(datei(), DreiWoerter), erwartet);
+        gewusst = true;
+    }
+    QCOMPARE(sitzung.Ergebnis(), (uSitzung::Bilanz{3, 2, kHeute + 3}));
+    QCOMPARE(sitzung.Auswerten().proFach[1], std::size_t(3));
+}
+
+// A sitting that goes on past midnight: the day of each answer counts, and
+// the figures count from the new day.
+void tst_uSitzung::answerAfterMidnightCountsFromItsDay()
+{
+    FixedClock uhr(kHeute);
+    std::mt19937 random(9);
+    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random);
+    const std::string erste = sitzung.Eintrag().front();
+    QVERIFY(sitzung.Antworten(true));
+    uhr.SetNow(QDateTime(QDate::fromJulianDay(kHeute + 1), QTime(0, 5)));
+    const std::string zweite = sitzung.Eintrag().front();
+    QVERIFY(sitzung.Antworten(false));
+    const std::string dritte = sitzung.Eintrag().front();
+    QVERIFY(sitzung.Antworten(true));
+    QVERIFY(sitzung.Antworten(true));  // the second card again, now known
+    QVERIFY(sitzung.Fertig());
+
+    const std::map<std::string, QByteArray> erwartet{
+        {erste, text(bekannt(2, 3))}, {zweite, text(bekannt(2, 4))}, {dritte, text(bekannt(2, 4))}};
+    QCOMPARE(gespeichert(datei(), DreiWoerter), erwartet);
+    QCOMPARE(sitzung.Ergebnis(), (uSitzung::Bilanz{3, 2, kHeute + 3}));
+    const uKarteikasten::Statistik zahlen = sitzung.Auswerten();  // from the new day
+    QCOMPARE(zahlen.faelligAm[2], std::size_t(1));
+    QCOMPARE(zahlen.faelligAm[3], std::size_t(2));
+}
+
+// With merge off the rows of one word are one card: its answers are cleaned
+// under the list's other options as one entry.
+void tst_uSitzung::cardShowsItsAnswersUnderTheOptions()
+{
+    const FixedClock uhr(kHeute);
+    std::mt19937 random(1);
+    const TStrArray2D set = table("Haus,house,home/Haus,home,building");
+    uSitzung::Sitzung sitzung(set, Richtung::Hin, {false, true, true}, datei(), random);
+    QCOMPARE(sitzung.Verbleibend(), std::size_t(1));
+    QCOMPARE(dump({sitzung.Eintrag()}), dump(table("Haus,building,home,house")));
+    uSitzung::Sitzung ohne(set, Richtung::Hin, {}, datei(), random);
+    QCOMPARE(dump({ohne.Eintrag()}), dump(table("Haus,house,home,home,building")));
+}
+
+// A store that cannot keep (a file stands where its folder should be): every
+// card is new, the answers are not kept, and the sitting goes on to its end.
+void tst_uSitzung::storeThatCannotKeep()
+{
+    const FixedClock uhr(kHeute);
+    QFile imWeg(dir_->filePath(QStringLiteral("daten")));
+    QVERIFY(imWeg.open(QIODevice::WriteOnly));
+    imWeg.close();
+    ScriptedMessageBoxes boxes;
+    std::mt19937 random(2);
+    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, dir_->filePath(QStringLiteral("daten/l.sqlite")), random);
+    QVERIFY(!sitzung.Lernstand().Bewahrt());
+    QCOMPARE(sitzung.Verbleibend(), std::size_t(3));
+    while (!sitzung.Fertig())
+        QVERIFY(!sitzung.Antworten(true));
+    QCOMPARE(sitzung.Ergebnis(), (uSitzung::Bilanz{3, 3, kHeute + 3}));
+    QCOMPARE(boxes.shown.size(), 1);  // told once, at the opening
+}
+
+QTEST_GUILESS_MAIN(tst_uSitzung)
+#include "tst_uSitzung.moc"
