@@ -74,17 +74,6 @@ int lineAt(const Char* text, std::size_t size, std::size_t index)
     return line;
 }
 
-// The Windows-1252 byte of a character, or -1 when the code page has none.
-int ansiByte(char32_t c)
-{
-    if (c == 0 || c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return -1;
-    const QString text{QChar(char16_t(c))};
-    if (platform::FirstNonAnsi(text) >= 0)
-        return -1;
-    return static_cast<unsigned char>(platform::ToAnsi(text)[0]);
-}
-
 // --- encoding ----------------------------------------------------------------
 
 bool isAscii(std::string_view bytes)
@@ -95,7 +84,7 @@ bool isAscii(std::string_view bytes)
     return any < 0x80;
 }
 
-// Windows-1252 bytes of decoded text, or a fault in report.
+// The UTF-8 cells' text of decoded text, or a fault in report.
 bool ansiOfText(const QString& text, std::string& ansi, ReadReport& report)
 {
     const qsizetype zero = text.indexOf(QChar(0));
@@ -104,18 +93,7 @@ bool ansiOfText(const QString& text, std::string& ansi, ReadReport& report)
         report.faultLine = lineAt(text.utf16(), std::size_t(text.size()), std::size_t(zero));
         return false;
     }
-    const qsizetype bad = platform::FirstNonAnsi(text);
-    if (bad >= 0) {
-        report.fault = Fault::NotAnsi;
-        report.faultLine = lineAt(text.utf16(), std::size_t(text.size()), std::size_t(bad));
-        const char16_t high = text.at(bad).unicode();
-        if (QChar::isHighSurrogate(high) && bad + 1 < text.size() && text.at(bad + 1).isLowSurrogate())
-            report.character = QChar::surrogateToUcs4(high, text.at(bad + 1).unicode());
-        else
-            report.character = high;
-        return false;
-    }
-    ansi = platform::ToAnsi(text);
+    ansi = text.toStdString();
     return true;
 }
 
@@ -160,7 +138,7 @@ bool decode(std::string_view bytes, std::string& ansi, ReadReport& report)
             return ansiOfText(text, ansi, report);
         }
         report.encoding = Encoding::Windows1252;
-        ansi.assign(bytes);
+        ansi = platform::Utf8FromAnsi(std::string(bytes));
     }
     if (const void* zero = std::memchr(ansi.data(), 0, ansi.size())) {
         report.fault = Fault::NotText;
@@ -479,9 +457,8 @@ bool isWhite(char c)
 }
 
 // The text of an HTML cell: tags removed (block tags as a space), entities
-// decoded, runs of white space made one space, trimmed. False, with the
-// character in report, for an entity whose character Windows-1252 cannot hold.
-bool htmlText(const std::string& cell, std::string& out, ReadReport& report)
+// decoded, runs of white space made one space, trimmed.
+void htmlText(const std::string& cell, std::string& out)
 {
     std::string text;
     text.reserve(cell.size());
@@ -506,13 +483,7 @@ bool htmlText(const std::string& cell, std::string& out, ReadReport& report)
             if (semicolon != std::string::npos && semicolon - i <= 12) {
                 const char32_t character = entityCharacter(std::string_view(cell).substr(i + 1, semicolon - i - 1));
                 if (character != 0) {
-                    const int byte = ansiByte(character);
-                    if (byte < 0) {
-                        report.fault = Fault::NotAnsi;
-                        report.character = character;
-                        return false;
-                    }
-                    text += char(byte);
+                    text += QString::fromUcs4(&character, 1).toStdString();
                     i = semicolon + 1;
                     continue;
                 }
@@ -533,7 +504,6 @@ bool htmlText(const std::string& cell, std::string& out, ReadReport& report)
     }
     if (!out.empty() && out.back() == ' ')
         out.pop_back();
-    return true;
 }
 
 // --- reading -----------------------------------------------------------------
@@ -583,7 +553,6 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
             ++editorLine;
             continue;
         }
-        const int recordLine = s.line;
         int quoteLine = 0;
         if (readRecord(s, split, cells, report.lineBreaksReplaced, quoteLine) != RecordResult::Ok) {
             report.fault = Fault::UnclosedQuote;
@@ -595,10 +564,7 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
                 cells.erase(cells.begin() + std::ptrdiff_t(column));
         if (report.html) {
             for (std::string& cell : cells) {
-                if (!htmlText(cell, html, report)) {
-                    report.faultLine = recordLine;
-                    return false;
-                }
+                htmlText(cell, html);
                 cell.swap(html);
             }
         }
@@ -729,12 +695,7 @@ std::string Format(const TStrArray2D& table, char separator)
         appendPlaceholder(out, placeholders[next].text);
 
     std::string file = "\xEF\xBB\xBF";
-    if (isAscii(out)) {
-        file += out;
-    } else {
-        const QByteArray utf8 = platform::FromAnsi(out).toUtf8();
-        file.append(utf8.constData(), std::size_t(utf8.size()));
-    }
+    file += out;
     return file;
 }
 
@@ -766,16 +727,6 @@ QString quoted(const std::string& fileName)
     return QString::fromUtf8("„") + platform::DisplayName(fileName) + QString::fromUtf8("“");
 }
 
-// A character as the user can find it: itself in quotes (unless it is a
-// control character) and its code.
-QString characterName(char32_t c)
-{
-    const QString code = QStringLiteral("(U+%1)").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-        return code;
-    return QString::fromUtf8("„") + QString::fromUcs4(&c, 1) + QString::fromUtf8("“ ") + code;
-}
-
 QString faultText(const std::string& fileName, const ReadReport& r)
 {
     const QString line = QString::number(r.faultLine);
@@ -783,10 +734,6 @@ QString faultText(const std::string& fileName, const ReadReport& r)
     case Fault::NotText:
         return QString::fromUtf8("Die Datei %1 ist keine Textdatei (Zeile %2). Sie wurde nicht eingelesen.")
             .arg(quoted(fileName), line);
-    case Fault::NotAnsi:
-        return QString::fromUtf8("Zeile %1 der Datei %2 enthält das Zeichen %3, das der Zeichensatz "
-                                 "Windows-1252 nicht kennt. Die Datei wurde nicht eingelesen.")
-            .arg(line, quoted(fileName), characterName(r.character));
     case Fault::UnclosedQuote:
         return QString::fromUtf8("In Zeile %1 der Datei %2 beginnt eine Zelle mit einem Anführungszeichen, "
                                  "das nie geschlossen wird. Die Datei wurde nicht eingelesen.")
@@ -879,7 +826,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
                                         "Jedes Wort braucht eine Übersetzung, keine Zelle darf leer sein, einen "
                                         "Zeilenumbruch oder ein Nullzeichen enthalten, und kein Wort darf mit "
                                         "„1x“ oder „2x“ beginnen.")
-                          .arg(platform::FromAnsi(table[std::size_t(row)][0])));
+                          .arg(QString::fromUtf8(table[std::size_t(row)][0])));
             return false;
         }
         steps.Advance();

@@ -6,7 +6,7 @@
 // Reading:
 // - Encoding: a byte order mark decides (UTF-8, UTF-16 LE or BE); without one,
 //   text that is valid UTF-8 is UTF-8 and anything else is Windows-1252. The
-//   table receives Windows-1252 bytes, like from every other file.
+//   table receives UTF-8, like from every other file.
 // - Header lines: at the top of the file, lines "#key:value" whose key is one
 //   that list exports write (separator, html, columns, tags, deck, notetype,
 //   guid/notetype/deck/tags column). "#separator:" names the separator (tab,
@@ -35,10 +35,10 @@
 //   given a leading "//" when it has none, so the editor shows it as a
 //   comment; "2x<line>" with "X"), numbered by the lines of the editor text,
 //   so that the editor shows them where they stood between the entries.
-// - Faults, each reported once, naming the line: a character that Windows-1252
-//   cannot hold, a quote that is never closed, and a file that is no text (a
-//   zero character, or bytes that are not the encoding its byte order mark
-//   names). The file is then not read at all.
+// - Faults, each reported once, naming the line: a quote that is never
+//   closed, and a file that is no text (a zero character, or bytes that are
+//   not the encoding its byte order mark names). The file is then not read at
+//   all.
 //
 // Writing: UTF-8 with a byte order mark, lines ending in CR LF (what
 // spreadsheets write and read on every system), ";" for ".csv" and tab for
@@ -87,7 +87,6 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table);
 enum class Fault {
     None,
     NotText,        // a zero character, or bytes that are not their encoding
-    NotAnsi,        // a character that Windows-1252 cannot hold
     UnclosedQuote,  // a quoted cell that runs to the end of the file
 };
 
@@ -96,8 +95,7 @@ enum class Encoding { Utf8WithBom, Utf16LE, Utf16BE, Utf8, Windows1252 };
 // What the reader found in a file besides its rows.
 struct ReadReport {
     Fault fault = Fault::None;
-    int faultLine = 0;       // the line of the fault, counted from 1
-    char32_t character = 0;  // NotAnsi: the character
+    int faultLine = 0;  // the line of the fault, counted from 1
     Encoding encoding = Encoding::Windows1252;
     char separator = ';';
     bool html = false;
