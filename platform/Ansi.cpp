@@ -155,17 +155,38 @@ std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes)
 
 bool IsUtf8(std::string_view text)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    while (true) {
-        i += asciiPrefix(text.substr(i));
-        if (i == text.size())
-            return true;
+    while (i < n) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            // ASCII: eight bytes at a time while they last
+            ++i;
+            while (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ull)
+                    break;
+                i += 8;
+            }
+            continue;
+        }
+        // two bytes, as Greek, Cyrillic, Hebrew and Arabic letters take: the
+        // common case, checked on the spot
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80)
+                return false;
+            i += 2;
+            continue;
+        }
         char32_t c = 0;
         std::size_t size = 0;
         if (!decode(text, i, c, size))
             return false;
         i += size;
     }
+    return true;
 }
 
 char32_t CharacterAt(std::string_view utf8, std::size_t offset)
