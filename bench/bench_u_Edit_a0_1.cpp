@@ -9,7 +9,6 @@
 
 #include "editor/u_Edit_a0_1.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
-#include "platform/Ansi.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 
@@ -60,7 +59,7 @@ std::string makeWord(std::mt19937& rng, bool capital)
                                             "zeit",
                                             "mor",
                                             "gen",
-                                            "\xE4",
+                                            "\xC3\xA4",
                                             "bend",
                                             "hund",
                                             "lich",
@@ -101,7 +100,7 @@ TStrArray2D makeTable(int entries)
 // The editor's text of a table, as Open shows it.
 QString editorText(TStrArray2D table)
 {
-    QString text = platform::FromAnsi(u_Edit_a0_1::ArrayToText(table));
+    QString text = QString::fromUtf8(u_Edit_a0_1::ArrayToText(table));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }

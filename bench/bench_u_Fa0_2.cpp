@@ -1,8 +1,11 @@
 // Reading a compressed vocabulary file of about 1 MB (text form) whole with
 // LoadFromFile, and the same work done step by step: reading the file,
-// checking the digest, decoding the payload, reading the lines into rows.
+// checking the digest, decoding the payload (and turning Windows-1252 into
+// UTF-8), reading the lines into rows. Also: a list of the UTF-8 version in
+// Russian against a Windows-1252 list of as many rows.
 // Prints the throughput, each step's share, and the steps against the whole.
 
+#include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
@@ -22,33 +25,41 @@
 
 namespace {
 
-// Made-up words from German-like syllables: a few thousand distinct words, so
-// the list repeats itself the way real vocabulary does.
-std::string makeWord(std::mt19937& rng, bool capital)
+// Made-up words from syllables: a few thousand distinct words, so the list
+// repeats itself the way real vocabulary does.
+using Syllables = std::vector<std::string>;
+
+const Syllables kGerman = {"ha",   "us",  "ba",   "um", "ka",   "tze",  "schu", "le",   "wa",  "sser",
+                           "ber",  "ge",  "stra", "ße", "fen",  "ster", "kü",   "che",  "ar",  "beit",
+                           "zeit", "mor", "gen",  "a",  "bend", "hund", "lich", "keit", "ung", "en"};
+const Syllables kRussian = {"ка",  "ба", "ру", "ко",  "ни",  "ма",   "ло", "дом", "ша", "ще",
+                            "вод", "ёж", "ст", "ра",  "те",  "по",   "ли", "за",  "мо", "ро",
+                            "на",  "го", "ве", "чер", "ний", "ость", "ка", "жи",  "ту", "лю"};
+
+std::string makeWord(std::mt19937& rng, const Syllables& syllables, bool capital)
 {
-    static const char* const syllables[] = {"ha",   "us",  "ba",   "um", "ka",   "tze",  "schu", "le",   "wa",  "sser",
-                                            "ber",  "ge",  "stra", "ße", "fen",  "ster", "kü",   "che",  "ar",  "beit",
-                                            "zeit", "mor", "gen",  "a",  "bend", "hund", "lich", "keit", "ung", "en"};
-    std::uniform_int_distribution<int> count(2, 4), pick(0, int(std::size(syllables)) - 1);
+    std::uniform_int_distribution<int> count(2, 4), pick(0, int(syllables.size()) - 1);
     std::string w;
     for (int i = count(rng); i > 0; --i)
-        w += syllables[pick(rng)];
+        w += syllables[std::size_t(pick(rng))];
     if (capital && w[0] >= 'a' && w[0] <= 'z')
         w[0] = char(w[0] - 'a' + 'A');
     return w;
 }
 
-TStrArray2D makeList(std::size_t textBytes)
+// Rows until their text form holds textBytes, or exactly rowCount rows when
+// that is given.
+TStrArray2D makeList(std::size_t textBytes, const Syllables& syllables = kGerman, std::size_t rowCount = 0)
 {
     std::mt19937 rng(20240611);
     std::vector<std::string> words, translations;
     for (int i = 0; i < 3000; ++i) {
-        words.push_back(makeWord(rng, true));
+        words.push_back(makeWord(rng, syllables, true));
         // piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + string at -O3
-        std::string translation = makeWord(rng, false);
+        std::string translation = makeWord(rng, syllables, false);
         if (i % 3 == 0) {
             translation += ' ';
-            translation += makeWord(rng, false);
+            translation += makeWord(rng, syllables, false);
         }
         translations.push_back(std::move(translation));
     }
@@ -56,7 +67,7 @@ TStrArray2D makeList(std::size_t textBytes)
     std::uniform_int_distribution<int> count(1, 3);
     TStrArray2D table;
     std::size_t size = 0;
-    while (size < textBytes) {
+    while (rowCount > 0 ? table.size() < rowCount : size < textBytes) {
         TStrArray row{words[word(rng)]};
         size += row[0].size() + 2;
         for (int i = count(rng); i > 0; --i) {
@@ -75,6 +86,10 @@ struct Fixture {
     std::string payload;
     std::string text;
     std::size_t rows = 0;
+    // a list of the UTF-8 version, Russian, about 1 MB of text form, and a
+    // Windows-1252 list of German words with as many rows
+    std::string russianName, sameRowsName;
+    std::size_t russianRows = 0, russianBytes = 0, sameRowsBytes = 0;
 
     Fixture()
     {
@@ -86,6 +101,21 @@ struct Fixture {
             || u_Fa0_2::SplitContent(content, payload) != u_Fa0_2::ContentResult::Ok
             || !uKompression::TryDecompress(payload, text))
             std::abort();
+
+        const TStrArray2D russian = makeList(1 << 20, kRussian);
+        russianRows = russian.size();
+        russianName = QFile::encodeName(QDir(dir.path()).filePath("russisch.lum")).toStdString();
+        sameRowsName = QFile::encodeName(QDir(dir.path()).filePath("deutsch.lum")).toStdString();
+        std::string russianContent, sameRowsContent;
+        if (!u_Fa0_2::Save2File(russianName, russian)
+            || !u_Fa0_2::Save2File(sameRowsName, makeList(0, kGerman, russianRows))
+            || platform::ReadWholeFile(russianName, russianContent) != platform::ReadResult::Ok
+            || platform::ReadWholeFile(sameRowsName, sameRowsContent) != platform::ReadResult::Ok
+            || !russianContent.starts_with(u_Fa0_2::kUtf8VersionLine)
+            || sameRowsContent.starts_with(u_Fa0_2::kUtf8VersionLine))
+            std::abort();
+        russianBytes = russianContent.size();
+        sameRowsBytes = sameRowsContent.size();
     }
 };
 
@@ -136,6 +166,7 @@ void BM_LoadInSteps(benchmark::State& state)
         if (!uKompression::TryDecompress(payload, text))
             state.SkipWithError("decode failed");
         std::string().swap(payload);
+        text = platform::Utf8FromAnsi(std::move(text));  // German: the table's UTF-8
         const auto t3 = Clock::now();
         {
             TStrArray2D table;
@@ -155,7 +186,31 @@ void BM_LoadInSteps(benchmark::State& state)
     setBytes(state);
 }
 
+// Reading a list of the UTF-8 version (Russian) whole, and a Windows-1252
+// list of as many rows: the price of the other script.
+void loadWhole(benchmark::State& state, const std::string& name, std::size_t rows)
+{
+    for (auto _ : state) {
+        TStrArray2D table;
+        if (!u_Fa0_2::LoadFromFile(name, table) || table.size() != rows)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+
+void BM_LoadRussianUtf8(benchmark::State& state)
+{
+    loadWhole(state, fixture().russianName, fixture().russianRows);
+}
+
+void BM_LoadSameRowsWindows1252(benchmark::State& state)
+{
+    loadWhole(state, fixture().sameRowsName, fixture().russianRows);
+}
+
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadRussianUtf8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadSameRowsWindows1252)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LoadInSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
@@ -188,5 +243,13 @@ int main(int argc, char** argv)
         std::printf("  %-9s %7.3f ms  %.3f of the steps\n", labels[i], t * 1e3, t / sum);
     }
     std::printf("  steps together / LoadFromFile: %.3f\n", sum / whole);
+    if (reporter.has("BM_LoadRussianUtf8") && reporter.has("BM_LoadSameRowsWindows1252")) {
+        const double russian = reporter.seconds("BM_LoadRussianUtf8");
+        const double german = reporter.seconds("BM_LoadSameRowsWindows1252");
+        std::printf("\n%zu rows: UTF-8 version (Russian, file %.2f MiB) %.1f ms, Windows-1252 (German, file %.2f "
+                    "MiB) %.1f ms, ratio %.2f\n",
+                    f.russianRows, double(f.russianBytes) / mib, russian * 1e3, double(f.sameRowsBytes) / mib,
+                    german * 1e3, russian / german);
+    }
     return 0;
 }

@@ -267,7 +267,15 @@ int CharacterIndex(std::string_view text, int position)
     for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos && at + 1 < end;
          at = text.find(kLineBreak, at + 2))
         ++breaks;
-    return clampToInt(end - breaks);
+    // a character of UTF-8 is one unit (two from four bytes on), whatever its
+    // length in bytes
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return clampToInt(units - breaks);
 }
 
 }  // namespace u_Edit_a0_1

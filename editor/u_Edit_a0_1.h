@@ -7,8 +7,8 @@
 // comment, "2x<line>" with the filler "X"), so that they come back at their
 // places when the file is opened again.
 //
-// Texts are Windows-1252 bytes with CR LF line breaks; positions in a text are
-// counted from 1, both characters of every CR LF included. Nothing here shows
+// Texts are UTF-8 with CR LF line breaks; positions in a text are counted in
+// bytes from 1, both characters of every CR LF included. Nothing here shows
 // anything: the window asks the question and tells the user each outcome.
 
 #include "storage/uPlatzhalter.h"
@@ -63,9 +63,9 @@ using uPlatzhalter::TakePlaceholders;
 // none; placeholder rows do not count.
 int FirstWordShownOtherwise(const TStrArray2D& table);
 
-// The 0-based index, in the text with every CR LF counted as one character,
-// of the character at the 1-based position (both characters of every CR LF
-// counted), as a text widget counts its positions.
+// The 0-based index, in UTF-16 units of the text with every CR LF counted as
+// one, of the character at the 1-based byte position (both characters of
+// every CR LF counted), as a text widget counts its positions.
 int CharacterIndex(std::string_view text, int position);
 
 }  // namespace u_Edit_a0_1

@@ -52,5 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineEnd = content.find("\r\n");
     const std::string payload = lineEnd == std::string::npos ? content : content.substr(lineEnd + 2);
     readContent(u_Fa0_2::MD5Hex(payload) + "\r\n" + payload);
+    // the same payload as the UTF-8 version's
+    readContent(u_Fa0_2::kUtf8VersionLine + u_Fa0_2::MD5Hex(payload) + "\r\n" + payload);
     return 0;
 }

@@ -1,25 +1,38 @@
 #pragma once
-// Windows-1252 text, the bytes vocabulary files hold, and its conversion to and
-// from the Unicode text that widgets show. Every byte has a character: the five
-// bytes the code page leaves unassigned map to the control characters of the
-// same value, so any byte string survives the way there and back.
+// Windows-1252, the bytes the INI and compressed vocabulary files hold, and
+// the UTF-8 text the program holds everywhere else. Every byte has a
+// character: the five bytes the code page leaves unassigned (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) map to the control characters of the same value, so any byte
+// string survives the way to UTF-8 and back unchanged.
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The Unicode text of Windows-1252 bytes.
-QString FromAnsi(std::string_view bytes);
+// The UTF-8 text of Windows-1252 bytes (bytes of ASCII alone are given back
+// as they are, without a copy).
+std::string Utf8FromAnsi(std::string bytes);
 
-// The Windows-1252 bytes of text. A character the code page cannot hold
-// becomes "?": check with FirstNonAnsi first where that would lose text.
-std::string ToAnsi(const QString& text);
+// The Windows-1252 bytes of UTF-8 text into bytes. The result is npos when
+// the code page holds every character; otherwise it is the offset in utf8 of
+// the first character it cannot hold (or of the first byte that is no UTF-8),
+// and bytes holds nothing useful.
+std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes);
 
-// Index (in UTF-16 units) of the first character of text that Windows-1252
-// cannot hold, or -1 when it holds all of them.
-qsizetype FirstNonAnsi(const QString& text);
+// True when text is well-formed UTF-8 (no surrogates, no overlong forms,
+// nothing above U+10FFFF).
+bool IsUtf8(std::string_view text);
+
+// The character that starts at offset in UTF-8 text (a byte that begins no
+// well-formed character stands for itself).
+char32_t CharacterAt(std::string_view utf8, std::size_t offset);
+
+// A character as the user can find it in a message: itself in quotes (unless
+// it is a control character) and its code, as in „Ж“ (U+0416).
+QString CharacterName(char32_t c);
 
 }  // namespace platform

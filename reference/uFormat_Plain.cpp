@@ -1,6 +1,5 @@
 #include "reference/uFormat_Plain.h"
 
-#include "platform/Ansi.h"
 #include "platform/Collation.h"
 
 #include <algorithm>
@@ -63,7 +62,7 @@ void sortTranslations(TStrArray& row)
     if (row.size() < 3)
         return;
     std::stable_sort(row.begin() + 1, row.end(), [](const std::string& a, const std::string& b) {
-        return platform::LessIgnoringCase(platform::FromAnsi(a), platform::FromAnsi(b));
+        return platform::LessIgnoringCase(QString::fromUtf8(a), QString::fromUtf8(b));
     });
 }
 

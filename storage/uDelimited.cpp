@@ -20,18 +20,14 @@ namespace uDelimited {
 
 namespace detail {
 
-bool CellBytesOf(const QString& text, std::string& bytes, qsizetype& bad)
+std::string CellBytesOf(const QString& text)
 {
-    bad = platform::FirstNonAnsi(text);
-    if (bad >= 0)
-        return false;
-    bytes = platform::ToAnsi(text);
-    return true;
+    return text.toStdString();
 }
 
 QString TextOfCell(std::string_view bytes)
 {
-    return platform::FromAnsi(bytes);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix)
@@ -81,16 +77,6 @@ QString quoted(const std::string& fileName)
     return QString::fromUtf8("„") + platform::DisplayName(fileName) + QString::fromUtf8("“");
 }
 
-// A character as the user can find it: itself in quotes (unless it is a
-// control character) and its code.
-QString characterName(char32_t c)
-{
-    const QString code = QStringLiteral("(U+%1)").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-        return code;
-    return QString::fromUtf8("„") + QString::fromUcs4(&c, 1) + QString::fromUtf8("“ ") + code;
-}
-
 QString faultText(const std::string& fileName, const ReadReport& r)
 {
     const QString line = QString::number(r.faultLine);
@@ -98,10 +84,6 @@ QString faultText(const std::string& fileName, const ReadReport& r)
     case Fault::NotText:
         return QString::fromUtf8("Die Datei %1 ist keine Textdatei (Zeile %2). Sie wurde nicht eingelesen.")
             .arg(quoted(fileName), line);
-    case Fault::NotAnsi:
-        return QString::fromUtf8("Zeile %1 der Datei %2 enthält das Zeichen %3, das der Zeichensatz "
-                                 "Windows-1252 nicht kennt. Die Datei wurde nicht eingelesen.")
-            .arg(line, quoted(fileName), characterName(r.character));
     case Fault::UnclosedQuote:
         return QString::fromUtf8("In Zeile %1 der Datei %2 beginnt eine Zelle mit einem Anführungszeichen, "
                                  "das nie geschlossen wird. Die Datei wurde nicht eingelesen.")

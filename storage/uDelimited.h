@@ -9,7 +9,7 @@
 //   that holds UTF-8 characters but also bytes that are no UTF-8 is read as
 //   Windows-1252 too, and the user is told so, with the first line that is not
 //   UTF-8. UTF-16 of an odd number of bytes is an incomplete file. The table
-//   receives Windows-1252 bytes, like from every other file.
+//   receives UTF-8, like from every other file.
 // - Header lines: at the top of the file, lines "#key:value" whose key is one
 //   that list exports write (separator, html, columns, tags, deck, notetype,
 //   guid/notetype/deck/tags column). "#separator:" names the separator (tab,
@@ -49,11 +49,10 @@
 //   that the editor shows n lines below the entry's word, inside the entry;
 //   the numbers rise, and a line whose number does not fit there is an
 //   ordinary comment.
-// - Faults, each reported once, naming the line: a character that Windows-1252
-//   cannot hold, a quote that is never closed, a file that is no text (a zero
-//   character, or bytes that are not the encoding its byte order mark names)
-//   and a UTF-16 file that ends inside a character. The file is then not read
-//   at all.
+// - Faults, each reported once, naming the line: a quote that is never
+//   closed, a file that is no text (a zero character, or bytes that are not
+//   the encoding its byte order mark names) and a UTF-16 file that ends inside
+//   a character. The file is then not read at all.
 //
 // Writing: UTF-8 with a byte order mark, lines ending in CR LF (what
 // spreadsheets write and read on every system), with the separator given (the
@@ -95,7 +94,6 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table);
 enum class Fault {
     None,
     NotText,        // a zero character, or bytes that are not their encoding
-    NotAnsi,        // a character that Windows-1252 cannot hold
     UnclosedQuote,  // a quoted cell that runs to the end of the file
     Incomplete,     // UTF-16 of an odd number of bytes: the file ends inside a character
 };
@@ -105,8 +103,7 @@ enum class Encoding { Utf8WithBom, Utf16LE, Utf16BE, Utf8, Windows1252 };
 // What the reader found in a file besides its rows.
 struct ReadReport {
     Fault fault = Fault::None;
-    int faultLine = 0;       // the line of the fault, counted from 1
-    char32_t character = 0;  // NotAnsi: the character
+    int faultLine = 0;  // the line of the fault, counted from 1
     Encoding encoding = Encoding::Windows1252;
     char separator = ';';
     bool html = false;

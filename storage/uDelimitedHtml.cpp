@@ -92,7 +92,7 @@ bool isWhite(char c)
 
 }  // namespace
 
-bool HtmlText(const std::string& cell, std::string& out, ReadReport& report)
+void HtmlText(const std::string& cell, std::string& out)
 {
     std::string text;
     text.reserve(cell.size());
@@ -117,14 +117,7 @@ bool HtmlText(const std::string& cell, std::string& out, ReadReport& report)
             if (semicolon != std::string::npos && semicolon - i <= 12) {
                 const char32_t character = entityCharacter(std::string_view(cell).substr(i + 1, semicolon - i - 1));
                 if (character != 0) {
-                    std::string bytes;
-                    qsizetype bad = 0;
-                    if (!CellBytesOf(QString::fromUcs4(&character, 1), bytes, bad)) {
-                        report.fault = Fault::NotAnsi;
-                        report.character = character;
-                        return false;
-                    }
-                    text += bytes;
+                    text += CellBytesOf(QString::fromUcs4(&character, 1));
                     i = semicolon + 1;
                     continue;
                 }
@@ -145,7 +138,6 @@ bool HtmlText(const std::string& cell, std::string& out, ReadReport& report)
     }
     if (!out.empty() && out.back() == ' ')
         out.pop_back();
-    return true;
 }
 
 }  // namespace uDelimited::detail

@@ -61,17 +61,8 @@ bool cellsOfText(const QString& text, std::string& cells, ReadReport& report)
         report.faultLine = lineAt(text.utf16(), std::size_t(text.size()), std::size_t(zero));
         return false;
     }
-    qsizetype bad = 0;
-    if (CellBytesOf(text, cells, bad))
-        return true;
-    report.fault = Fault::NotAnsi;
-    report.faultLine = lineAt(text.utf16(), std::size_t(text.size()), std::size_t(bad));
-    const char16_t high = text.at(bad).unicode();
-    if (QChar::isHighSurrogate(high) && bad + 1 < text.size() && text.at(bad + 1).isLowSurrogate())
-        report.character = QChar::surrogateToUcs4(high, text.at(bad + 1).unicode());
-    else
-        report.character = high;
-    return false;
+    cells = CellBytesOf(text);
+    return true;
 }
 
 // Decodes bytes in the given encoding; bytes that are not that encoding are a
@@ -185,7 +176,7 @@ bool decode(std::string_view bytes, std::string& cells, ReadReport& report)
     if (scan.multibyte)
         report.notUtf8Line = lineAt(bytes.data(), bytes.size(), scan.firstBad);
     report.encoding = Encoding::Windows1252;
-    return cellsOfText(platform::FromAnsi(bytes), cells, report);
+    return cellsOfText(QString::fromStdString(platform::Utf8FromAnsi(std::string(bytes))), cells, report);
 }
 
 // --- header lines ------------------------------------------------------------
@@ -498,7 +489,6 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
             continue;
         }
         entry = false;
-        const int recordLine = s.line;
         RecordCounts counts;
         const RecordResult result = readRecord(s, split, cells, counts);
         report.lineBreaksReplaced += counts.breaks;
@@ -512,10 +502,7 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
                 cells.erase(cells.begin() + std::ptrdiff_t(column));
         if (report.html) {
             for (std::string& cell : cells) {
-                if (!detail::HtmlText(cell, html, report)) {
-                    report.faultLine = recordLine;
-                    return false;
-                }
+                detail::HtmlText(cell, html);
                 cell.swap(html);
             }
         }

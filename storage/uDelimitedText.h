@@ -12,9 +12,8 @@
 
 namespace uDelimited::detail {
 
-// The cells' bytes of decoded text: false, with bad the index of the first
-// character the cells cannot hold, when there is one (bytes is then unchanged).
-bool CellBytesOf(const QString& text, std::string& bytes, qsizetype& bad);
+// The cells' bytes (UTF-8) of decoded text.
+std::string CellBytesOf(const QString& text);
 
 // The decoded text of the cells' bytes.
 QString TextOfCell(std::string_view bytes);
@@ -25,10 +24,8 @@ char LowerAscii(char c);
 std::string Lowered(std::string_view s);
 
 // The text of an HTML cell: tags removed (block tags as a space), entities
-// decoded, runs of white space made one space, trimmed. False, with the
-// fault and character in report, for an entity whose character the cells
-// cannot hold.
-bool HtmlText(const std::string& cell, std::string& out, ReadReport& report);
+// decoded, runs of white space made one space, trimmed.
+void HtmlText(const std::string& cell, std::string& out);
 
 // What marks a comment or blank line that stands inside an entry: "#@" and
 // the line's offset from the entry's word line.

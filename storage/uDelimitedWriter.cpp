@@ -10,9 +10,7 @@
 namespace uDelimited {
 namespace {
 
-using detail::IsAscii;
 using detail::StartsWith;
-using detail::TextOfCell;
 
 bool needsQuotes(const std::string& cell, char separator)
 {
@@ -114,12 +112,7 @@ std::string Format(const TStrArray2D& table, char separator)
         appendPlaceholder(out, placeholders[next].text);
 
     std::string file = "\xEF\xBB\xBF";
-    if (IsAscii(out)) {
-        file += out;  // the same bytes in the cells and in UTF-8
-    } else {
-        const QByteArray utf8 = TextOfCell(out).toUtf8();
-        file.append(utf8.constData(), std::size_t(utf8.size()));
-    }
+    file += out;  // the cells are UTF-8 already
     return file;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <iterator>
+#include <utility>
 
 namespace u_Fa0_1 {
 namespace {
@@ -294,6 +295,19 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
             steps.Finish();
             return false;
         }
+        // the format holds Windows-1252 only: a character beyond it is never
+        // replaced, the whole file is refused
+        std::string bytes;
+        if (const std::size_t foreign = platform::AnsiFromUtf8(elementList, bytes); foreign != std::string::npos) {
+            platform::Tell(kCaptionSave,
+                           QString::fromUtf8("Das Zeichen %1 kann in einer .ini-Datei nicht gespeichert werden, da "
+                                             "diese nur den Zeichensatz Windows-1252 kennt. Eine .lum-Datei kann "
+                                             "es aufnehmen: Bitte speichern Sie die Vokabeln als .lum-Datei.")
+                               .arg(platform::CharacterName(platform::CharacterAt(elementList, foreign))),
+                           platform::MsgIcon::Error);
+            steps.Finish();
+            return false;
+        }
         // a file that would read back as other entries is never written
         if (const int row = FirstRowNotReadBack(table); row >= 0) {
             platform::Tell(kCaptionSave,
@@ -301,13 +315,13 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
                                              "(etwa wegen der Zeichen „:“, „#“ oder „;“, eines Zeilenumbruchs oder "
                                              "einer leeren Übersetzung). Eine .lum-Datei kann ihn aufnehmen: Bitte "
                                              "speichern Sie die Vokabeln als .lum-Datei.")
-                               .arg(platform::FromAnsi(table[std::size_t(row)][0])),
+                               .arg(QString::fromUtf8(table[std::size_t(row)][0])),
                            platform::MsgIcon::Error);
             steps.Finish();
             return false;
         }
         steps.Advance();
-        const std::string content = BuildFileContent(elementList);
+        const std::string content = BuildFileContent(bytes);
         steps.Advance();
 
         const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
@@ -398,6 +412,9 @@ bool LoadFile(const std::string& fileName, TStrArray2D& table)
     bool read = false;
     TStrArray2D rows;  // the caller's table changes only on success
     try {
+        // the file's Windows-1252 bytes as the table's UTF-8; the marks that
+        // split the list are ASCII and stay where they are
+        elementList = platform::Utf8FromAnsi(std::move(elementList));
         read = ElementListToArray(elementList, rows);
     } catch (const std::exception&) {
         read = false;

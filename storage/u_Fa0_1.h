@@ -5,6 +5,12 @@
 //
 // Save2File and LoadFile show their own message boxes on failure and advance
 // the progress display exactly three times per call, whatever happens.
+//
+// The file holds Windows-1252 bytes, the table UTF-8 text: LoadFile converts
+// the element list to UTF-8 (every byte has a character, so every file reads),
+// Save2File converts it back to the very bytes and refuses a table with a
+// character that Windows-1252 cannot hold, writing nothing. The pure pieces
+// below work on bytes and do not care which of the two they hold.
 
 #include "storage/u_Include.h"
 

@@ -116,9 +116,33 @@ std::string ContentOf(const std::string& payload)
     return content;
 }
 
+namespace {
+
+// The payload of a text form in UTF-8, and whether it is the UTF-8 version's.
+std::string payloadOf(const std::string& text, bool& utf8)
+{
+    std::string bytes;
+    utf8 = platform::AnsiFromUtf8(text, bytes) != std::string::npos;
+    return uKompression::Compress(utf8 ? text : bytes);
+}
+
+std::string contentOf(const std::string& payload, bool utf8)
+{
+    return utf8 ? kUtf8VersionLine + ContentOf(payload) : ContentOf(payload);
+}
+
+}  // namespace
+
+std::string ContentOfText(const std::string& text)
+{
+    bool utf8 = false;
+    const std::string payload = payloadOf(text, utf8);
+    return contentOf(payload, utf8);
+}
+
 std::string BuildContent(const TStrArray2D& table)
 {
-    return ContentOf(uKompression::Compress(TextForm(table)));
+    return ContentOfText(TextForm(table));
 }
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
@@ -137,13 +161,14 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
                            QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
                                              "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
                                              "Zeilenumbruch enthalten.")
-                               .arg(platform::FromAnsi(table[std::size_t(row)][0])),
+                               .arg(QString::fromUtf8(table[std::size_t(row)][0])),
                            platform::MsgIcon::Error);
             return false;
         }
-        const std::string payload = uKompression::Compress(TextForm(table));
+        bool utf8 = false;
+        const std::string payload = payloadOf(TextForm(table), utf8);
         steps.Advance();
-        content = ContentOf(payload);
+        content = contentOf(payload, utf8);
         steps.Advance();
     } catch (const std::exception&) {  // no memory for the file, or a text past the length field
         platform::Tell(kSaveCaption, kStreamFailed, platform::MsgIcon::Error);
@@ -249,6 +274,10 @@ ContentResult ParseTextForm(const std::string& text, TStrArray2D& table)
 
 ContentResult DecodeContent(std::string content, std::string& text)
 {
+    constexpr std::string_view versionLine = kUtf8VersionLine;
+    const bool utf8 = std::string_view(content).starts_with(versionLine);
+    if (utf8)
+        content.erase(0, versionLine.size());
     std::string payload;
     const ContentResult result = SplitContent(content, payload);
     std::string().swap(content);
@@ -259,6 +288,10 @@ ContentResult DecodeContent(std::string content, std::string& text)
     std::string().swap(payload);
     if (!whole)
         return ContentResult::Undecodable;
+    if (!utf8)
+        decoded = platform::Utf8FromAnsi(std::move(decoded));
+    else if (!platform::IsUtf8(decoded))
+        return ContentResult::NotUtf8;
     text.swap(decoded);
     return ContentResult::Ok;
 }

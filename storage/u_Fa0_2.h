@@ -5,6 +5,16 @@
 //
 // The text form of a table: for each row its word and CR LF, then for each
 // translation one space, the translation and CR LF.
+//
+// Two versions, told apart by their first line:
+// - Windows-1252: the digest line first; the text form in Windows-1252 bytes.
+//   A table whose every character Windows-1252 holds is always written so,
+//   byte for byte as it always was.
+// - UTF-8: the line "Fa0.2-UTF-8" and CR LF, then digest line and payload as
+//   above over the text form in UTF-8. Only a table with a character beyond
+//   Windows-1252 is written so. A reader that knows only the first version
+//   finds no digest on the first line and takes the file for damaged.
+// The table holds UTF-8 either way; the reader converts the first version.
 
 #include "storage/u_Include.h"
 
@@ -36,9 +46,14 @@ enum class ContentResult {
     DigestMismatch,    // the first line is not the digest of what follows it
     Undecodable,       // the payload is not a compressed stream that decodes whole
     TranslationFirst,  // the text form begins with a translation line
+    NotUtf8,           // the UTF-8 version's text form is not well-formed UTF-8
 };
 
-// The text form of table. Rows without any cell hold nothing and are left out.
+// The first line of a file of the UTF-8 version, ahead of the digest line.
+inline constexpr char kUtf8VersionLine[] = "Fa0.2-UTF-8\r\n";
+
+// The text form of table, in the text of its cells (UTF-8). Rows without any
+// cell hold nothing and are left out.
 std::string TextForm(const TStrArray2D& table);
 
 // The first row that a file written from table would not give back unchanged
@@ -50,20 +65,28 @@ int FirstRowNotReadBack(const TStrArray2D& table);
 // The complete file for a payload: its digest line (digest, CR LF), then it.
 std::string ContentOf(const std::string& payload);
 
-// The complete file for a table: ContentOf(Compress(TextForm(table))).
+// The complete file for a text form in UTF-8: ContentOf(Compress(...)) of its
+// Windows-1252 bytes when Windows-1252 holds every character, otherwise
+// kUtf8VersionLine and ContentOf(Compress(text)).
+std::string ContentOfText(const std::string& text);
+
+// The complete file for a table: ContentOfText(TextForm(table)).
 std::string BuildContent(const TStrArray2D& table);
 
 // Splits content at its first CR LF and checks the digest line against the
-// rest. On Ok payload holds the rest; otherwise payload is left alone.
+// rest. On Ok payload holds the rest; otherwise payload is left alone. This is
+// the first version's test: content of the UTF-8 version fails it.
 ContentResult SplitContent(const std::string& content, std::string& payload);
 
 // Reads a text form into rows. On Ok table holds exactly the rows read; on
 // failure it is left alone.
 ContentResult ParseTextForm(const std::string& text, TStrArray2D& table);
 
-// The first half of the reader's work: SplitContent, then decoding the payload
-// into the text form. Each stage's input is given back as soon as the next has
-// its bytes. On Ok text holds the text form.
+// The first half of the reader's work: the version told by the first line,
+// SplitContent, then decoding the payload into the text form, which the first
+// version's reader converts to UTF-8 and the second's checks for well-formed
+// UTF-8. Each stage's input is given back as soon as the next has its bytes.
+// On Ok text holds the text form in UTF-8.
 ContentResult DecodeContent(std::string content, std::string& text);
 
 // The whole of the reader's work on a file's content: DecodeContent, then

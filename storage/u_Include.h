@@ -1,6 +1,9 @@
 #pragma once
 // The vocabulary table: cell 0 of a row is the word, cells 1 and up are its
-// translations. Strings hold Windows-1252 bytes exactly as files do.
+// translations. Strings hold UTF-8 text, whatever file it came from: the
+// readers and writers of the INI and compressed formats convert from and to
+// the Windows-1252 bytes those files hold (u_Fa0_1, u_Fa0_2), the delimited
+// lists decode and encode their own text (uDelimited).
 //
 // The removal operations move the last element into the hole and shorten by
 // one: constant time, but the order is not kept. A caller that removes while

@@ -57,6 +57,14 @@ void tst_Collation::compare_data()
     QTest::newRow("umlaut beside its letter, not after z") << QString::fromUtf8("Bär") << QStringLiteral("Birne") << -1;
     QTest::newRow("z after the umlaut") << QStringLiteral("Zebra") << QString::fromUtf8("Äpfel") << 1;
     QTest::newRow("a prefix first") << QStringLiteral("Haus") << QStringLiteral("haustür") << -1;
+    // every script: case does not count, the letters keep their order
+    QTest::newRow("Cyrillic, case") << QString::fromUtf8("СОБАКА") << QString::fromUtf8("собака") << 0;
+    QTest::newRow("Cyrillic order") << QString::fromUtf8("ёж") << QString::fromUtf8("Жук") << -1;
+    QTest::newRow("Greek capital and small sigma") << QString::fromUtf8("ΣΟΦΟΣ") << QString::fromUtf8("σοφοσ") << 0;
+    QTest::newRow("Greek final sigma") << QString::fromUtf8("σοφος") << QString::fromUtf8("σοφοσ") << 0;
+    QTest::newRow("Latin before Greek before Cyrillic") << QStringLiteral("z") << QString::fromUtf8("α") << -1;
+    QTest::newRow("Greek before Cyrillic") << QString::fromUtf8("ω") << QString::fromUtf8("а") << -1;
+    QTest::newRow("Polish, case") << QString::fromUtf8("ŹDŹBŁO") << QString::fromUtf8("źdźbło") << 0;
 }
 
 void tst_Collation::compare()

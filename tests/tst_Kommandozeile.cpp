@@ -242,7 +242,7 @@ void tst_Kommandozeile::outputIsTakenAsGiven()
     QFETCH(QByteArray, start);
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("eingabe.lum"));
-    const TStrArray2D kTable{{"Haus", "house", "home"}, {"B\xE4r", "bear"}};
+    const TStrArray2D kTable{{"Haus", "house", "home"}, {"B\xC3\xA4r", "bear"}};
     {
         ScriptedMessageBoxes quiet;
         QVERIFY(u_Fa0_2::Save2File(nameOf(input), kTable));
@@ -274,14 +274,9 @@ void tst_Kommandozeile::failuresWriteNothing_data()
     QTest::addColumn<QString>("message");  // a part of standard error
 
     const QString notRead = QString::fromUtf8("\nFehler!\n  Die Vokabeln konnten NICHT eingelesen werden.\n");
-    QTest::newRow("a character outside Windows-1252")
-        << "liste.csv"
-        << QByteArray("Haus;house\r\nStra\xC3\x9F"
-                      "e;street\r\nHimmel;\xE5\xA4\xA9\r\n")
-        << "aus.lum"
-        << QString::fromUtf8("Zeile 3 der Datei „%1“ enthält das Zeichen „天“ (U+5929), das der Zeichensatz "
-                             "Windows-1252 nicht kennt. Die Datei wurde nicht eingelesen.")
-               + notRead;
+    QTest::newRow("a Cyrillic list into .ini")
+        << "liste.csv" << QByteArray("Haus;house\r\nHund;\xD1\x81\xD0\xBE\xD0\xB1\xD0\xB0\xD0\xBA\xD0\xB0\r\n")
+        << "aus.ini" << QString::fromUtf8("Das Zeichen „с“ (U+0441) kann in einer .ini-Datei nicht gespeichert werden");
     QTest::newRow("an unclosed quote")
         << "liste.tsv" << QByteArray("Haus\thouse\n\"Baum\ttree\nBlatt\tleaf\n") << "aus.csv"
         << QString::fromUtf8("In Zeile 2 der Datei „%1“ beginnt eine Zelle mit einem Anführungszeichen, das nie "
@@ -339,16 +334,14 @@ void tst_Kommandozeile::failuresWriteNothing()
 void tst_Kommandozeile::listsFromElsewhere_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("expected");  // rows by "/", cells by "|", Windows-1252 bytes as Latin-1
+    QTest::addColumn<QString>("expected");  // rows by "/", cells by "|"
     QTest::addColumn<QString>("err");       // standard error, whole
 
     // the word alone is left out and counted; the empty row is kept as the
     // editor's blank line after the 20 lines the entries before it take there
-    const QString sheet = QString::fromLatin1(
-        "Wort|word/Haus|house|home/B\xE4r|bear/Stra\xDF"
-        "e|street|road/\xC4rger|trouble, annoyance/"
-        "M\xFC"
-        "he|effort/\"Zitat\"|\"quote\"/Semikolon; Komma|semicolon; comma/Euro \x80|euro/Ende|end/2x20|X");
+    const QString sheet = QString::fromUtf8(
+        "Wort|word/Haus|house|home/Bär|bear/Straße|street|road/Ärger|trouble, annoyance/Mühe|effort/\"Zitat\"|"
+        "\"quote\"/Semikolon; Komma|semicolon; comma/Euro €|euro/Ende|end/2x20|X");
     // %1: the file
     const QString oneLeftOut =
         QString::fromUtf8("Hinweis (@uDelimited, LoadFromFile)\n  Beim Einlesen der Datei „%1“:\n"
@@ -380,7 +373,7 @@ void tst_Kommandozeile::listsFromElsewhere()
     for (const QString& row : expected.split(QLatin1Char('/'))) {
         TStrArray cells;
         for (const QString& cell : row.split(QLatin1Char('|')))
-            cells.push_back(cell.toLatin1().toStdString());
+            cells.push_back(cell.toStdString());
         want.push_back(cells);
     }
     QCOMPARE(dump(readLum(out)), dump(want));

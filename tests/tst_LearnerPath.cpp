@@ -11,6 +11,7 @@
 #include "app/u_Main.h"
 #include "app/u_Select.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
+#include "platform/Ansi.h"
 #include "storage/MD5.h"
 #include "storage/uKompression.h"
 #include "storage/u_Fa0_2.h"
@@ -448,7 +449,7 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         QCOMPARE(trainer->lblStatus->text(), QStringLiteral("3 / 3 verbleiben"));
         std::multiset<QByteArray> trained;
         while (trainer->cmdNext->isEnabled()) {
-            trained.insert(trainer->pnlVokabel->text().toLatin1());
+            trained.insert(trainer->pnlVokabel->text().toUtf8());
             typeText(trainer, QStringLiteral("n"));
         }
         QCOMPARE(trained, poolAtBackup);
@@ -534,7 +535,9 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     QCOMPARE(contentOf(ini), "[Info]\r\nAppName=Lum**:-)\r\nAppVersion=a0.1\r\nType=Fa0.1\r\nSum="
                                  + plainSum(elementList) + "\r\n[Data]\r\nLum=" + elementList + "\r\n");
     QCOMPARE(textFormOf(contentOf(lum)), textForm);
-    QCOMPARE(wordsOf(textFormOf(contentOf(backup))), poolAtBackup);
+    // the file's Windows-1252 words are the pool's UTF-8 ones
+    QCOMPARE(wordsOf(QByteArray::fromStdString(platform::Utf8FromAnsi(textFormOf(contentOf(backup)).toStdString()))),
+             poolAtBackup);
     QCOMPARE(QDir(work.path()).entryList(QDir::Files), (QStringList{"sitzung.lum.backup", "tiere.ini", "tiere.lum"}));
 }
 

@@ -753,7 +753,7 @@ void tst_Robustness::twoHundredThousandEntriesThereAndBack()
     for (int i = 0; i < kEntries; ++i) {
         TStrArray row{"Wort" + std::to_string(i % (kEntries * 2 / 3))};
         for (int t = 0; t <= i % 3; ++t)
-            row.push_back("\xdc"
+            row.push_back("\xC3\x9C"
                           "bersetzung "
                           + std::to_string(i) + "-" + std::to_string(t));
         cells += int(row.size());

@@ -10,6 +10,7 @@
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/Ansi.h"
 #include "storage/u_Fa0_2.h"
+#include "support/Files.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
@@ -136,7 +137,7 @@ QString TypeableAnsi()
             continue;
         bytes += char(b);
     }
-    return FromAnsi(bytes);
+    return QString::fromUtf8(Utf8FromAnsi(bytes));
 }
 
 // Types text key by key, each key carrying its character. A character that
@@ -188,6 +189,8 @@ private slots:
     void savedTextWithWordsLeftOutStaysUnsaved();
     void saveAndReopen_data();
     void saveAndReopen();
+    void iniRefusesOtherScripts();
+    void rightToLeftLineKeepsItsSpace();
     void clearKeepsTheTitle();
     void unsavedTextQuestion_data();
     void unsavedTextQuestion();
@@ -581,10 +584,11 @@ void tst_TfrmEdit_A0_1::saveRefusals_data()
                                       << -1;
     QTest::newRow("translation before the first word")
         << "//c\n house\nHaus\n h" << none << QStringList{kTranslationFirst} << 4 << 10;
-    QTest::newRow("Cyrillic letter") << QString::fromUtf8("Haus\n дом") << none << QStringList{kForeign} << 6 << 7;
-    QTest::newRow("emoji, both halves") << QString::fromUtf8("Haus\n x😀") << none << QStringList{kForeign} << 7 << 9;
-    QTest::newRow("foreign character before a reserved one")
-        << QString::fromUtf8("a:b\n\u2028x") << none << QStringList{kForeign} << 4 << 5;
+    // other scripts are taken; a reserved character after them is marked where it stands
+    QTest::newRow(": after Cyrillic") << QString::fromUtf8("дом:x\n y") << none << QStringList{kReserved} << 3 << 4;
+    QTest::newRow("# after an emoji") << QString::fromUtf8("Haus\n 😀#") << none << QStringList{kReserved} << 8 << 9;
+    QTest::newRow("half a surrogate pair, before a reserved one")
+        << QStringLiteral("a:b\n") + QChar(0xD800) + QStringLiteral("x") << none << QStringList{kForeign} << 4 << 5;
 }
 
 void tst_TfrmEdit_A0_1::saveRefusals()
@@ -637,7 +641,7 @@ void tst_TfrmEdit_A0_1::questionAnsweredYesSaves()
 
     TStrArray2D table;
     QVERIFY(u_Fa0_2::LoadFromFile(QFile::encodeName(file + QStringLiteral(".lum")).toStdString(), table));
-    QCOMPARE(table, (TStrArray2D{{"Baum", "tree"}, {"1x0", "// B\xE4ume"}}));
+    QCOMPARE(table, (TStrArray2D{{"Baum", "tree"}, {"1x0", "// B\xC3\xA4ume"}}));
 }
 
 void tst_TfrmEdit_A0_1::savedTextWithWordsLeftOutStaysUnsaved_data()
@@ -712,6 +716,9 @@ void tst_TfrmEdit_A0_1::saveAndReopen_data()
     for (const char* extension : {".lum", ".ini"}) {
         QTest::addRow("%s, every typeable character", extension) << QString::fromLatin1(extension) << 0;
         QTest::addRow("%s, control characters in a comment", extension) << QString::fromLatin1(extension) << -1;
+        if (QByteArrayView(extension) == ".lum")
+            QTest::addRow("%s, every script, typed and from an input method", extension)
+                << QString::fromLatin1(extension) << -2;
         for (int seed = 1; seed <= 3; ++seed)
             QTest::addRow("%s, generated text %d", extension, seed) << QString::fromLatin1(extension) << seed;
     }
@@ -726,7 +733,14 @@ void tst_TfrmEdit_A0_1::saveAndReopen()
     TfrmEdit_A0_1 editor;
 
     QString text;
-    if (seed < 0) {
+    if (seed == -2) {
+        TypeText(editor.rtxtLum, QString::fromUtf8("собака\n пёс\nθάλασσα\n ΣΊΣΥΦΟΣ ς\nשלום\n "));
+        QInputMethodEvent composed;  // what an input method hands over at the end
+        composed.setCommitString(QString::fromUtf8("猫 ねこ 😀"));
+        QCoreApplication::sendEvent(editor.rtxtLum, &composed);
+        text = QString::fromUtf8("собака\n пёс\nθάλασσα\n ΣΊΣΥΦΟΣ ς\nשלום\n 猫 ねこ 😀");
+        QCOMPARE(Text(editor), text);
+    } else if (seed < 0) {
         // no key gives them, but a file may hold them: they come back as they were
         std::string controls = "// ";
         for (int b = 1; b < 0x20; ++b) {
@@ -734,7 +748,7 @@ void tst_TfrmEdit_A0_1::saveAndReopen()
                 controls += char(b);
         }
         controls += "\x7F\x81\x8D\x8F\x90\x9D.";
-        text = FromAnsi(controls) + QStringLiteral("\nHaus\n house");
+        text = QString::fromUtf8(Utf8FromAnsi(controls)) + QStringLiteral("\nHaus\n house");
         editor.rtxtLum->setPlainText(text);
         QCOMPARE(Text(editor), text);
     } else if (seed == 0) {
@@ -788,6 +802,56 @@ void tst_TfrmEdit_A0_1::saveAndReopen()
     QCOMPARE(Boxes(boxes), (QStringList{kSaved, kLoaded}));
     QCOMPARE(Text(editor), text);
     QCOMPARE(editor.windowTitle(), QStringLiteral("Editor a0.1 - ") + file);
+}
+
+// A list in another script saved as .ini: refused naming the character, the
+// old file as it was; the same list goes into a .lum.
+void tst_TfrmEdit_A0_1::iniRefusesOtherScripts()
+{
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    const QString ini = path(QStringLiteral("alt.ini"));
+    writeFile(ini, QByteArray("old bytes"));
+    TfrmEdit_A0_1 editor;
+    editor.rtxtLum->setPlainText(QString::fromUtf8("Haus\n house\nHund\n собака"));
+    dialogs.answers << QStringList{ini};
+    editor.ffnen1->trigger();
+    const QStringList refused{
+        describe(QStringLiteral("Fehler (@u_Fa0_1, Save2File) !"),
+                 QString::fromUtf8("Das Zeichen „с“ (U+0441) kann in einer .ini-Datei nicht "
+                                   "gespeichert werden, da diese nur den Zeichensatz Windows-1252 "
+                                   "kennt. Eine .lum-Datei kann es aufnehmen: Bitte speichern Sie "
+                                   "die Vokabeln als .lum-Datei."),
+                 MsgIcon::Error),
+        describe(QStringLiteral("Fehler!"), QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden."),
+                 MsgIcon::Error)};
+    QCOMPARE(Boxes(boxes), refused);
+    QCOMPARE(contentOf(ini), QByteArray("old bytes"));
+
+    const QString lum = path(QStringLiteral("neu.lum"));
+    dialogs.answers << QStringList{lum};
+    editor.ffnen1->trigger();
+    TStrArray2D read;
+    QVERIFY(u_Fa0_2::LoadFromFile(QFile::encodeName(lum).toStdString(), read));
+    QVERIFY(read == (TStrArray2D{{"Haus", "house"}, {"Hund", "собака"}}));
+}
+
+// A translation in a right-to-left script keeps its leading space at the left,
+// where every translation line has it.
+void tst_TfrmEdit_A0_1::rightToLeftLineKeepsItsSpace()
+{
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.rtxtLum->setPlainText(QString::fromUtf8("Frieden\n שלום\n سلام"));
+    for (int line = 1; line <= 2; ++line) {
+        const QTextBlock block = editor.rtxtLum->document()->findBlockByNumber(line);
+        QCOMPARE(block.textDirection(), Qt::LeftToRight);
+        QTextCursor cursor(block);  // before the space
+        const int before = editor.rtxtLum->cursorRect(cursor).left();
+        cursor.movePosition(QTextCursor::Right);  // after it, before the word
+        QVERIFY2(editor.rtxtLum->cursorRect(cursor).left() > before, qPrintable(block.text()));
+    }
 }
 
 void tst_TfrmEdit_A0_1::clearKeepsTheTitle()

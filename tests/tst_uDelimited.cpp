@@ -94,10 +94,10 @@ void tst_uDelimited::handWrittenFiles_data()
                                                                           "e;street;\r\n;;\r\nGr\xFC\xDF"
                                                                           "e;;\r\n")
                                                             << TStrArray2D{{"Haus", "house", "home"},
-                                                                           {"M\xE4"
+                                                                           {"M\xC3\xA4"
                                                                             "dchen",
                                                                             "girl"},
-                                                                           {"Stra\xDF"
+                                                                           {"Stra\xC3\x9F"
                                                                             "e",
                                                                             "street"},
                                                                            {"2x7", "X"}}
@@ -107,16 +107,16 @@ void tst_uDelimited::handWrittenFiles_data()
         << kBom
                + QByteArray("M\xC3\xA4"
                             "dchen,girl\r\n\"Haus, das\",house\r\n\"Euro \xE2\x82\xAC\",\"\"\"quoted\"\"\"\r\n")
-        << TStrArray2D{{"M\xE4"
+        << TStrArray2D{{"M\xC3\xA4"
                         "dchen",
                         "girl"},
                        {"Haus, das", "house"},
-                       {"Euro \x80", "\"quoted\""}}
+                       {"Euro \xE2\x82\xAC", "\"quoted\""}}
         << ","
         << "";
     QTest::newRow("UTF-8 without BOM is UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
                                                               "e;greeting\n")
-                                                << TStrArray2D{{"Gr\xFC\xDF"
+                                                << TStrArray2D{{"Gr\xC3\xBC\xC3\x9F"
                                                                 "e",
                                                                 "greeting"}}
                                                 << ";"
@@ -138,20 +138,30 @@ void tst_uDelimited::handWrittenFiles_data()
     QTest::newRow("CR line ends, last line without one")
         << QByteArray("a;b\rc;d") << TStrArray2D{{"a", "b"}, {"c", "d"}} << ";"
         << "";
-    QTest::newRow("UTF-16 LE") << utf16(QString::fromUtf8("Bär\tbear\r\n"), true) << TStrArray2D{{"B\xE4r", "bear"}}
+    QTest::newRow("UTF-16 LE") << utf16(QString::fromUtf8("Bär\tbear\r\n"), true) << TStrArray2D{{"B\xC3\xA4r", "bear"}}
                                << "\t"
                                << "";
-    QTest::newRow("UTF-16 BE") << utf16(QString::fromUtf8("Bär;bear\r\n"), false) << TStrArray2D{{"B\xE4r", "bear"}}
+    QTest::newRow("UTF-16 BE") << utf16(QString::fromUtf8("Bär;bear\r\n"), false) << TStrArray2D{{"B\xC3\xA4r", "bear"}}
                                << ";"
                                << "";
+    QTest::newRow("other scripts (UTF-8)") << QByteArray("a;b\r\n\xD1\x81\xD0\xBE\xD0\xB1\xD0\xB0\xD0\xBA\xD0\xB0;"
+                                                         "\xE7\x8A\xAC;\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\r\n")
+                                           << TStrArray2D{{"a", "b"}, {"собака", "犬", "שלום"}} << ";"
+                                           << "";
+    QTest::newRow("beyond the BMP (UTF-16)")
+        << utf16(QString::fromUtf8("a;b\n\U0001F600;x\n"), true) << TStrArray2D{{"a", "b"}, {"\U0001F600", "x"}} << ";"
+        << "";
+    QTest::newRow("entity of a character beyond Windows-1252")
+        << QByteArray("#html:true\n#separator:tab\nc\t&#x4E2D; &#937;\n") << TStrArray2D{{"c", "中 Ω"}} << "\t"
+        << "";
     QTest::newRow("export with header lines, HTML cells, a tags column")
         << QByteArray("#separator:Tab\n#html:true\n#notetype:Basic\n#tags column:3\n"
                       "Haus<br>das\thouse&nbsp;&amp; home<div>building</div>\ttag1\n"
                       "<b>M&auml;dchen</b>\t&#8222;girl&#x201C; &lt;f&gt; &euro; a < b &unknown;\t\n")
         << TStrArray2D{{"Haus das", "house & home building"},
-                       {"M\xE4"
+                       {"M\xC3\xA4"
                         "dchen",
-                        "\x84girl\x93 <f> \x80 a < b &unknown;"}}
+                        "\xE2\x80\x9Egirl\xE2\x80\x9C <f> \xE2\x82\xAC a < b &unknown;"}}
         << "\t"
         << "";
     QTest::newRow("without #html:true tags stay text")
@@ -281,19 +291,7 @@ void tst_uDelimited::faults_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("text");  // %1: the file name in quotes
 
-    const int notText = int(Fault::NotText), notAnsi = int(Fault::NotAnsi), unclosed = int(Fault::UnclosedQuote);
-    const QString notAnsiText = QString::fromUtf8(
-        "Zeile %2 der Datei %1 enthält das Zeichen %3, das der Zeichensatz Windows-1252 nicht kennt. Die Datei "
-        "wurde nicht eingelesen.");
-    QTest::newRow("character outside Windows-1252 (UTF-8)")
-        << QByteArray("a;b\r\nc;d\r\nHaus;\xE4\xB8\xAD\r\n") << notAnsi << 3
-        << notAnsiText.arg(QStringLiteral("%1"), QStringLiteral("3"), QString::fromUtf8("„中“ (U+4E2D)"));
-    QTest::newRow("character beyond the BMP (UTF-16)")
-        << utf16(QString::fromUtf8("a;b\n\"x\ny\";\U0001F600\n"), true) << notAnsi << 3
-        << notAnsiText.arg(QStringLiteral("%1"), QStringLiteral("3"), QString::fromUtf8("„\U0001F600“ (U+1F600)"));
-    QTest::newRow("entity of a character outside Windows-1252")
-        << QByteArray("#html:true\n#separator:tab\nc\t&#x4E2D;\n") << notAnsi << 3
-        << notAnsiText.arg(QStringLiteral("%1"), QStringLiteral("3"), QString::fromUtf8("„中“ (U+4E2D)"));
+    const int notText = int(Fault::NotText), unclosed = int(Fault::UnclosedQuote);
     QTest::newRow("unclosed quote")
         << QByteArray("a;b\r\nc;\"d\r\ne;f\r\n") << unclosed << 2
         << QString::fromUtf8("In Zeile 2 der Datei %1 beginnt eine Zelle mit einem Anführungszeichen, das nie "
@@ -353,13 +351,14 @@ void tst_uDelimited::writer_data()
     QTest::newRow("quoted where needed") << TStrArray2D{
         {"#tag", " a", "b ", "x;y", "x,y", "x\ty", "say \"hi\"",
          "a#b"}} << ";" << kBom + "\"#tag\";\" a\";\"b \";\"x;y\";\"x,y\";\"x\ty\";\"say \"\"hi\"\"\";a#b\r\n";
-    QTest::newRow("Windows-1252 becomes UTF-8") << TStrArray2D{{"M\xE4"
-                                                                "dchen",
-                                                                "girl \x80 \x84", "\x81"}}
-                                                << ";"
-                                                << kBom
-                                                       + "M\xC3\xA4"
-                                                         "dchen;girl \xE2\x82\xAC \xE2\x80\x9E;\xC2\x81\r\n";
+    QTest::newRow("cells written as they stand, the C1 control too")
+        << TStrArray2D{{"M\xC3\xA4"
+                        "dchen",
+                        "girl \xE2\x82\xAC \xE2\x80\x9E", "\xC2\x81"}}
+        << ";"
+        << kBom
+               + "M\xC3\xA4"
+                 "dchen;girl \xE2\x82\xAC \xE2\x80\x9E;\xC2\x81\r\n";
     QTest::newRow("comment and blank lines where the editor shows them")
         << TStrArray2D{{"Haus", "house"},
                        {"Baum", "tree", "wood"},
@@ -455,7 +454,7 @@ void tst_uDelimited::editorTextComesBack_data()
     QTest::newRow("comments and blank lines between entries")
         << QByteArray("// Tiere\r\nHund\r\n dog\r\n hound\r\n\r\n// Pflanzen\r\nBaum\r\n tree\r\n\r\n\r\nEnde\r\n end")
         << QByteArray();
-    QTest::newRow("blank last line, umlauts and quotes") << QByteArray("M\xE4"
+    QTest::newRow("blank last line, umlauts and quotes") << QByteArray("M\xC3\xA4"
                                                                        "dchen\r\n girl\r\n \"miss\"\r\n\r\n")
                                                          << QByteArray();
     QTest::newRow("only vocabulary") << QByteArray("a\r\n b\r\nc\r\n d") << QByteArray();

@@ -67,7 +67,8 @@ struct Profile {
     int emptyPercent = 0;  // empty words and translations
     int maxTranslations = 3;
     int translations = 6;   // distinct translations
-    bool anyBytes = false;  // translations of arbitrary bytes, zero included
+    bool anyBytes = false;  // translations of arbitrary characters, zero included
+    bool scripts = false;   // words and translations in many scripts, in several cases
 };
 
 class Generator {
@@ -101,6 +102,11 @@ private:
             static const char* const marks[] = {"1x", "2x", "1x7", "2x12", "1X3", "2X", "x1", "12x", "1", "2"};
             return marks[below(int(std::size(marks)))];
         }
+        if (p_.scripts) {
+            static const char* const scripts[] = {"дом",  "Дом", "ДОМ",  "σοφός",  "ΣΟΦΌΣ",   "Σοφός", "ağaç",
+                                                  "AĞAÇ", "猫",  "שלום", "Straße", "STRASSE", "straße"};
+            return scripts[below(std::min(p_.words, int(std::size(scripts))))];
+        }
         static const char* const base[] = {"haus", "baum", "katze", "hund", "maus", "tisch", "stuhl", "fenster"};
         std::string w = base[below(std::min(p_.words, int(std::size(base))))];
         if (p_.words > int(std::size(base)))
@@ -117,10 +123,18 @@ private:
         if (percent(p_.emptyPercent))
             return {};
         if (p_.anyBytes) {
-            std::string t(std::size_t(below(3) + 1), '\0');
-            for (char& c : t)
-                c = char(below(256));
-            return t;
+            // characters of every length in UTF-8, controls and zero included
+            static const char32_t firsts[] = {0, 0x20, 0x7F, 0xC0, 0x391, 0x3C2, 0x410, 0x5D0, 0x3040, 0x1F600};
+            std::u32string t;
+            for (int n = below(3) + 1; n > 0; --n)
+                t += char32_t(firsts[below(int(std::size(firsts)))] + char32_t(below(32)));
+            return QString::fromUcs4(t.data(), qsizetype(t.size())).toStdString();
+        }
+        if (p_.scripts) {
+            static const char* const scripts[] = {"кот",      "Кот",  "ς",    "σ", "Σ", "İstanbul", "istanbul",
+                                                  "ISTANBUL", "ねこ", "ネコ", "ä", "Ä", "a",        "z",
+                                                  "я",        "Я",    "ь",    "Ω", "ω", "ł",        "Ł"};
+            return scripts[below(std::min(p_.translations, int(std::size(scripts))))];
         }
         static const char* const base[] = {"house", "House", "home", "b", "A", "c", "tree", "wood", "Wood"};
         std::string t = base[below(std::min(p_.translations, int(std::size(base))))];
@@ -307,7 +321,13 @@ void tst_uFormat::fastMergeGivesThePlainScansTable_data()
     p = Profile();
     p.anyBytes = true;
     p.words = 4;
-    QTest::newRow("translations of any bytes") << p;
+    QTest::newRow("translations of any characters") << p;
+    p = Profile();
+    p.scripts = true;
+    p.words = 13;
+    p.translations = 21;
+    p.maxTranslations = 8;
+    QTest::newRow("many scripts, many cases") << p;
     p = Profile();
     p.words = 400;
     p.maxRows = 300;

@@ -51,6 +51,17 @@ QString notReadBack(const QString& word)
                     MsgIcon::Error);
 }
 
+// The refusal of a character beyond Windows-1252.
+QString notWindows1252(const QString& character)
+{
+    return describe(kCaptionSave,
+                    QString::fromUtf8("Das Zeichen %1 kann in einer .ini-Datei nicht gespeichert werden, da diese nur "
+                                      "den Zeichensatz Windows-1252 kennt. Eine .lum-Datei kann es aufnehmen: Bitte "
+                                      "speichern Sie die Vokabeln als .lum-Datei.")
+                        .arg(character),
+                    MsgIcon::Error);
+}
+
 // A file in the layout of the format, with the given values; a null value
 // leaves its line out.
 QByteArray iniFile(const QByteArray& sum, const QByteArray& lum, const QByteArray& appName = "Lum**:-)",
@@ -120,6 +131,7 @@ private slots:
 
     void saveFailures_data();
     void saveFailures();
+    void windows1252FileComesBackByteForByte();
 
 private:
     QTemporaryDir* dir_ = nullptr;
@@ -461,6 +473,33 @@ void tst_u_Fa0_1::saveFailures_data()
                                             << "old.ini" << -1 << notReadBack("x");
     QTest::newRow("first word begins with a blank") << " a,b/x,y"
                                                     << "old.ini" << -1 << notReadBack(" a");
+    // characters that Windows-1252 does not hold: the first one is named
+    QTest::newRow("Cyrillic translation")
+        << QString::fromUtf8("a,b/Hund,собака") << "old.ini" << -1 << notWindows1252(QString::fromUtf8("„с“ (U+0441)"));
+    QTest::newRow("Polish word, Greek translation")
+        << QString::fromUtf8("źdźbło,ΣΊΣ") << "old.ini" << -1 << notWindows1252(QString::fromUtf8("„ź“ (U+017A)"));
+    QTest::newRow("beyond the BMP") << QString::fromUtf8("a,b 😀") << "old.ini" << -1
+                                    << notWindows1252(QString::fromUtf8("„😀“ (U+1F600)"));
+    QTest::newRow("a C1 control the code page does not assign to its byte")
+        << QString::fromUtf8("a,b\u0085") << "old.ini" << -1 << notWindows1252(QStringLiteral("(U+0085)"));
+}
+
+// A file written by hand, in Windows-1252 with the five bytes the code page
+// leaves unassigned: read as their characters, saved back byte for byte.
+void tst_u_Fa0_1::windows1252FileComesBackByteForByte()
+{
+    const QByteArray lum("B\xE4r:\x80 \x81\x8D\x8F\x90\x9D#;");
+    const QByteArray content = iniFile("38400", lum);
+    const QString file = path(QStringLiteral("alt.ini"));
+    writeFile(file, content);
+    ScriptedMessageBoxes mb;
+    TStrArray2D t;
+    QVERIFY(u_Fa0_1::LoadFile(nameOf(file), t));
+    QCOMPARE(t, (TStrArray2D{{"Bär", "€ \u0081\u008D\u008F\u0090\u009D"}}));
+    const QString saved = path(QStringLiteral("neu.ini"));
+    QVERIFY(u_Fa0_1::Save2File(nameOf(saved), t));
+    QCOMPARE(contentOf(saved).toHex(' '), content.toHex(' '));
+    QCOMPARE(mb.shown.size(), 0);
 }
 
 void tst_u_Fa0_1::saveFailures()

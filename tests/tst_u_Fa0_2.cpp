@@ -18,6 +18,7 @@ class tst_u_Fa0_2 : public QObject {
 private slots:
     void handWrittenFiles_data();
     void handWrittenFiles();
+    void utf8VersionIsDamagedToFirstVersionReader();
     void roundTrip_data();
     void roundTrip();
     void readerRules_data();
@@ -91,6 +92,32 @@ void tst_u_Fa0_2::handWrittenFiles_data()
                   " 0D 0A 42 61 75 6D | 28 00 | 74 72 65 | 60 00");
     QTest::newRow("Haus alone (45 bytes)")
         << TStrArray2D{{"Haus"}} << fileOf("0ee0fb353ccf8b6b6c0f972b022056c9", "06 00 00 00 | 00 | 48 61 75 73 0D 0A");
+    // every character Windows-1252 holds, the five unassigned bytes among
+    // them, goes into the first version as the very bytes it always did
+    QTest::newRow("Windows-1252: umlaut, euro sign, the five unassigned bytes")
+        << TStrArray2D{{"Bär", "€ \u0081\u008D\u008F\u0090\u009D"}}
+        << fileOf("bb7b61c92fe0fdcc75859658a6d77b15",
+                  "0F 00 00 00 | 00 00 | 42 E4 72 0D 0A 20 80 20 81 8D 8F 90 9D 0D 0A");
+    // a character beyond it: the UTF-8 version, its mark ahead of the digest
+    QTest::newRow("UTF-8 version: Cyrillic")
+        << TStrArray2D{{"дом", "house"}}
+        << QByteArray("Fa0.2-UTF-8\r\n")
+               + fileOf("f5a1cf14944673a525fca42e5a3b7835",
+                        "10 00 00 00 | 00 00 00 | D0 B4 D0 BE D0 BC 0D 0A 20 68 6F 75 73 65 0D 0A");
+}
+
+// A reader of the first version alone (the digest line first) takes a file of
+// the UTF-8 version for damaged, so it never shows its bytes as other letters.
+void tst_u_Fa0_2::utf8VersionIsDamagedToFirstVersionReader()
+{
+    const TStrArray2D table{{"猫", "Katze"}, {"θάλασσα", "Meer"}};
+    const std::string content = BuildContent(table);
+    QVERIFY(content.starts_with("Fa0.2-UTF-8\r\n"));
+    std::string payload;
+    QCOMPARE(SplitContent(content, payload), ContentResult::DigestMismatch);
+    TStrArray2D read;
+    QCOMPARE(ParseContent(content, read), ContentResult::Ok);
+    QVERIFY(read == table);
 }
 
 void tst_u_Fa0_2::handWrittenFiles()
@@ -132,8 +159,8 @@ void tst_u_Fa0_2::roundTrip_data()
     const TStrArray2D emptyCells{{"", "x"}, {"a", ""}};
     QTest::newRow("empty word, empty translation") << emptyCells << emptyCells;
     const TStrArray2D oddBytes{{std::string("a\0b", 3), std::string("\0", 1)},
-                               {"line\rbreak\nalone", "\xe4\xf6\xfc\xdf \x80\xff"}};
-    QTest::newRow("zero bytes, lone CR and LF, high bytes") << oddBytes << oddBytes;
+                               {"line\rbreak\nalone", "äöüß € ÿ \xC2\x81"}};
+    QTest::newRow("zero bytes, lone CR and LF, Windows-1252 beyond ASCII") << oddBytes << oddBytes;
     QTest::newRow("rows without cells are left out")
         << TStrArray2D{{}, {"Haus", "house"}, {}, {"Baum"}, {}} << TStrArray2D{{"Haus", "house"}, {"Baum"}};
 
@@ -246,6 +273,18 @@ void tst_u_Fa0_2::damagedOrMissingFile_data()
         << "file" << withDigest(fromHex("05 00 00 00 | 01 | F8 FF")) << false;
     QTest::newRow("translation before the first word")
         << "file" << withDigest(fromHex("0A 00 00 00 | 00 00 | 20 78 0D 0A 48 61 75 73 0D 0A")) << false;
+    const QByteArray mark("Fa0.2-UTF-8\r\n");
+    QTest::newRow("UTF-8 version, digest of other bytes")
+        << "file" << mark + fileOf("1b601ea74ed494ce8a4054ec7f3f7193", "07 00 00 00 | 00 | 61 0D 0A 20 63 0D 0A")
+        << false;
+    QTest::newRow("UTF-8 version holding Windows-1252 bytes")
+        << "file" << mark + withDigest(fromHex("04 00 00 00 | 00 | C3 E4 0D 0A")) << false;
+    QTest::newRow("UTF-8 version mark in lower case")
+        << "file"
+        << QByteArray("fa0.2-utf-8\r\n") + fileOf("4ef9e194f003b958700957d8b37f460b", "04 00 00 00 | 00 | C3 A4 0D 0A")
+        << false;
+    QTest::newRow("UTF-8 version mark twice")
+        << "file" << mark + mark + withDigest(fromHex("04 00 00 00 | 00 | C3 A4 0D 0A")) << false;
 }
 
 void tst_u_Fa0_2::damagedOrMissingFile()

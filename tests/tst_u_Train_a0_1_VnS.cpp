@@ -427,9 +427,11 @@ void tst_u_Train_a0_1_VnS::translationsJoined_data()
     QTest::newRow("empty translation inside") << Row{"w", "a", "", "c"} << "w"
                                               << "****  [3]"
                                               << "a, , c";
-    // Windows-1252 bytes shown as their characters, markup as typed
-    QTest::newRow("bytes and markup") << Row{"<b>\xC4rger</b>", "\x80 5"} << QString::fromUtf8("<b>Ärger</b>")
-                                      << "****  [1]" << QString::fromUtf8("€ 5");
+    // UTF-8 shown as its characters, markup as typed
+    QTest::newRow("umlaut and markup") << Row{"<b>\xC3\x84rger</b>", "\xE2\x82\xAC 5"}
+                                       << QString::fromUtf8("<b>Ärger</b>") << "****  [1]" << QString::fromUtf8("€ 5");
+    QTest::newRow("other scripts") << Row{"猫", "кошка", "γάτα", "חתול"} << QString::fromUtf8("猫") << "****  [3]"
+                                   << QString::fromUtf8("кошка, γάτα, חתול");
 }
 
 void tst_u_Train_a0_1_VnS::translationsJoined()
@@ -664,7 +666,7 @@ void tst_u_Train_a0_1_VnS::longTextsShownWhole()
     QFETCH(bool, fullSize);
     TStrArray entry;
     for (const QString& cell : row)
-        entry.push_back(cell.toLatin1().toStdString());  // Latin-1 is Windows-1252 here
+        entry.push_back(cell.toStdString());
     ListedFiles files;
     files.Add("lang.lum", {entry});
     OpenTrainer trainer;

@@ -1,6 +1,5 @@
 #include "training/uFormat.h"
 
-#include "platform/Ansi.h"
 #include "platform/Collation.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Progress.h"
@@ -371,7 +370,7 @@ private:
             parts_.push_back({offset, qsizetype(row[p].size()), p});
             offset += qsizetype(row[p].size());
         }
-        // below 0x80 Windows-1252 and Unicode agree: those bytes widen as they are
+        // ASCII widens byte by byte: every byte is one character, so the offsets hold
         units_.resize(std::size_t(offset));
         char16_t* out = units_.data();
         unsigned char high = 0;
@@ -384,19 +383,20 @@ private:
         }
         text_ = QStringView(units_.data(), offset);
         if (high & 0x80) {
-            // the code page's table; every byte is one character, so the offsets hold
-            bytes_.clear();
-            for (std::size_t p = 1; p < row.size(); ++p)
-                bytes_ += row[p];
-            converted_ = platform::FromAnsi(bytes_);
+            // UTF-8 beyond ASCII: each translation decoded, the offsets counted anew
+            converted_.clear();
+            for (Part& part : parts_) {
+                const std::string& translation = row[part.item];
+                part.offset = converted_.size();
+                converted_ += QString::fromUtf8(translation);
+                part.length = converted_.size() - part.offset;
+            }
             text_ = converted_;
         }
     }
-
     std::vector<Part> parts_;
     QStringView text_;
     std::u16string units_;
-    std::string bytes_;
     QString converted_;
     std::vector<std::string> sorted_;
 };

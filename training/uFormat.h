@@ -29,7 +29,8 @@ bool IsPlaceholderRow(const TStrArray& row);
 
 // Drops placeholder rows (and rows without cells), then merges equal words,
 // removes duplicate translations and sorts translations as options say.
-// Words and translations are equal only when their bytes are.
+// Words and translations are equal only when their bytes are (the same UTF-8
+// text); sorting follows platform::CompareIgnoringCase in every script.
 void MergeEntries(TStrArray2D& table, const MergeOptions& options);
 
 // MergeEntries for a table that does not come from files: only rows without

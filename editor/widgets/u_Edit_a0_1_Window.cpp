@@ -1,7 +1,6 @@
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 
 #include "editor/u_Edit_a0_1.h"
-#include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 #include "platform/widgets/WindowLook.h"
@@ -21,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 TfrmEdit_A0_1* frmEdit_A0_1 = nullptr;
 
@@ -85,14 +85,14 @@ QString EditorText(const QPlainTextEdit* edit)
     return text;
 }
 
-// Editor text (which Windows-1252 must be able to hold) as the bytes of the
-// text layout, with CR LF line breaks.
+// Editor text (without a lone surrogate) as the UTF-8 bytes of the text
+// layout, with CR LF line breaks.
 std::string TextBytes(const QString& text)
 {
-    const std::string ansi = platform::ToAnsi(text);
+    const std::string utf8 = text.toStdString();
     std::string bytes;
-    bytes.reserve(ansi.size() + ansi.size() / 8);
-    for (char c : ansi) {
+    bytes.reserve(utf8.size() + utf8.size() / 8);
+    for (char c : utf8) {
         if (c == '\n')
             bytes += '\r';
         bytes += c;
@@ -110,7 +110,21 @@ QString EditorTextOf(const std::string& bytes)
             continue;
         lines += bytes[i];
     }
-    return platform::FromAnsi(lines);
+    return QString::fromUtf8(lines);
+}
+
+// The index of the first half of a surrogate pair that stands alone (no
+// character at all, which no file can hold), or -1.
+qsizetype FirstLoneSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
 }
 
 std::string CurrentDirectory()
@@ -163,6 +177,13 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
     rtxtLum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtxtLum->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtxtLum->setTabChangesFocus(false);
+    {
+        // every line left to right, also one of Hebrew or Arabic: a
+        // translation's leading space stays at the left where it is typed
+        QTextOption option = rtxtLum->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        rtxtLum->document()->setDefaultTextOption(option);
+    }
     // the colouring is in place before any text arrives: attached later, it
     // would have to colour a long text in one go
     new LineColours(rtxtLum->document());
@@ -239,7 +260,7 @@ void TfrmEdit_A0_1::ffnen2Click()
                        QString::fromUtf8("Der Eintrag „%1“ kann im Editor nicht so gezeigt werden, wie er ist: Sein "
                                          "Wort beginnt mit %2 und erscheint als %3. Bitte ändern Sie das Wort, bevor "
                                          "Sie speichern, sonst wird der Eintrag nicht richtig gespeichert.")
-                           .arg(platform::FromAnsi(hiddenWord),
+                           .arg(QString::fromStdString(hiddenWord),
                                 QString::fromUtf8(hiddenWord[0] == ' ' ? "einem Leerzeichen" : "„//“"),
                                 QString::fromUtf8(hiddenWord[0] == ' ' ? "Übersetzung" : "Kommentar")),
                        platform::MsgIcon::Warning);
@@ -267,8 +288,9 @@ void TfrmEdit_A0_1::ffnen1Click()
     if (Busy || inFileDialog_)
         return;
     const QString text = EditorText(rtxtLum);
-    // a character the files cannot hold would come back as "?": refused
-    if (const qsizetype foreign = platform::FirstNonAnsi(text); foreign >= 0) {
+    // a character no file can hold would come back as another: refused (a
+    // character beyond Windows-1252 is refused only by the .ini writer)
+    if (const qsizetype foreign = FirstLoneSurrogate(text); foreign >= 0) {
         SelectCharacter(int(foreign));
         platform::Tell("Fehler!",
                        "Das markierte Zeichen kann in Vokabeldateien nicht gespeichert werden. Bitte entfernen oder "

@@ -14,6 +14,12 @@ deb=$(ls "$work"/out/lumerix_*.deb)
 # errors and warnings fail; informational tags are listed
 lintian --fail-on error,warning --info "$deb"
 
+# fonts for every script are recommended
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for font in fonts-dejavu-core fonts-noto-core fonts-noto-cjk; do
+  grep -qw "$font" <<<"$recommends"
+done
+
 dpkg-deb -x "$deb" "$work/root"
 share=$work/root/usr/share
 desktop-file-validate "$share/applications/lumerix.desktop"

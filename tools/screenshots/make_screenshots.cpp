@@ -60,7 +60,7 @@ const char* const kAnimals = "// Tiere, Lektion 1\r\n"
                              "Vogel\r\n"
                              " bird\r\n";
 
-const TStrArray2D Colours{{"rot", "red"}, {"gr\xfcn", "green"}, {"blau", "blue"}, {"gelb", "yellow"}};
+const TStrArray2D Colours{{"rot", "red"}, {"grün", "green"}, {"blau", "blue"}, {"gelb", "yellow"}};
 const TStrArray2D Travel{{"der Bahnhof", "station"}, {"die Fahrkarte", "ticket"}, {"der Koffer", "suitcase"}};
 
 // Lets the window system and the windows catch up for `ms` milliseconds.

@@ -1,6 +1,5 @@
 #include "training/widgets/uTrainerFenster.h"
 
-#include "platform/Ansi.h"
 #include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/WindowLook.h"
 
@@ -243,7 +242,7 @@ QString TTrainerFenster::ShownWord() const
 void TTrainerFenster::ShowCard(const TStrArray& row)
 {
     Verdeckt() = JoinTranslations(row);
-    SetPanel(pnlVokabel, platform::FromAnsi(row.empty() ? std::string() : row.front()));
+    SetPanel(pnlVokabel, row.empty() ? QString() : QString::fromUtf8(row.front()));
     const std::size_t translations = row.empty() ? 0 : row.size() - 1;
     SetPanel(pnlUebersetzung, QStringLiteral("****  [%1]").arg(translations));
     Announce(pnlVokabel, SpokenWord(pnlVokabel->text()));
@@ -301,8 +300,8 @@ bool TTrainerFenster::FormKeyDown(const QKeyEvent* event)
         return false;
     std::string& hidden = Verdeckt();
     const QString shown = pnlUebersetzung->text();
-    SetPanel(pnlUebersetzung, platform::FromAnsi(hidden));
-    hidden = platform::ToAnsi(shown);  // the panel only ever shows such bytes
+    SetPanel(pnlUebersetzung, QString::fromUtf8(hidden));
+    hidden = shown.toStdString();  // UTF-8, as the cells it came from
     Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
     return true;
 }

@@ -1,6 +1,5 @@
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
-#include "platform/Ansi.h"
 #include "platform/Random.h"
 #include "storage/uDialogs.h"
 #include "training/widgets/uFormat_List.h"
@@ -143,7 +142,7 @@ void TfrmTrain_a0_1_VnS::ShowNextCard()
         return;
     }
 
-    const std::size_t drawn = DrawCard(Pool, platform::ToAnsi(ShownWord()), platform::randomGenerator());
+    const std::size_t drawn = DrawCard(Pool, ShownWord().toStdString(), platform::randomGenerator());
     SetStatusText(QStringLiteral("%1 / %2 verbleiben").arg(Pool.size()).arg(TotalCount));
     ShowCard(Pool[drawn]);
     AnnounceStatus(QStringLiteral("Noch %1 von %2 %3")
