@@ -125,10 +125,10 @@ void tst_uDelimited::handWrittenFiles_data()
         << QByteArray("Haus;house\nM\xC3\xA4"
                       "dchen;girl\nB\xE4r;bear\n")
         << TStrArray2D{{"Haus", "house"},
-                       {"M\xC3\xA4"
+                       {"M\xC3\x83\xC2\xA4"
                         "dchen",
                         "girl"},
-                       {"B\xE4r", "bear"}}
+                       {"B\xC3\xA4r", "bear"}}
         << ";"
         << "!Die Datei %1 enthält UTF-8-Text, doch Zeile 3 ist kein UTF-8. Die Datei wurde daher als "
            "Windows-1252 eingelesen; Umlaute und andere Sonderzeichen können falsch erscheinen.";
@@ -241,7 +241,7 @@ void tst_uDelimited::handWrittenFiles_data()
     // a quote opens a quoted cell only at the start of a cell, in the guess as in the rows
     QTest::newRow("guess: a stray quote in a comma file")
         << QByteArray("Zoll,5\" inch\r\nFu\xDF,12\" foot\r\nMeile,mile\r\n")
-        << TStrArray2D{{"Zoll", "5\" inch"}, {"Fu\xDF", "12\" foot"}, {"Meile", "mile"}} << ","
+        << TStrArray2D{{"Zoll", "5\" inch"}, {"Fu\xC3\x9F", "12\" foot"}, {"Meile", "mile"}} << ","
         << "";
     QTest::newRow("guess: a stray quote in a tab file")
         << QByteArray("Zoll\t5\" inch\nElle\tell\n") << TStrArray2D{{"Zoll", "5\" inch"}, {"Elle", "ell"}} << "\t"

@@ -28,6 +28,9 @@ std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArra
 }
 
 // n cards "Wort0" to "Wort<n-1>", each with one translation.
+// The first schema version that keeps cards by their UTF-8 text.
+constexpr int kUtf8Schluessel = 2;
+
 TStrArray2D woerter(int n)
 {
     TStrArray2D set;
@@ -445,6 +448,19 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
         }
         Lernstand lernstand(alt);
         QVERIFY2(lernstand.Bewahrt(), qPrintable(name));
+        if (version > 0 && version < kUtf8Schluessel) {
+            // keys of Windows-1252 bytes are found by their UTF-8 text: "Bär"
+            // and "ä", and "Ã¤" (whose bytes are the UTF-8 of "ä") as a word
+            // of its own; a byte the code page leaves unassigned too
+            const TStrArray2D hin = {{"B\xC3\xA4r", "bear"}, {"\xC3\xA4", "a"}, {"\xC3\x83\xC2\xA4", "b"}};
+            const std::vector<Stand> staende = laden(lernstand, Richtung::Hin, hin);
+            QCOMPARE(staende[0].fach, 4);
+            QCOMPARE(staende[1].fach, 2);
+            QCOMPARE(staende[2].fach, 5);
+            QCOMPARE(staende[0].faellig, kHeute);
+            QVERIFY(!staende[0].neu);
+            QCOMPARE(laden(lernstand, Richtung::Umgekehrt, {{"\xC2\x8D", "x"}})[0].fach, 4);
+        }
         QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
         QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort0", bekannt(2, 3)));
         QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, woerter(1))), text(std::vector<Stand>{bekannt(2, 3)}));

@@ -142,7 +142,9 @@ void tst_uSitzung::storeThatCannotKeep()
     while (!sitzung.Fertig())
         QVERIFY(!sitzung.Antworten(true));
     QCOMPARE(sitzung.Ergebnis(), (uSitzung::Bilanz{3, 3, kHeute + 3}));
-    QCOMPARE(boxes.shown.size(), 1);  // told once, at the opening
+    // the store tells nobody: it says why, and the window chooses its words
+    QCOMPARE(sitzung.Lernstand().Geoeffnet(), uLernstand::Zustand::Unbrauchbar);
+    QCOMPARE(boxes.shown.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_uSitzung)

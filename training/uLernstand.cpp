@@ -1,5 +1,7 @@
 #include "training/uLernstand.h"
 
+#include "platform/Ansi.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,40 @@ bool schema1(QSqlQuery& q)
                                  ") WITHOUT ROWID"));
 }
 
+// Cards were kept by their question's Windows-1252 bytes; now by its UTF-8
+// text. Every key with a byte beyond ASCII becomes the UTF-8 of the text it
+// stood for, so each card keeps its Fach and due day. The way is one to one,
+// so no two cards meet; a key's UTF-8 is always longer than the key, so the
+// longest keys go first and a key never takes a place that another still
+// holds (a key "Ã¤" that stands for itself moves before "ä" takes its bytes).
+bool schema2(QSqlQuery& q)
+{
+    if (!q.exec(QStringLiteral("SELECT richtung, frage FROM karte")))
+        return false;
+    std::vector<std::pair<int, QByteArray>> alte;
+    while (q.next()) {
+        QByteArray frage = q.value(1).toByteArray();
+        if (std::any_of(frage.cbegin(), frage.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            alte.emplace_back(q.value(0).toInt(), std::move(frage));
+    }
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    std::stable_sort(alte.begin(), alte.end(),
+                     [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    if (!q.prepare(QStringLiteral("UPDATE karte SET frage = ? WHERE richtung = ? AND frage = ?")))
+        return false;
+    for (const auto& [richtung, frage] : alte) {
+        const std::string utf8 = platform::Utf8FromAnsi(frage.toStdString());
+        q.bindValue(0, QByteArray(utf8.data(), qsizetype(utf8.size())));
+        q.bindValue(1, richtung);
+        q.bindValue(2, frage);
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
 // One upgrade step: brings a database of version nach - 1 to version nach.
 // It runs inside a transaction that also sets the version; a failing step
 // leaves the database as it was.
@@ -46,6 +82,7 @@ struct Schritt {
 // Version 0 is the empty database. A new version is one more step here.
 constexpr Schritt kSchritte[] = {
     {1, &schema1},
+    {2, &schema2},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;

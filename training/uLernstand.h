@@ -2,8 +2,9 @@
 // The Karteikasten's progress, kept across runs in one SQLite database file
 // (Qt SQL, QSQLITE) in the user's data folder.
 //
-// A card is kept by its direction and its question text (the Windows-1252
-// bytes, stored as a BLOB), so the same word in two lists shares its progress;
+// A card is kept by its direction and its question text (its UTF-8 bytes,
+// stored as a BLOB; an older database kept Windows-1252 bytes, which its
+// upgrade turns into UTF-8), so the same word in two lists shares its progress;
 // cards never answered are not kept at all. Per card: Fach and due day.
 //
 // Durability: the database runs with a WAL journal and synchronous=NORMAL, and
