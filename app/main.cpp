@@ -3,6 +3,7 @@
 #include "app/u_Main.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <csignal>
 
@@ -20,5 +21,9 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     const DesktopServices services;
-    return u_Main::RunProgram(call.files);
+    // the list names its files as the file dialogs do
+    QStringList files;
+    for (const QString& file : call.files)
+        files << QFile::decodeName(uKommandozeile::NameBytes(file));
+    return u_Main::RunProgram(files);
 }

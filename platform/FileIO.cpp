@@ -257,8 +257,24 @@ bool ShownNameIsExact(const QString& path)
     return true;
 }
 
+namespace {
+thread_local int lastSaveError = 0;
+
+SaveResult failedWith(SaveResult result, int error)
+{
+    lastSaveError = error;
+    return result;
+}
+}  // namespace
+
+int LastSaveError()
+{
+    return lastSaveError;
+}
+
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes)
 {
+    lastSaveError = 0;
     if (fileName.empty())
         return SaveResult::CannotCreate;
     std::string target = fileName;
@@ -275,11 +291,11 @@ SaveResult SaveFileAtomically(const std::string& fileName, const std::string& by
     const std::string folder = folderOf(target);
     TemporaryFile file(folder, exists ? &status : nullptr);
     if (!file.made())
-        return exists ? SaveResult::CannotReplace : SaveResult::CannotCreate;
+        return failedWith(exists ? SaveResult::CannotReplace : SaveResult::CannotCreate, errno);
     if (!file.fill(bytes))
-        return SaveResult::WriteFailed;
+        return failedWith(SaveResult::WriteFailed, errno);
     if (!file.renameTo(target))
-        return exists ? SaveResult::CannotReplace : SaveResult::CannotCreate;
+        return failedWith(exists ? SaveResult::CannotReplace : SaveResult::CannotCreate, errno);
     syncFolder(folder);
     return SaveResult::Ok;
 }

@@ -63,6 +63,12 @@ enum class SaveResult {
 // user or to the folder's owner. Someone else's link there is refused.
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes);
 
+// The system's error number (errno) behind the last SaveFileAtomically of this
+// thread that did not return Ok, for naming the cause (ENOSPC, EACCES, EROFS,
+// EFBIG...); 0 after Ok, or when the save was refused without one (a link not
+// followed, a target that is no regular file).
+int LastSaveError();
+
 enum class ReadResult {
     Ok,
     Missing,     // no such file (a folder counts as no file)

@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -24,6 +27,7 @@ namespace {
 
 const TStrArray2D Vier{{"Haus", "house"}, {"Baum", "tree"}, {"Hund", "dog"}, {"1x1", "Kommentar"}, {"Katze", "cat"}};
 const TStrArray2D Zwei{{"Hund", "dog", "hound"}, {"Maus", "mouse"}};
+const TStrArray2D Eins{{"Haus", "house"}};
 
 // The child's part: a Karteikasten sitting on the files named in the
 // environment, k cards answered "gewusst" through the window's button, then
@@ -59,7 +63,8 @@ private slots:
     void allKnownNoneDue();
     void killedAfterKAnswers_data();
     void killedAfterKAnswers();
-    void damagedDatabaseKeptAside();
+    void storeThatCannotBeCounted_data();
+    void storeThatCannotBeCounted();
     void unreadableFile();
 
 private:
@@ -75,7 +80,7 @@ private:
     QTemporaryDir daten_;
     QString share_;
     std::unique_ptr<ListedFiles> files_;
-    QString vier_, zwei_;
+    QString vier_, zwei_, eins_;
 };
 
 void tst_Faellig::initTestCase()
@@ -94,6 +99,7 @@ void tst_Faellig::init()
     files_ = std::make_unique<ListedFiles>();
     vier_ = QFile::decodeName(files_->Add("vier.lum", Vier).c_str());
     zwei_ = QFile::decodeName(files_->Add("zwei.lum", Zwei).c_str());
+    eins_ = QFile::decodeName(files_->Add("eins.lum", Eins).c_str());
 }
 
 QProcessEnvironment tst_Faellig::Umgebung() const
@@ -122,13 +128,18 @@ tst_Faellig::Lauf tst_Faellig::Due(const QStringList& files)
 
 void tst_Faellig::newListAllDue()
 {
-    const Lauf lauf = Due({vier_, zwei_});
+    const Lauf lauf = Due({vier_, zwei_, eins_});
     QCOMPARE(lauf.err, QString());
     QCOMPARE(lauf.code, 0);
-    // the comment line is no card; Hund is in both files and counts once in all
-    QCOMPARE(lauf.out, QString::fromUtf8("%1: 4 fällig, 4 Karten\n%2: 2 fällig, 2 Karten\nGesamt: 5 fällig, 5 Karten\n")
-                           .arg(vier_, zwei_));
-    QVERIFY(QFile::exists(share_ + QStringLiteral("/Lumerix/lernstand.sqlite")));
+    // the comment line is no card; Hund is in both files and counts once in
+    // all, and so do dog turned around and Haus, house of the third file
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 4 fällig, 4 Karten; umgekehrt: 4 fällig, 4 Karten\n"
+                                         "%2: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
+                                         "%3: 1 fällig, 1 Karte; umgekehrt: 1 fällig, 1 Karte\n"
+                                         "Gesamt: 5 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")
+                           .arg(vier_, zwei_, eins_));
+    // counting creates nothing, not even the data folder
+    QVERIFY(!QFileInfo::exists(share_));
 }
 
 void tst_Faellig::allKnownNoneDue()
@@ -144,7 +155,9 @@ void tst_Faellig::allKnownNoneDue()
     }
     const Lauf lauf = Due({vier_, zwei_});
     QCOMPARE(lauf.code, 0);
-    QCOMPARE(lauf.out, QString::fromUtf8("%1: 0 fällig, 4 Karten\n%2: 0 fällig, 2 Karten\nGesamt: 0 fällig, 5 Karten\n")
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 0 fällig, 4 Karten; umgekehrt: 4 fällig, 4 Karten\n"
+                                         "%2: 0 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
+                                         "Gesamt: 0 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")
                            .arg(vier_, zwei_));
 }
 
@@ -174,38 +187,69 @@ void tst_Faellig::killedAfterKAnswers()
 
     const Lauf lauf = Due({vier_, zwei_});
     QCOMPARE(lauf.code, 0);
-    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: %1 fällig, 5 Karten\n").arg(5 - k)), qPrintable(lauf.out));
+    QVERIFY2(
+        lauf.out.endsWith(QString::fromUtf8("Gesamt: %1 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n").arg(5 - k)),
+        qPrintable(lauf.out));
 }
 
-void tst_Faellig::damagedDatabaseKeptAside()
+void tst_Faellig::storeThatCannotBeCounted_data()
 {
-    const QString ordner = share_ + QStringLiteral("/Lumerix");
-    QVERIFY(QDir().mkpath(ordner));
-    const QByteArray kaputt = QByteArray("kein SQLite, nur Bytes ").repeated(200);
-    {
-        QFile datei(ordner + QStringLiteral("/lernstand.sqlite"));
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write(kaputt);
-    }
-    Lauf lauf = Due({vier_});
-    QCOMPARE(lauf.code, 0);
-    QVERIFY2(lauf.err.contains(QString::fromUtf8("beschädigt")), qPrintable(lauf.err));
-    QCOMPARE(lauf.out, QString::fromUtf8("%1: 4 fällig, 4 Karten\nGesamt: 4 fällig, 4 Karten\n").arg(vier_));
-    const QStringList beiseite = QDir(ordner).entryList({QStringLiteral("lernstand.sqlite.beschaedigt-*")});
-    QCOMPARE(beiseite.size(), 1);
-    QFile alt(ordner + QLatin1Char('/') + beiseite[0]);
-    QVERIFY(alt.open(QIODevice::ReadOnly));
-    QCOMPARE(alt.readAll(), kaputt);
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");  // a part of standard error
+    QTest::newRow("a damaged file") << "kaputt" << QString::fromUtf8("ist beschädigt");
+    QTest::newRow("a folder") << "ordner" << QString::fromUtf8("steht keine Datei");
+    QTest::newRow("a newer schema") << "neuer" << QString::fromUtf8("stammt von einer neueren Version");
+}
 
-    // the new database works: a sitting is kept in it, and counted
-    {
-        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
-        kartei.show();
-        kartei.cmdNext->click();
+// --due counts from the database or not at all: it says why on standard
+// error, exits 1, prints no figures, and leaves every file as it was (the
+// window's sitting, not a count, puts a damaged database aside).
+void tst_Faellig::storeThatCannotBeCounted()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    const QString ordner = share_ + QStringLiteral("/Lumerix");
+    const QString datei = ordner + QStringLiteral("/lernstand.sqlite");
+    QVERIFY(QDir().mkpath(ordner));
+    if (art == QLatin1String("ordner")) {
+        QVERIFY(QDir().mkpath(datei));
+    } else if (art == QLatin1String("kaputt")) {
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("kein SQLite, nur Bytes ").repeated(200));
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("neuer"));
+            db.setDatabaseName(datei);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE karte (x)")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(uLernstand::HoechsteVersion() + 1)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("neuer"));
     }
-    lauf = Due({vier_, zwei_});
-    QCOMPARE(lauf.err, QString());
-    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: 4 fällig, 5 Karten\n")), qPrintable(lauf.out));
+    const auto alles = [&] {
+        QStringList eintraege;
+        QDirIterator it(share_, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            QFile f(info.filePath());
+            eintraege << info.filePath() + QLatin1Char(' ')
+                             + (info.isDir() || !f.open(QIODevice::ReadOnly)
+                                    ? QString()
+                                    : QString::fromLatin1(f.readAll().toHex()));
+        }
+        return eintraege;
+    };
+    const QStringList vorher = alles();
+
+    const Lauf lauf = Due({vier_});
+    QCOMPARE(lauf.code, 1);
+    QCOMPARE(lauf.out, QString());
+    QVERIFY2(lauf.err.contains(grund) && lauf.err.contains(datei), qPrintable(lauf.err));
+    QCOMPARE(alles(), vorher);
 }
 
 void tst_Faellig::unreadableFile()
@@ -215,7 +259,9 @@ void tst_Faellig::unreadableFile()
     QCOMPARE(lauf.code, 1);
     QVERIFY2(lauf.err.contains(QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(fehlt)),
              qPrintable(lauf.err));
-    QCOMPARE(lauf.out, QString::fromUtf8("%1: 2 fällig, 2 Karten\nGesamt: 2 fällig, 2 Karten\n").arg(zwei_));
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
+                                         "Gesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n")
+                           .arg(zwei_));
 
     const Lauf ohne = Due({});
     QCOMPARE(ohne.code, 2);

@@ -6,6 +6,7 @@
 #include "platform/FileIO.h"
 #include "storage/u_Fa0_2.h"
 #include "support/Files.h"
+#include "support/KernelLimits.h"
 #include "support/RandomTables.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TableText.h"
@@ -13,7 +14,12 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+
+#include <cstdio>
 
 using uKommandozeile::Mode;
 
@@ -28,14 +34,18 @@ struct Run {
     QString err;
 };
 
-Run runProgram(const QStringList& arguments)
+Run runProgram(const QStringList& arguments, const QString& shellCommand = QString())
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LUMERIX_PROGRAM), arguments);
+    // a shell command gets the program as "$0": it can hand over names that are no text
+    if (shellCommand.isEmpty())
+        program.start(QStringLiteral(LUMERIX_PROGRAM), arguments);
+    else
+        program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), shellCommand, QStringLiteral(LUMERIX_PROGRAM)});
     Run run;
     if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
         return run;
@@ -71,6 +81,13 @@ private slots:
     void failuresWriteNothing();
     void listsFromElsewhere_data();
     void listsFromElsewhere();
+    void argumentBytesRoundTrip_data();
+    void argumentBytesRoundTrip();
+    void outputSameAsInputRefused_data();
+    void outputSameAsInputRefused();
+    void namesAreTheirBytes();
+    void writeFailureNamesItsCause_data();
+    void writeFailureNamesItsCause();
 };
 
 void tst_Kommandozeile::parse_data()
@@ -364,6 +381,171 @@ void tst_Kommandozeile::listsFromElsewhere()
         want.push_back(cells);
     }
     QCOMPARE(dump(readLum(out)), dump(want));
+}
+
+// An argument's bytes come back exactly, whether or not they are UTF-8; UTF-8
+// is read as such.
+void tst_Kommandozeile::argumentBytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ASCII") << QByteArray("liste.csv") << true;
+    QTest::newRow("umlaut and euro") << QByteArray("B\xC3\xA4r \xE2\x82\xAC.csv") << true;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80.lum") << true;
+    QTest::newRow("two bytes that are no text") << QByteArray("\xFF\xFE.lum") << false;
+    QTest::newRow("a lone continuation byte") << QByteArray("a\x80_b") << false;
+    QTest::newRow("an overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("an encoded surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("a cut sequence at the end") << QByteArray("x\xE2\x82") << false;
+    QTest::newRow("Latin-1 umlaut") << QByteArray("M\xE4"
+                                                  "dchen.csv")
+                                    << false;
+}
+
+void tst_Kommandozeile::argumentBytesRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    const QString text = uKommandozeile::ArgumentText(bytes);
+    QCOMPARE(uKommandozeile::NameBytes(text), bytes);
+    if (utf8)
+        QCOMPARE(text, QString::fromUtf8(bytes));
+    else
+        QVERIFY(text != QString::fromUtf8(bytes));
+    // through the parser as a file name
+    const uKommandozeile::Call call = uKommandozeile::Parse({QStringLiteral("lumerix"), QStringLiteral("--due"), text});
+    QCOMPARE(call.files.size(), 1);
+    QCOMPARE(uKommandozeile::NameBytes(call.files[0]), bytes);
+}
+
+// AUSGABE that is EINGABE's file under another spelling, a link or a second
+// hard link is refused with exit 2, and EINGABE stays as it was.
+void tst_Kommandozeile::outputSameAsInputRefused_data()
+{
+    QTest::addColumn<QString>("output");  // relative to the folder "dir" the program runs in
+    QTest::newRow("the same name") << "l.csv";
+    QTest::newRow("./") << "./l.csv";
+    QTest::newRow("../dir/") << "../dir/l.csv";
+    QTest::newRow("a symbolic link") << "link.csv";
+    QTest::newRow("a hard link") << "hart.lum";
+    QTest::newRow("a link to the folder") << "ordner/l.csv";
+}
+
+void tst_Kommandozeile::outputSameAsInputRefused()
+{
+    QFETCH(QString, output);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("dir")));
+    const QString dir = tmp.filePath(QStringLiteral("dir"));
+    const QByteArray liste("Haus;house\nHund;\nKatze;cat\n");
+    writeFile(dir + QStringLiteral("/l.csv"), liste);
+    QVERIFY(QFile::link(QStringLiteral("l.csv"), dir + QStringLiteral("/link.csv")));
+    QCOMPARE(::link(nameOf(dir + QStringLiteral("/l.csv")).c_str(), nameOf(dir + QStringLiteral("/hart.lum")).c_str()),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("."), dir + QStringLiteral("/ordner")));
+    const auto entries = [&] {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+
+    const Run run = runProgram({}, QStringLiteral("cd '%1' && exec \"$0\" --convert l.csv '%2'").arg(dir, output));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(QString::fromUtf8("dieselbe Datei wie EINGABE")), qPrintable(run.err));
+    QCOMPARE(contentOf(dir + QStringLiteral("/l.csv")), liste);
+    QCOMPARE(entries(), before);
+}
+
+// Names whose bytes are no text: AUSGABE is written under exactly these
+// bytes, and --due reads such a file.
+void tst_Kommandozeile::namesAreTheirBytes()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("a.csv")), "Haus;house\nKatze;cat\n");
+    const Run convert = runProgram(
+        {}, QStringLiteral("cd '%1' && exec \"$0\" --convert a.csv \"$(printf '\\377\\376.lum')\"").arg(dir.path()));
+    QCOMPARE(convert.err, QString());
+    QCOMPARE(convert.exitCode, 0);
+    const std::string written = nameOf(dir.path()) + "/\xFF\xFE.lum";
+    struct stat status { };
+    QCOMPARE(::stat(written.c_str(), &status), 0);
+    // nothing under another name: the folder holds the input and these bytes alone
+    std::vector<std::string> names;
+    if (DIR* folder = ::opendir(nameOf(dir.path()).c_str())) {
+        while (const dirent* entry = ::readdir(folder))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.emplace_back(entry->d_name);
+        ::closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"a.csv", "\xFF\xFE.lum"}));
+
+    // a vocabulary file named by bytes that are no text is counted, not called missing
+    QTemporaryDir daten;
+    QCOMPARE(
+        std::rename(nameOf(dir.filePath(QStringLiteral("a.csv"))).c_str(), (nameOf(dir.path()) + "/\xFF.csv").c_str()),
+        0);
+    const Run due =
+        runProgram({}, QStringLiteral("cd '%1' && XDG_DATA_HOME='%2' exec \"$0\" --due \"$(printf '\\377.csv')\"")
+                           .arg(dir.path(), daten.path()));
+    QCOMPARE(due.err, QString());
+    QCOMPARE(due.exitCode, 0);
+    QVERIFY2(due.out.endsWith(QString::fromUtf8("Gesamt: 2 fällig, 2 Karten; umgekehrt: 2 fällig, 2 Karten\n")),
+             qPrintable(due.out));
+}
+
+// A write the kernel refuses names its cause (real kernel errors, each in a
+// child process), and the old AUSGABE stays as it was.
+void tst_Kommandozeile::writeFailureNamesItsCause_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a file-size limit") << "fsize" << QString::fromUtf8("Grund: Die Datei wäre größer");
+    QTest::newRow("a full disk") << "full" << QString::fromUtf8("Grund: Auf dem Datenträger ist kein Platz mehr frei.");
+    QTest::newRow("a read-only file system")
+        << "readonly" << QString::fromUtf8("Grund: Das Dateisystem ist schreibgeschützt");
+}
+
+void tst_Kommandozeile::writeFailureNamesItsCause()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("liste.csv"));
+    QByteArray liste;
+    for (int i = 0; i < 2000; ++i)
+        liste += "Wort" + QByteArray::number(i) + ";word" + QByteArray::number(i) + "\n";
+    writeFile(in, liste);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ziel")));
+    const QString folder = dir.filePath(QStringLiteral("ziel"));
+    const QString out = folder + QStringLiteral("/alt.csv");
+    const QByteArray report = ReportFromChild([&]() -> QByteArray {
+        if (limit == QLatin1String("fsize")) {
+            writeFile(out, "alt");
+            LimitFileSize(4096);
+        } else if (limit == QLatin1String("full")) {
+            if (QByteArray why = FillTinyFileSystem(folder, QStringLiteral("alt.csv"), "alt"); !why.isEmpty())
+                return why;
+        } else {
+            writeFile(out, "alt");
+            if (QByteArray why = MakeReadOnly(folder); !why.isEmpty())
+                return why;
+        }
+        std::FILE* err = std::tmpfile();
+        const int code = uKommandozeile::Convert(in, out, err);
+        std::rewind(err);
+        QByteArray text;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, err))
+            text.append(buffer, qsizetype(n));
+        return QByteArray::number(code) + "\n" + text + "\nalt: " + contentOf(out);
+    });
+    if (report.startsWith("skip: "))
+        QSKIP(report.constData());
+    const QString text = QString::fromUtf8(report);
+    QVERIFY2(text.startsWith(QStringLiteral("1\n")), qPrintable(text));
+    QVERIFY2(text.contains(cause), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\nalt: alt")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_Kommandozeile)

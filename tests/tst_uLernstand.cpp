@@ -4,6 +4,7 @@
 #include "support/StandText.h"
 #include "support/TableText.h"
 
+#include <QDirIterator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -15,6 +16,9 @@
 using namespace uKarteikasten;
 using namespace standtext;
 using namespace uLernstand;
+
+Q_DECLARE_METATYPE(uLernstand::Zustand)
+Q_DECLARE_METATYPE(uLernstand::Ursache)
 
 namespace {
 
@@ -80,13 +84,33 @@ private slots:
     void damagedFileIsKeptAside();
     void newerDatabaseIsLeftAlone();
     void unwritableFolderKeepsNothing();
+    void readOnlyChangesNothing_data();
+    void readOnlyChangesNothing();
+    void upgradesFromEveryOlderVersion();
     void standardFileInTheDataFolder();
     void countsForStatisticsAndDue();
 
 private:
     QString datei() const { return dir_->filePath(QStringLiteral("daten/lumerix/lernstand.sqlite")); }
+    // Every file below the test's folder with its bytes (a folder as "/"; the
+    // shared memory of an open database, "-shm", which every reader marks, as "shm").
+    QMap<QString, QByteArray> alles() const;
     std::unique_ptr<QTemporaryDir> dir_;
 };
+
+QMap<QString, QByteArray> tst_uLernstand::alles() const
+{
+    QMap<QString, QByteArray> dateien;
+    QDirIterator it(dir_->path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        dateien.insert(info.filePath(), info.isDir()                                      ? QByteArray("/")
+                                        : info.fileName().endsWith(QLatin1String("-shm")) ? QByteArray("shm")
+                                                                                          : inhalt(info.filePath()));
+    }
+    return dateien;
+}
 
 void tst_uLernstand::init()
 {
@@ -111,6 +135,7 @@ void tst_uLernstand::roundTrip()
     {
         Lernstand lernstand(datei());
         QVERIFY(lernstand.Bewahrt());
+        QCOMPARE(lernstand.Geoeffnet(), Zustand::Neu);
         QVERIFY(QFileInfo::exists(datei()));
         QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(3, 7)));
         QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort2", bekannt(2, 3)));
@@ -130,6 +155,7 @@ void tst_uLernstand::roundTrip()
     }
     Lernstand lernstand(datei());
     QVERIFY(lernstand.Bewahrt());
+    QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
     std::vector<Stand> erwartet(std::size_t(karten), Neu(kHeute));
     erwartet[1] = bekannt(3, 7);
     erwartet[2] = bekannt(1, 0);
@@ -138,6 +164,13 @@ void tst_uLernstand::roundTrip()
     std::vector<Stand> umgekehrt(std::size_t(karten), Neu(kHeute));
     umgekehrt[3] = bekannt(5, 30);
     QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, set)), text(umgekehrt));
+    // both directions from one pass, read-only too
+    Lernstand lesen(datei(), Modus::NurLesen);
+    QCOMPARE(lesen.Geoeffnet(), Zustand::Bereit);
+    QVERIFY(!lesen.Speichern(Richtung::Hin, "Wort1", bekannt(5, 30)));
+    const auto [hin, zurueck] = lesen.LadenBeide(Kartensatz(set), Kartensatz(set), kHeute);
+    QCOMPARE(text(hin), text(erwartet));
+    QCOMPARE(text(zurueck), text(umgekehrt));
     QCOMPARE(boxes.shown.size(), 0);
 
     // the journal that makes every answer outlive the process, and the schema's version
@@ -145,7 +178,7 @@ void tst_uLernstand::roundTrip()
     QVERIFY(sql(datei(), {QStringLiteral("PRAGMA journal_mode")}, &wert));
     QCOMPARE(wert.toString(), QStringLiteral("wal"));
     QVERIFY(sql(datei(), {QStringLiteral("PRAGMA user_version")}, &wert));
-    QCOMPARE(wert.toInt(), 1);
+    QCOMPARE(wert.toInt(), HoechsteVersion());
 }
 
 // Questions are compared as bytes: case, code page bytes, NUL and the empty text.
@@ -259,13 +292,8 @@ void tst_uLernstand::damagedFileIsKeptAside()
     ScriptedMessageBoxes boxes;
     Lernstand lernstand(datei());
     QVERIFY(lernstand.Bewahrt());
-    QCOMPARE(boxes.shown.size(), 1);
-    const platform::MessageRequest& box = boxes.shown[0];
-    QCOMPARE(box.caption, QStringLiteral("Lernstand"));
-    QCOMPARE(box.icon, platform::MsgIcon::Warning);
-    QVERIFY2(box.text.contains(QString::fromUtf8("beschädigt")) && box.text.contains(datei())
-                 && box.text.contains(lernstand.Aufbewahrt()),
-             qPrintable(box.text));
+    QCOMPARE(lernstand.Geoeffnet(), Zustand::Beiseitegelegt);
+    QCOMPARE(boxes.shown.size(), 0);  // the store tells nobody; its caller does
 
     QVERIFY(QRegularExpression(QStringLiteral("^\\Q%1\\E\\.beschaedigt-\\d{8}-\\d{6}$").arg(datei()))
                 .match(lernstand.Aufbewahrt())
@@ -274,7 +302,7 @@ void tst_uLernstand::damagedFileIsKeptAside()
 
     QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(2, 3)));
     QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(2))), text({Neu(kHeute), bekannt(2, 3)}));
-    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.size(), 0);
 }
 
 // A database a newer program wrote is not ours to change: it stays as it is,
@@ -282,14 +310,15 @@ void tst_uLernstand::damagedFileIsKeptAside()
 void tst_uLernstand::newerDatabaseIsLeftAlone()
 {
     QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
-    QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"), QStringLiteral("PRAGMA user_version = 2")}));
+    QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"),
+                          QStringLiteral("PRAGMA user_version = %1").arg(HoechsteVersion() + 1)}));
     const QByteArray vorher = inhalt(datei());
 
     ScriptedMessageBoxes boxes;
     Lernstand lernstand(datei());
     QVERIFY(!lernstand.Bewahrt());
-    QCOMPARE(boxes.shown.size(), 1);
-    QVERIFY2(boxes.shown[0].text.contains(QString::fromUtf8("neueren Version")), qPrintable(boxes.shown[0].text));
+    QCOMPARE(lernstand.Geoeffnet(), Zustand::Neuer);
+    QCOMPARE(boxes.shown.size(), 0);
     QVERIFY(!lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(2, 3)));
     QCOMPARE(inhalt(datei()), vorher);
     QCOMPARE(QDir(QFileInfo(datei()).absolutePath()).entryList(QDir::Files), QStringList{"lernstand.sqlite"});
@@ -304,17 +333,127 @@ void tst_uLernstand::unwritableFolderKeepsNothing()
     ScriptedMessageBoxes boxes;
     Lernstand lernstand(datei());
     QVERIFY(!lernstand.Bewahrt());
-    QCOMPARE(boxes.shown.size(), 1);
-    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Lernstand"));
-    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Warning);
-    QVERIFY2(boxes.shown[0].text.contains(QFileInfo(datei()).absolutePath())
-                 && boxes.shown[0].text.contains(QString::fromUtf8("nicht gespeichert")),
-             qPrintable(boxes.shown[0].text));
+    QCOMPARE(lernstand.Geoeffnet(), Zustand::Unbrauchbar);
+    QCOMPARE(lernstand.Grund(), Ursache::OrdnerNichtAnlegbar);
 
     QVERIFY(!lernstand.Speichern(Richtung::Hin, "Wort0", bekannt(2, 3)));
     QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(2))), text({Neu(kHeute), Neu(kHeute)}));
-    QCOMPARE(boxes.shown.size(), 1);  // told once
+    QCOMPARE(lernstand.Grund(), Ursache::OrdnerNichtAnlegbar);
+    QCOMPARE(boxes.shown.size(), 0);
     QCOMPARE(inhalt(dir_->filePath(QStringLiteral("daten"))), QByteArray("eine Datei"));
+}
+
+void tst_uLernstand::readOnlyChangesNothing_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<Zustand>("zustand");
+    QTest::addColumn<Ursache>("ursache");
+    QTest::addColumn<int>("gelesen");  // the Fach read for "Wort1"; 0: every card new
+    QTest::newRow("no database yet") << "fehlt" << Zustand::Neu << Ursache::Keine << 0;
+    QTest::newRow("a closed database") << "geschlossen" << Zustand::Bereit << Ursache::Keine << 3;
+    QTest::newRow("a database a sitting holds open") << "offen" << Zustand::Bereit << Ursache::Keine << 3;
+    QTest::newRow("an empty file") << "leer" << Zustand::Neu << Ursache::Keine << 0;
+    QTest::newRow("a folder in its place") << "ordner" << Zustand::Unbrauchbar << Ursache::KeineDatei << 0;
+    QTest::newRow("not a database") << "kaputt" << Zustand::Unbrauchbar << Ursache::Beschaedigt << 0;
+    QTest::newRow("a newer schema") << "neuer" << Zustand::Neuer << Ursache::Keine << 0;
+}
+
+// Opened for counting, the store creates, renames and changes no file or
+// folder, whatever it finds; it says what it found.
+void tst_uLernstand::readOnlyChangesNothing()
+{
+    QFETCH(QString, art);
+    QFETCH(Zustand, zustand);
+    QFETCH(Ursache, ursache);
+    QFETCH(int, gelesen);
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<Lernstand> sitzung;
+    if (art == QLatin1String("geschlossen") || art == QLatin1String("offen")) {
+        sitzung = std::make_unique<Lernstand>(datei());
+        QVERIFY(sitzung->Speichern(Richtung::Hin, "Wort1", bekannt(3, 7)));
+        if (art == QLatin1String("geschlossen"))
+            sitzung.reset();
+    } else if (art != QLatin1String("fehlt")) {
+        QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
+        if (art == QLatin1String("leer"))
+            QVERIFY(schreiben(datei(), QByteArray()));
+        else if (art == QLatin1String("ordner"))
+            QVERIFY(QDir().mkpath(datei()));
+        else if (art == QLatin1String("kaputt"))
+            QVERIFY(schreiben(datei(), QByteArray("kein SQLite ").repeated(400)));
+        else
+            QVERIFY(sql(datei(), {QStringLiteral("CREATE TABLE karte (x)"),
+                                  QStringLiteral("PRAGMA user_version = %1").arg(HoechsteVersion() + 1)}));
+    }
+    const QMap<QString, QByteArray> vorher = alles();
+
+    {
+        Lernstand lernstand(datei(), Modus::NurLesen);
+        QCOMPARE(lernstand.Geoeffnet(), zustand);
+        QCOMPARE(lernstand.Grund(), ursache);
+        QVERIFY(!lernstand.Bewahrt());
+        QVERIFY(!lernstand.Speichern(Richtung::Hin, "Wort0", bekannt(2, 3)));
+        const Stand wort1 = gelesen ? bekannt(gelesen, 7) : Neu(kHeute);
+        QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(2))), text({Neu(kHeute), wort1}));
+        // the one pass, for sets too large to look up card by card
+        const auto [hin, zurueck] = lernstand.LadenBeide(Kartensatz(woerter(3000)), Kartensatz(woerter(1)), kHeute);
+        QCOMPARE(text({hin[0], hin[1]}), text({Neu(kHeute), wort1}));
+        QCOMPARE(text(zurueck), text(std::vector<Stand>{Neu(kHeute)}));
+        QCOMPARE(alles(), vorher);
+    }
+    QCOMPARE(alles(), vorher);
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+// A database of every version older than this program's is brought up to the
+// newest at a writing opening, its cards kept, and read through an upgraded
+// copy at a reading one. Each older version has a fixture in
+// tests/data/lernstand/: "version-N.sql", statements that make a database of
+// version N, one a line; one that keeps cards keeps "Wort1" in Fach 3 in both
+// directions. A database of version 0 is empty.
+void tst_uLernstand::upgradesFromEveryOlderVersion()
+{
+    ScriptedMessageBoxes boxes;
+    for (int version = NiedrigsteVersion(); version < HoechsteVersion(); ++version) {
+        const QString name = QStringLiteral("version-%1.sql").arg(version);
+        const QString fixture = QStringLiteral(LUMERIX_TEST_DATA "/lernstand/") + name;
+        QVERIFY2(QFileInfo::exists(fixture), qPrintable(QStringLiteral("no fixture %1").arg(name)));
+        QStringList anweisungen;
+        for (const QString& zeile : QString::fromUtf8(inhalt(fixture)).split(QLatin1Char('\n')))
+            if (!zeile.trimmed().isEmpty() && !zeile.startsWith(QLatin1String("--")))
+                anweisungen << zeile;
+        const QString alt = dir_->filePath(QStringLiteral("alt-%1.sqlite").arg(version));
+        QVERIFY(schreiben(alt, QByteArray()));
+        QVERIFY(sql(alt, anweisungen));
+        QVariant wert;
+        QVERIFY(sql(alt, {QStringLiteral("PRAGMA user_version")}, &wert));
+        QCOMPARE(wert.toInt(), version);
+        // the cards the fixture keeps ("Wort1" in Fach 3 when it keeps any) are there afterwards
+        QVERIFY(sql(alt, {QStringLiteral("SELECT count(*) FROM sqlite_schema")}, &wert));
+        const bool mitKarten = wert.toInt() > 0;
+        {
+            // a reading opening counts from an upgraded copy and leaves the file as it is
+            const QByteArray vorher = inhalt(alt);
+            Lernstand lesen(alt, Modus::NurLesen);
+            QCOMPARE(lesen.Geoeffnet(), version == 0 ? Zustand::Neu : Zustand::Bereit);
+            const auto [hin, zurueck] = lesen.LadenBeide(Kartensatz(woerter(3000)), Kartensatz(woerter(2)), kHeute);
+            QCOMPARE(hin[1].fach, mitKarten ? 3 : 1);
+            QCOMPARE(zurueck[1].fach, mitKarten ? 3 : 1);
+            QCOMPARE(laden(lesen, Richtung::Hin, woerter(2))[1].fach, mitKarten ? 3 : 1);
+            QCOMPARE(inhalt(alt), vorher);
+            QVERIFY(!QFileInfo::exists(alt + QStringLiteral("-wal")));
+        }
+        Lernstand lernstand(alt);
+        QVERIFY2(lernstand.Bewahrt(), qPrintable(name));
+        QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
+        QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort0", bekannt(2, 3)));
+        QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, woerter(1))), text(std::vector<Stand>{bekannt(2, 3)}));
+        if (mitKarten)
+            QCOMPARE(laden(lernstand, Richtung::Hin, woerter(2))[1].fach, 3);
+        QVERIFY(sql(alt, {QStringLiteral("PRAGMA user_version")}, &wert));
+        QCOMPARE(wert.toInt(), HoechsteVersion());
+    }
+    QCOMPARE(boxes.shown.size(), 0);
 }
 
 void tst_uLernstand::standardFileInTheDataFolder()

@@ -1,13 +1,10 @@
 #include "training/uLernstand.h"
 
-#include "platform/MessageBoxes.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -17,45 +14,49 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <optional>
 
 namespace uLernstand {
 
 namespace {
 
-// The schema this program writes; PRAGMA user_version holds it.
-constexpr int kSchema = 1;
-
 // The key is the direction (0 or 1, which SQLite stores in no byte at all)
 // and the question's bytes; without a rowid the row is the key's b-tree entry
 // itself, a handful of bytes beside the text.
-const char* const kSchemaSql = "CREATE TABLE karte ("
-                               " richtung INTEGER NOT NULL,"
-                               " frage BLOB NOT NULL,"
-                               " fach INTEGER NOT NULL,"
-                               " faellig INTEGER NOT NULL,"
-                               " PRIMARY KEY (richtung, frage)"
-                               ") WITHOUT ROWID";
+bool schema1(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE karte ("
+                                 " richtung INTEGER NOT NULL,"
+                                 " frage BLOB NOT NULL,"
+                                 " fach INTEGER NOT NULL,"
+                                 " faellig INTEGER NOT NULL,"
+                                 " PRIMARY KEY (richtung, frage)"
+                                 ") WITHOUT ROWID"));
+}
+
+// One upgrade step: brings a database of version nach - 1 to version nach.
+// It runs inside a transaction that also sets the version; a failing step
+// leaves the database as it was.
+struct Schritt {
+    int nach;
+    bool (*ausfuehren)(QSqlQuery& q);
+};
+
+// Version 0 is the empty database. A new version is one more step here.
+constexpr Schritt kSchritte[] = {
+    {1, &schema1},
+};
+constexpr int kNiedrigste = 0;
+constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
+
+// A statement that shows the database holds the table and columns this
+// program's queries use.
+const char* const kPruefung = "SELECT richtung, frage, fach, faellig FROM karte LIMIT 0";
 
 // Up to this many cards are looked up one by one; more are matched against
-// one pass over the direction's cards.
+// one pass over the cards kept.
 constexpr std::size_t kEinzeln = 2000;
-
-// SQLite's primary result codes that mean the file is no (sound) database.
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteNotADatabase = 26;
-
-const QString kTitel = QString::fromUtf8("Lernstand");
-const QString kOhneBehalten = QString::fromUtf8("Das Training geht weiter, aber der Lernstand wird nicht gespeichert.");
-
-void melden(const QString& text)
-{
-    platform::MessageRequest request;
-    request.caption = kTitel;
-    request.text = text;
-    request.icon = platform::MsgIcon::Warning;
-    platform::ShowMessage(request);
-}
 
 QString naechsteVerbindung()
 {
@@ -84,60 +85,122 @@ uKarteikasten::Stand standAus(int fach, qint64 faellig)
     return uKarteikasten::Stand{std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false};
 }
 
-// Matches every card kept in the direction against karten in one pass and
-// returns SQLite's result code (SQLITE_DONE when all went well). This one
-// loop runs on SQLite's own interface, through the connection's handle (the
-// driver and this program share the system's libsqlite3): Qt SQL turns every
-// column of every row into a QVariant and copies each BLOB, which takes
-// several times as long as the scan itself when a sitting's set holds a
-// million cards.
-int alleLesen(const QSqlDatabase& db, Richtung richtung, const uKarteikasten::Kartensatz& karten,
-              std::vector<uKarteikasten::Stand>& staende)
+// SQLite's primary result code behind a Qt SQL error (-1 when there is none).
+int primaererCode(const QSqlError& fehler)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return SQLITE_MISUSE;
-    sqlite3* verbindung = *static_cast<sqlite3* const*>(handle.constData());
-    sqlite3_stmt* abfrage = nullptr;
-    int rc = sqlite3_prepare_v2(verbindung, "SELECT frage, fach, faellig FROM karte WHERE richtung = ?", -1, &abfrage,
-                                nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int(abfrage, 1, int(richtung));
-    // the rows come in batches, their texts copied, so that the lookups overlap
-    constexpr std::size_t kStapel = 256;
-    std::string texte;
-    std::vector<std::size_t> enden;
-    std::vector<std::string_view> fragen(kStapel);
-    std::vector<std::size_t> gefunden(kStapel);
-    std::vector<uKarteikasten::Stand> gelesen;
-    const auto zuordnen = [&] {
-        std::size_t anfang = 0;
-        for (std::size_t i = 0; i < enden.size(); ++i) {
-            fragen[i] = std::string_view(texte).substr(anfang, enden[i] - anfang);
-            anfang = enden[i];
-        }
-        karten.FindeViele(std::span(fragen).first(enden.size()), gefunden);
-        for (std::size_t i = 0; i < enden.size(); ++i)
-            if (gefunden[i] != uKarteikasten::Kartensatz::npos)
-                staende[gefunden[i]] = gelesen[i];
-        texte.clear();
-        enden.clear();
-        gelesen.clear();
-    };
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(abfrage)) == SQLITE_ROW) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(abfrage, 0));
-            texte.append(bytes ? bytes : "", bytes ? std::size_t(sqlite3_column_bytes(abfrage, 0)) : 0);
-            enden.push_back(texte.size());
-            gelesen.push_back(standAus(sqlite3_column_int(abfrage, 1), sqlite3_column_int64(abfrage, 2)));
-            if (enden.size() == kStapel)
-                zuordnen();
-        }
-        zuordnen();
-    }
-    sqlite3_finalize(abfrage);
-    return rc;
+    bool ok = false;
+    const int code = fehler.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
 }
+
+bool istBeschaedigt(const QSqlError& fehler)
+{
+    const int code = primaererCode(fehler);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// The database as a read-only URI; unveraenderlich (immutable) reads
+// without any -wal or -shm file, which SQLite would otherwise create.
+QString leseUri(const QString& datei, bool unveraenderlich)
+{
+    const QByteArray pfad = QFile::encodeName(QFileInfo(datei).absoluteFilePath());
+    return QStringLiteral("file:") + QString::fromLatin1(pfad.toPercentEncoding("/")) + QStringLiteral("?mode=ro")
+           + (unveraenderlich ? QStringLiteral("&immutable=1") : QString());
+}
+
+// The URI a NurLesen store reads: immutable when no journal of a writer lies
+// beside the database (a writer that starts meanwhile writes its answers
+// into a journal of its own, which this reading does not see).
+QString nurLesenUri(const QString& datei)
+{
+    return leseUri(datei, !QFileInfo::exists(datei + QStringLiteral("-wal")));
+}
+
+// A read-only connection of SQLite's own interface, for the one pass over all
+// cards: Qt SQL turns every column of every row into a QVariant and copies
+// each BLOB, which takes several times as long as the scan itself when a
+// set holds a million cards. It is a connection of its own, never the Qt SQL
+// one's handle.
+class Lesen {
+public:
+    explicit Lesen(const QString& uri)
+    {
+        rc_ = sqlite3_open_v2(uri.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc_ == SQLITE_OK)
+            rc_ = sqlite3_busy_timeout(db_, 5000);
+        if (rc_ == SQLITE_OK)
+            rc_ = sqlite3_prepare_v2(db_, "SELECT richtung, frage, fach, faellig FROM karte", -1, &abfrage_, nullptr);
+    }
+    ~Lesen()
+    {
+        sqlite3_finalize(abfrage_);
+        sqlite3_close(db_);
+    }
+    Lesen(const Lesen&) = delete;
+    Lesen& operator=(const Lesen&) = delete;
+
+    // SQLITE_ROW with a row to read, SQLITE_DONE at the end, or an error.
+    int Schritt() { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW ? (rc_ = sqlite3_step(abfrage_)) : rc_; }
+    int Richtung() const { return sqlite3_column_int(abfrage_, 0); }
+    std::string_view Frage() const
+    {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(abfrage_, 1));
+        return bytes ? std::string_view(bytes, std::size_t(sqlite3_column_bytes(abfrage_, 1))) : std::string_view();
+    }
+    uKarteikasten::Stand Stand() const
+    {
+        return standAus(sqlite3_column_int(abfrage_, 2), sqlite3_column_int64(abfrage_, 3));
+    }
+    int Code() const { return rc_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* abfrage_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+// The rows of one direction, matched against its set in batches, their texts
+// copied, so that the lookups overlap.
+class Zuordnung {
+public:
+    Zuordnung(const uKarteikasten::Kartensatz& karten, std::vector<uKarteikasten::Stand>& staende)
+        : karten_(karten), staende_(staende), fragen_(kStapel), gefunden_(kStapel)
+    {
+    }
+    void Hinzu(std::string_view frage, const uKarteikasten::Stand& stand)
+    {
+        texte_.append(frage);
+        enden_.push_back(texte_.size());
+        gelesen_.push_back(stand);
+        if (enden_.size() == kStapel)
+            Abschliessen();
+    }
+    void Abschliessen()
+    {
+        std::size_t anfang = 0;
+        for (std::size_t i = 0; i < enden_.size(); ++i) {
+            fragen_[i] = std::string_view(texte_).substr(anfang, enden_[i] - anfang);
+            anfang = enden_[i];
+        }
+        karten_.FindeViele(std::span(fragen_).first(enden_.size()), gefunden_);
+        for (std::size_t i = 0; i < enden_.size(); ++i)
+            if (gefunden_[i] != uKarteikasten::Kartensatz::npos)
+                staende_[gefunden_[i]] = gelesen_[i];
+        texte_.clear();
+        enden_.clear();
+        gelesen_.clear();
+    }
+
+private:
+    static constexpr std::size_t kStapel = 256;
+    const uKarteikasten::Kartensatz& karten_;
+    std::vector<uKarteikasten::Stand>& staende_;
+    std::string texte_;
+    std::vector<std::size_t> enden_;
+    std::vector<std::string_view> fragen_;
+    std::vector<std::size_t> gefunden_;
+    std::vector<uKarteikasten::Stand> gelesen_;
+};
 
 uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
 {
@@ -149,14 +212,25 @@ uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
 struct Lernstand::Abfragen {
     explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db)
     {
-        schreiben.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig) VALUES (?, ?, ?, ?)"));
-        lesen.prepare(QStringLiteral("SELECT fach, faellig FROM karte WHERE richtung = ? AND frage = ?"));
+        bereit = schreiben.prepare(QStringLiteral(
+                     "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig) VALUES (?, ?, ?, ?)"))
+                 && lesen.prepare(QStringLiteral("SELECT fach, faellig FROM karte WHERE richtung = ? AND frage = ?"));
         lesen.setForwardOnly(true);
     }
     QSqlQuery schreiben;
     QSqlQuery lesen;
+    bool bereit = false;
 };
+
+int NiedrigsteVersion()
+{
+    return kNiedrigste;
+}
+
+int HoechsteVersion()
+{
+    return kHoechste;
+}
 
 QString StandardDatei()
 {
@@ -164,17 +238,24 @@ QString StandardDatei()
     return ordner.isEmpty() ? QString() : QDir(ordner).filePath(QStringLiteral("lernstand.sqlite"));
 }
 
-Lernstand::Lernstand(const QString& datei) : datei_(datei), verbindung_(naechsteVerbindung())
+Lernstand::Lernstand(const QString& datei, Modus modus)
+    : datei_(datei), modus_(modus), verbindung_(naechsteVerbindung())
 {
     if (datei_.isEmpty()) {
-        melden(QString::fromUtf8("Für den Lernstand gibt es keinen Datenordner.\n\n") + kOhneBehalten);
+        Aufgeben(Ursache::KeinDatenordner);
         return;
     }
     const QFileInfo info(datei_);
-    const QString ordner = info.absolutePath();
-    if (!QDir().mkpath(ordner)) {
-        melden(QString::fromUtf8("Der Ordner für den Lernstand kann nicht angelegt werden:\n%1\n\n").arg(ordner)
-               + kOhneBehalten);
+    if (info.exists() && !info.isFile()) {
+        Aufgeben(Ursache::KeineDatei);
+        return;
+    }
+    if (modus_ == Modus::NurLesen && !info.exists()) {
+        zustand_ = Zustand::Neu;  // nothing to read, and nothing is created
+        return;
+    }
+    if (modus_ == Modus::Schreiben && !QDir().mkpath(info.absolutePath())) {
+        Aufgeben(Ursache::OrdnerNichtAnlegbar);
         return;
     }
     Oeffnen(info.exists());
@@ -185,110 +266,218 @@ Lernstand::~Lernstand()
     Trennen();
 }
 
+void Lernstand::Aufgeben(Ursache ursache)
+{
+    Trennen();
+    bewahrt_ = false;
+    lesbar_ = false;
+    zustand_ = Zustand::Unbrauchbar;
+    ursache_ = ursache;
+}
+
 void Lernstand::Oeffnen(bool vorhanden)
 {
-    Zustand zustand = Verbinden();
-    if (zustand == Zustand::Beschaedigt && vorhanden) {
+    Verbindung verbindung = Verbinden();
+    bool beiseitegelegt = false;
+    if (verbindung == Verbindung::Beschaedigt && vorhanden && modus_ == Modus::Schreiben) {
         // an existing file that is no sound database of ours is kept aside
         Trennen();
         if (!BeiseiteLegen()) {
-            melden(QString::fromUtf8("Die Datei des Lernstands ist beschädigt oder nicht lesbar und kann nicht "
-                                     "beiseitegelegt werden:\n%1\n\n")
-                       .arg(datei_)
-                   + kOhneBehalten);
+            Aufgeben(Ursache::Beschaedigt);
             return;
         }
-        melden(QString::fromUtf8("Die Datei des Lernstands ist beschädigt oder nicht lesbar:\n%1\n\n"
-                                 "Sie wird nicht gelöscht, sondern bleibt erhalten als:\n%2\n\n"
-                                 "Ein neuer Lernstand wird angelegt.")
-                   .arg(datei_, aufbewahrt_));
-        zustand = Verbinden();
+        beiseitegelegt = true;
+        verbindung = Verbinden();
     }
-    switch (zustand) {
-    case Zustand::Bereit:
-        bewahrt_ = true;
-        return;
-    case Zustand::Neuer:
+    if (verbindung == Verbindung::Veraltet) {
+        // an older schema is counted from an upgraded copy in memory; the file stays as it is
         Trennen();
-        melden(QString::fromUtf8("Der Lernstand stammt von einer neueren Version des Programms:\n%1\n\n"
-                                 "Die Datei bleibt unverändert. ")
-                   .arg(datei_)
-               + kOhneBehalten);
+        verbindung = KopieVerbinden();
+    }
+    switch (verbindung) {
+    case Verbindung::Bereit:
+    case Verbindung::Leer:
+        lesbar_ = verbindung == Verbindung::Bereit;
+        bewahrt_ = modus_ == Modus::Schreiben;
+        ursache_ = Ursache::Keine;
+        zustand_ = beiseitegelegt                                 ? Zustand::Beiseitegelegt
+                   : verbindung == Verbindung::Leer || !vorhanden ? Zustand::Neu
+                                                                  : Zustand::Bereit;
         return;
-    case Zustand::Beschaedigt:
-    case Zustand::Fehler:
-        Trennen();
-        melden(QString::fromUtf8("Der Lernstand kann nicht angelegt oder beschrieben werden:\n%1\n\n").arg(datei_)
-               + kOhneBehalten);
+    case Verbindung::Neuer:
+        Aufgeben(Ursache::Keine);
+        zustand_ = Zustand::Neuer;
+        return;
+    case Verbindung::Veraltet:
+        Aufgeben(Ursache::Veraltet);  // only a copy's upgrade could fail this way
+        return;
+    case Verbindung::Beschaedigt:
+        Aufgeben(modus_ == Modus::NurLesen ? Ursache::Beschaedigt : Ursache::NichtAnlegbar);
+        return;
+    case Verbindung::Fehler:
+        Aufgeben(modus_ == Modus::NurLesen ? Ursache::Fehlgeschlagen : Ursache::NichtAnlegbar);
         return;
     }
 }
 
-bool Lernstand::IstBeschaedigt(const QSqlError& fehler) const
-{
-    bool ok = false;
-    const int code = fehler.nativeErrorCode().toInt(&ok) & 0xff;  // the primary code of an extended one
-    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
-}
-
-Lernstand::Zustand Lernstand::Verbinden()
+Lernstand::Verbindung Lernstand::Verbinden()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung_);
-    db.setDatabaseName(datei_);
     // a second program (the due count of a script) may be reading meanwhile
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (modus_ == Modus::NurLesen) {
+        db.setDatabaseName(nurLesenUri(datei_));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        db.setDatabaseName(datei_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    const auto nach = [](const QSqlError& fehler) {
+        return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+    };
     if (!db.open())
-        return IstBeschaedigt(db.lastError()) ? Zustand::Beschaedigt : Zustand::Fehler;
+        return nach(db.lastError());
 
     QSqlQuery q(db);
-    const auto zustandNach = [&](const QSqlError& fehler) {
-        return IstBeschaedigt(fehler) ? Zustand::Beschaedigt : Zustand::Fehler;
-    };
     // the first statement reads the header: "file is not a database" shows here
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return zustandNach(q.lastError());
+        return nach(q.lastError());
     const int version = q.value(0).toInt();
-    if (version > kSchema)
-        return Zustand::Neuer;
+    if (version > kHoechste)
+        return Verbindung::Neuer;
+    if (version < kNiedrigste)
+        return Verbindung::Beschaedigt;
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
-        return zustandNach(q.lastError());
+        return nach(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
-        return Zustand::Beschaedigt;
+        return Verbindung::Beschaedigt;
     // nothing is changed before the file is known to be ours, or new
     if (version == 0) {
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
-            return zustandNach(q.lastError());
+            return nach(q.lastError());
         if (q.value(0).toInt() != 0)
-            return Zustand::Beschaedigt;  // tables of something else, without our version
-    } else if (!q.exec(QStringLiteral("SELECT richtung, frage, fach, faellig FROM karte LIMIT 0"))) {
-        return Zustand::Beschaedigt;  // our version, but not our table
-    }
-
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
-        return zustandNach(q.lastError());
-    if (q.value(0).toString().toLower() != QLatin1String("wal"))
-        return Zustand::Fehler;
-    if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
-        return zustandNach(q.lastError());
-    if (version == 0) {
-        if (!db.transaction())
-            return zustandNach(db.lastError());
-        if (!q.exec(QLatin1String(kSchemaSql)) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchema))) {
-            const QSqlError fehler = q.lastError();
-            db.rollback();
-            return zustandNach(fehler);
-        }
-        if (!db.commit())
-            return zustandNach(db.lastError());
+            return Verbindung::Beschaedigt;  // tables of something else, without our version
+    } else if (version == kHoechste && !q.exec(QLatin1String(kPruefung))) {
+        return Verbindung::Beschaedigt;  // our version, but not our table
     }
     q.finish();
-    abfragen_ = std::make_unique<Abfragen>(db);
-    return Zustand::Bereit;
+
+    if (modus_ == Modus::NurLesen) {
+        if (version == 0)
+            return Verbindung::Leer;
+        if (version < kHoechste)
+            return Verbindung::Veraltet;  // to be counted from an upgraded copy
+    } else {
+        // the upgrade first: a step that fails leaves the file exactly as it was
+        if (const Verbindung aufgeruestet = Aufruesten(version); aufgeruestet != Verbindung::Bereit)
+            return aufgeruestet;
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
+            return nach(q.lastError());
+        if (q.value(0).toString().toLower() != QLatin1String("wal"))
+            return Verbindung::Fehler;
+        if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+            return nach(q.lastError());
+        q.finish();
+    }
+    return Vorbereiten();
+}
+
+Lernstand::Verbindung Lernstand::Vorbereiten()
+{
+    abfragen_ = std::make_unique<Abfragen>(QSqlDatabase::database(verbindung_, false));
+    if (abfragen_->bereit)
+        return Verbindung::Bereit;
+    const QSqlError fehler =
+        abfragen_->schreiben.lastError().isValid() ? abfragen_->schreiben.lastError() : abfragen_->lesen.lastError();
+    return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+}
+
+Lernstand::Verbindung Lernstand::KopieVerbinden()
+{
+    // a database in memory that the one pass's own connection finds by its name
+    kopie_ = QStringLiteral("file:%1?mode=memory&cache=shared").arg(verbindung_);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung_);
+    db.setDatabaseName(kopie_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!db.open())
+        return Verbindung::Fehler;
+    QSqlQuery q(db);
+    const auto fehler = [&q] { return istBeschaedigt(q.lastError()) ? Verbindung::Beschaedigt : Verbindung::Fehler; };
+    if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS quelle")))
+        return fehler();
+    q.addBindValue(nurLesenUri(datei_));
+    if (!q.exec() || !q.exec(QStringLiteral("PRAGMA quelle.user_version")) || !q.next())
+        return fehler();
+    const int version = q.value(0).toInt();
+    // the tables first, then what refers to them, each as the file defines it
+    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM quelle.sqlite_schema WHERE sql IS NOT NULL"
+                               " AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY type <> 'table'")))
+        return fehler();
+    std::vector<std::pair<QString, QString>> objekte;  // a table's name (empty for the rest) and its SQL
+    while (q.next())
+        objekte.emplace_back(q.value(0).toString() == QLatin1String("table") ? q.value(1).toString() : QString(),
+                             q.value(2).toString());
+    const auto zurueck = [&] {
+        const Verbindung ergebnis = fehler();
+        q.finish();
+        db.rollback();
+        return ergebnis;
+    };
+    if (!db.transaction())
+        return Verbindung::Fehler;
+    for (const auto& [tabelle, sql] : objekte) {
+        QString name = tabelle;
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        if (!q.exec(sql)
+            || (!tabelle.isEmpty()
+                && !q.exec(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM quelle.\"%1\"").arg(name))))
+            return zurueck();
+    }
+    if (!q.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version)))
+        return zurueck();
+    q.finish();
+    if (!db.commit() || !q.exec(QStringLiteral("DETACH DATABASE quelle")))
+        return Verbindung::Fehler;
+    q.finish();
+    if (const Verbindung aufgeruestet = Aufruesten(version); aufgeruestet != Verbindung::Bereit)
+        return aufgeruestet;
+    return Vorbereiten();
+}
+
+Lernstand::Verbindung Lernstand::Aufruesten(int version)
+{
+    QSqlDatabase db = QSqlDatabase::database(verbindung_, false);
+    for (const Schritt& schritt : kSchritte) {
+        if (schritt.nach <= version)
+            continue;
+        if (!db.transaction())
+            return istBeschaedigt(db.lastError()) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+        QSqlQuery q(db);
+        if (!schritt.ausfuehren(q) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schritt.nach))) {
+            // a schema that is not what its version says fails with SQLite's
+            // plain error (no such table or column): damaged, not a full disk
+            const QSqlError fehler = q.lastError();
+            q.finish();
+            db.rollback();
+            const int code = primaererCode(fehler);
+            return code == SQLITE_ERROR || istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+        }
+        q.finish();
+        if (!db.commit()) {
+            const QSqlError fehler = db.lastError();
+            db.rollback();
+            return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+        }
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QLatin1String(kPruefung)))
+        return Verbindung::Beschaedigt;
+    return Verbindung::Bereit;
 }
 
 void Lernstand::Trennen()
 {
     abfragen_.reset();
+    kopie_.clear();
     if (QSqlDatabase::contains(verbindung_)) {
         QSqlDatabase::database(verbindung_, false).close();
         QSqlDatabase::removeDatabase(verbindung_);
@@ -315,23 +504,51 @@ void Lernstand::Fehlgeschlagen(const QSqlError& fehler)
 {
     Trennen();
     bewahrt_ = false;
-    if (IstBeschaedigt(fehler)) {
+    lesbar_ = false;
+    if (istBeschaedigt(fehler) && modus_ == Modus::Schreiben) {
         Oeffnen(true);
         return;
     }
-    melden(QString::fromUtf8("Der Lernstand kann nicht gelesen oder geschrieben werden:\n%1\n\n").arg(datei_)
-           + kOhneBehalten);
+    Aufgeben(istBeschaedigt(fehler) ? Ursache::Beschaedigt : Ursache::Fehlgeschlagen);
+}
+
+bool Lernstand::AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
+                          const uKarteikasten::Kartensatz* umgekehrt,
+                          std::vector<uKarteikasten::Stand>* umgekehrtStaende)
+{
+    Lesen lesen(!kopie_.isEmpty() ? kopie_ : modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false));
+    std::optional<Zuordnung> zuHin;
+    std::optional<Zuordnung> zuUmgekehrt;
+    if (hin)
+        zuHin.emplace(*hin, *hinStaende);
+    if (umgekehrt)
+        zuUmgekehrt.emplace(*umgekehrt, *umgekehrtStaende);
+    int rc;
+    while ((rc = lesen.Schritt()) == SQLITE_ROW) {
+        std::optional<Zuordnung>& zu = lesen.Richtung() == int(Richtung::Hin) ? zuHin : zuUmgekehrt;
+        if (zu && (lesen.Richtung() == int(Richtung::Hin) || lesen.Richtung() == int(Richtung::Umgekehrt)))
+            zu->Hinzu(lesen.Frage(), lesen.Stand());
+    }
+    if (zuHin)
+        zuHin->Abschliessen();
+    if (zuUmgekehrt)
+        zuUmgekehrt->Abschliessen();
+    if (rc == SQLITE_DONE)
+        return true;
+    Fehlgeschlagen(QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(rc)));
+    return false;
 }
 
 std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKarteikasten::Kartensatz& karten,
                                                    qint64 heute)
 {
     std::vector<uKarteikasten::Stand> staende(karten.Anzahl(), uKarteikasten::Neu(heute));
-    if (!bewahrt_)
+    if (!lesbar_)
         return staende;
-    std::optional<QSqlError> fehler;
+    bool gelesen = true;
     if (karten.Anzahl() <= kEinzeln) {
         QSqlQuery& q = abfragen_->lesen;
+        std::optional<QSqlError> fehler;
         for (std::size_t k = 0; k < karten.Anzahl() && !fehler; ++k) {
             q.bindValue(0, int(richtung));
             q.bindValue(1, blob(karten.Frage(k)));
@@ -341,13 +558,28 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
                 staende[k] = standAus(q.value(0), q.value(1));
         }
         q.finish();
-    } else if (const auto rc = alleLesen(QSqlDatabase::database(verbindung_, false), richtung, karten, staende);
-               rc != SQLITE_DONE) {
-        fehler = QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(rc));
+        if (fehler) {
+            Fehlgeschlagen(*fehler);
+            gelesen = false;
+        }
+    } else {
+        gelesen = richtung == Richtung::Hin ? AlleLesen(&karten, &staende, nullptr, nullptr)
+                                            : AlleLesen(nullptr, nullptr, &karten, &staende);
     }
-    if (fehler) {
-        Fehlgeschlagen(*fehler);
+    if (!gelesen)
         std::fill(staende.begin(), staende.end(), uKarteikasten::Neu(heute));
+    return staende;
+}
+
+std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>>
+Lernstand::LadenBeide(const uKarteikasten::Kartensatz& hin, const uKarteikasten::Kartensatz& umgekehrt, qint64 heute)
+{
+    std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>> staende{
+        std::vector<uKarteikasten::Stand>(hin.Anzahl(), uKarteikasten::Neu(heute)),
+        std::vector<uKarteikasten::Stand>(umgekehrt.Anzahl(), uKarteikasten::Neu(heute))};
+    if (lesbar_ && !AlleLesen(&hin, &staende.first, &umgekehrt, &staende.second)) {
+        std::fill(staende.first.begin(), staende.first.end(), uKarteikasten::Neu(heute));
+        std::fill(staende.second.begin(), staende.second.end(), uKarteikasten::Neu(heute));
     }
     return staende;
 }

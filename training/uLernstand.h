@@ -16,10 +16,26 @@
 // Nothing is ever deleted: a damaged or unreadable database (it cannot be
 // opened, is not a database, fails SQLite's quick check or holds a schema
 // this program does not know) is renamed to "<name>.beschaedigt-<yyyyMMdd-
-// hhmmss>" beside itself, the user is told in German, and a new one starts.
-// A data folder that cannot be created or written, or a database of a newer
-// program, leaves the store without keeping: it answers "new" for every card
-// and keeps nothing, after a German message, and the sitting goes on.
+// hhmmss>" beside itself and a new one starts. A data folder that cannot be
+// created or written, or a database of a newer program, leaves the store
+// without keeping: it answers "new" for every card and keeps nothing.
+//
+// The store tells nobody anything itself: Geoeffnet() and Grund() say what
+// the opening (or a later failure) found, and the trainer window and the
+// command line each say it in their own words.
+//
+// Opened NurLesen (for counting), the store creates, renames and changes no
+// file: a missing database counts every card as new, a damaged one, a newer
+// one or a folder in its place is Unbrauchbar or Neuer and stays as it is, and
+// one of an older schema is read from a copy in memory brought up to date by
+// the same steps.
+//
+// The schema: PRAGMA user_version holds its version. The program reads every
+// version from NiedrigsteVersion up to HoechsteVersion and brings an older one
+// up to HoechsteVersion at a writing opening, one step per version, each step
+// in a transaction of its own. A new version is one step function and one row
+// of kSchritte in uLernstand.cpp (and a fixture of the version before it in
+// tests/data/lernstand/).
 
 #include "training/uKarteikasten.h"
 
@@ -38,15 +54,43 @@ namespace uLernstand {
 // The direction a card is asked in: word to translation, or the reversed set.
 enum class Richtung { Hin = 0, Umgekehrt = 1 };
 
+// What the opening found, or a later failure changed.
+enum class Zustand {
+    Bereit,          // the database is open and keeps answers (NurLesen: is open for counting)
+    Neu,             // there was none: a new one was created (NurLesen: none exists, every card is new,
+                     // nothing was created)
+    Beiseitegelegt,  // the file was damaged: it is kept as Aufbewahrt(), and a new one was created
+    Unbrauchbar,     // it cannot be used (Grund() says why): nothing is kept, every card is new
+    Neuer,           // a newer program wrote it: it stays as it is, nothing is kept, every card is new
+};
+
+// Why the store is Unbrauchbar.
+enum class Ursache {
+    Keine,
+    KeinDatenordner,      // the platform names no data folder
+    OrdnerNichtAnlegbar,  // the data folder cannot be created
+    KeineDatei,           // a folder, a pipe or a device stands in the database's place
+    Beschaedigt,          // damaged or no database of ours (writing: and it cannot be put aside)
+    Veraltet,             // NurLesen: an older schema whose copy in memory could not be brought up to date
+    NichtAnlegbar,        // the database cannot be created, opened or written at the opening
+    Fehlgeschlagen,       // reading or writing failed after the opening
+};
+
+enum class Modus { Schreiben, NurLesen };
+
+// The schema versions this program reads; NiedrigsteVersion is the empty database.
+int NiedrigsteVersion();
+int HoechsteVersion();
+
 // The database of the run: "lernstand.sqlite" in QStandardPaths::AppDataLocation
 // (empty when the platform names no such folder).
 QString StandardDatei();
 
 class Lernstand {
 public:
-    // Opens the database file (or creates it, with its folder); every problem
-    // is told to the user before the constructor returns.
-    explicit Lernstand(const QString& datei = StandardDatei());
+    // Opens the database file; Schreiben creates it (with its folder) when it
+    // is missing and brings an older schema up to date, NurLesen changes nothing.
+    explicit Lernstand(const QString& datei = StandardDatei(), Modus modus = Modus::Schreiben);
     ~Lernstand();
     Lernstand(const Lernstand&) = delete;
     Lernstand& operator=(const Lernstand&) = delete;
@@ -54,6 +98,11 @@ public:
     // Whether answers are kept. False when the store could not be opened or
     // created, or a write failed: then it keeps nothing and loads every card as new.
     bool Bewahrt() const { return bewahrt_; }
+    // What the opening found; after a failed Laden or Speichern what that
+    // failure left (Unbrauchbar, or Beiseitegelegt when the file turned out
+    // damaged and a new one was started).
+    Zustand Geoeffnet() const { return zustand_; }
+    Ursache Grund() const { return ursache_; }
     const QString& Datei() const { return datei_; }
     // The name a damaged database was kept under when it was put aside at the
     // opening (empty when none was).
@@ -63,8 +112,13 @@ public:
     // back as uKarteikasten::Neu(heute).
     std::vector<uKarteikasten::Stand> Laden(Richtung richtung, const uKarteikasten::Kartensatz& karten, qint64 heute);
 
+    // The Stand of every card of hin (word to translation) and of umgekehrt
+    // (the reversed set), from one pass over the database.
+    std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>>
+    LadenBeide(const uKarteikasten::Kartensatz& hin, const uKarteikasten::Kartensatz& umgekehrt, qint64 heute);
+
     // Keeps the Stand of one card, committed before it returns. False when
-    // nothing is kept (the user was told when the write failed).
+    // nothing is kept (see Geoeffnet() for why).
     bool Speichern(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& stand);
 
     // Keeps many cards in one transaction (an import, a test's or a
@@ -72,21 +126,34 @@ public:
     bool SpeichernAlle(Richtung richtung, std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten);
 
 private:
-    enum class Zustand { Bereit, Beschaedigt, Neuer, Fehler };
+    enum class Verbindung { Bereit, Leer, Beschaedigt, Neuer, Veraltet, Fehler };
 
-    Zustand Verbinden();
+    Verbindung Verbinden();
+    Verbindung Aufruesten(int version);
+    // NurLesen, an older schema: an upgraded copy of the file in memory.
+    Verbindung KopieVerbinden();
+    Verbindung Vorbereiten();
     void Trennen();
     bool BeiseiteLegen();
-    bool IstBeschaedigt(const QSqlError& fehler) const;
     // A statement failed: a damaged database is put aside and a new one
-    // started, any other failure stops the keeping; the user is told.
+    // started, any other failure stops the keeping.
     void Fehlgeschlagen(const QSqlError& fehler);
     void Oeffnen(bool vorhanden);
+    void Aufgeben(Ursache ursache);
+    // Matches the cards kept in both directions (or in one, the other null)
+    // against the sets in one pass.
+    bool AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
+                   const uKarteikasten::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
 
     QString datei_;
+    Modus modus_;
     QString verbindung_;
     QString aufbewahrt_;
-    bool bewahrt_ = false;
+    QString kopie_;         // the URI of the copy in memory (empty: none)
+    bool bewahrt_ = false;  // Speichern keeps
+    bool lesbar_ = false;   // Laden reads the database
+    Zustand zustand_ = Zustand::Unbrauchbar;
+    Ursache ursache_ = Ursache::Keine;
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Real kernel errors for the save tests, each set up in a child process so
 // that the test itself is not touched: a file-size limit (writes past it fail
-// with EFBIG) and a tiny file system of its own (writes fail with ENOSPC once
-// it is full).
+// with EFBIG), a tiny file system of its own (writes fail with ENOSPC once
+// it is full) and a read-only folder (writes fail with EROFS).
 
 #include <QByteArray>
 #include <QDir>
@@ -68,6 +68,21 @@ inline void LimitFileSize(rlim_t bytes, bool ignoreSignal = true)
         std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// In the child: folder becomes read-only for this process alone (a read-only
+// bind mount of itself; writes in it fail with EROFS). Empty on success,
+// otherwise why it could not be made.
+inline QByteArray MakeReadOnly(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::unshare(CLONE_NEWNS) != 0)
+        return "skip: no mount namespace of its own here (" + QByteArray(std::strerror(errno)) + ")";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return "skip: mounting a file system is not allowed here (" + QByteArray(std::strerror(errno)) + ")";
+    return {};
 }
 
 // In the child: folder becomes a file system of 16 KiB of its own (seen by

@@ -2,6 +2,7 @@
 
 #include "platform/Random.h"
 #include "training/widgets/uFormat_List.h"
+#include "training/widgets/uLernstandMeldung.h"
 #include "training/widgets/u_Statistik.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ void TfrmTrain_a0_1_Kartei::FormShow()
     lernstand_ = std::make_unique<uLernstand::Lernstand>(datei_);
     sitzung_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, *karten_, heute_), heute_,
                                                         platform::randomGenerator());
+    uLernstandMeldung::Melden(*lernstand_);
     if (sitzung_->Fertig()) {
         ShowEnd(NichtsFaellig(sitzung_->NaechsterTag()), QString::fromUtf8("Nichts fällig"));
         return;
@@ -111,7 +113,9 @@ void TfrmTrain_a0_1_Kartei::Antworten(bool gewusst)
     // in any way has lost nothing answered
     const std::size_t karte = sitzung_->Karte();
     const uKarteikasten::Stand stand = sitzung_->Antworten(gewusst);
-    lernstand_->Speichern(richtung_, karten_->Frage(karte), stand);
+    const bool bewahrt = lernstand_->Bewahrt();
+    if (!lernstand_->Speichern(richtung_, karten_->Frage(karte), stand) && bewahrt)
+        uLernstandMeldung::Melden(*lernstand_);
     if (sitzung_->Fertig()) {
         SetAnswersEnabled(false);
         ShowEnd(QStringLiteral("Das wars ..."), QStringLiteral("0 verbleiben"));

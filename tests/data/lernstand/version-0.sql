@@ -1,0 +1,2 @@
+-- A database of version 0: an empty SQLite file, as a first start finds it
+-- (no statements). Each line that is not a comment is one statement.

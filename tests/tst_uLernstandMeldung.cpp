@@ -1,0 +1,104 @@
+// The Karteikasten window's words for what the progress store found: one
+// warning titled "Lernstand" per situation that keeps the learner's answers
+// from being kept, naming the file, and nothing when the store is ready.
+
+#include "support/ScriptedMessageBoxes.h"
+#include "training/widgets/uLernstandMeldung.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+bool schreiben(const QString& datei, const QByteArray& bytes)
+{
+    QFile f(datei);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class tst_uLernstandMeldung : public QObject {
+    Q_OBJECT
+private slots:
+    void wordsForEachState_data();
+    void wordsForEachState();
+};
+
+void tst_uLernstandMeldung::wordsForEachState_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QStringList>("teile");  // parts of the text; "<datei>", "<ordner>", "<aufbewahrt>" stand in
+    QTest::newRow("new") << "neu" << QStringList{};
+    QTest::newRow("ready") << "bereit" << QStringList{};
+    QTest::newRow("damaged, kept aside") << "kaputt"
+                                         << QStringList{QString::fromUtf8("beschädigt oder nicht lesbar:\n<datei>\n"),
+                                                        QString::fromUtf8("bleibt erhalten als:\n<aufbewahrt>\n"),
+                                                        "Ein neuer Lernstand wird angelegt."};
+    QTest::newRow("newer") << "neuer"
+                           << QStringList{QString::fromUtf8("neueren Version des Programms:\n<datei>\n"),
+                                          QString::fromUtf8("Die Datei bleibt unverändert."), "nicht gespeichert"};
+    QTest::newRow("no folder") << "ohne Ordner"
+                               << QStringList{"Der Ordner für den Lernstand kann nicht angelegt werden:\n<ordner>\n",
+                                              "nicht gespeichert"};
+    QTest::newRow("a folder in its place")
+        << "ordner" << QStringList{"kann nicht angelegt oder beschrieben werden:\n<datei>\n", "nicht gespeichert"};
+}
+
+void tst_uLernstandMeldung::wordsForEachState()
+{
+    QFETCH(QString, art);
+    QFETCH(QStringList, teile);
+    QTemporaryDir dir;
+    const QString ordner = dir.filePath(QStringLiteral("daten"));
+    const QString datei = ordner + QStringLiteral("/lernstand.sqlite");
+    if (art == QLatin1String("ohne Ordner")) {
+        QVERIFY(schreiben(ordner, "eine Datei"));
+    } else if (art != QLatin1String("neu")) {
+        QVERIFY(QDir().mkpath(ordner));
+        if (art == QLatin1String("bereit")) {
+            ScriptedMessageBoxes quiet;
+            uLernstand::Lernstand anlegen(datei);
+        } else if (art == QLatin1String("kaputt")) {
+            QVERIFY(schreiben(datei, QByteArray("keine Datenbank ").repeated(300)));
+        } else if (art == QLatin1String("ordner")) {
+            QVERIFY(QDir().mkpath(datei));
+        } else {
+            ScriptedMessageBoxes quiet;
+            {
+                uLernstand::Lernstand anlegen(datei);
+            }
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("neuer"));
+            db.setDatabaseName(datei);
+            QVERIFY(db.open());
+            QVERIFY(
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(uLernstand::HoechsteVersion() + 1)));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("neuer"));
+        }
+    }
+
+    ScriptedMessageBoxes boxes;
+    const uLernstand::Lernstand lernstand(datei);
+    QCOMPARE(boxes.shown.size(), 0);  // the store itself tells nothing
+    uLernstandMeldung::Melden(lernstand);
+    if (teile.isEmpty()) {
+        QCOMPARE(boxes.shown.size(), 0);
+        QCOMPARE(uLernstandMeldung::Text(lernstand), QString());
+        return;
+    }
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("Lernstand"));
+    QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Warning);
+    for (QString teil : teile) {
+        teil.replace(QStringLiteral("<datei>"), datei)
+            .replace(QStringLiteral("<ordner>"), ordner)
+            .replace(QStringLiteral("<aufbewahrt>"), lernstand.Aufbewahrt());
+        QVERIFY2(boxes.shown[0].text.contains(teil), qPrintable(boxes.shown[0].text));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_uLernstandMeldung)
+#include "tst_uLernstandMeldung.moc"

@@ -1,0 +1,147 @@
+#include "training/uFaellig.h"
+
+#include "platform/FileIO.h"
+#include "storage/uVokabeldatei.h"
+#include "training/uFormat.h"
+#include "training/uUmkehrung.h"
+
+#include <QCoreApplication>
+
+namespace uFaellig {
+
+namespace {
+
+void printLine(std::FILE* stream, const QString& line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+QString zahlen(const uKarteikasten::Statistik& statistik)
+{
+    return QString::fromUtf8("%1 fällig, %2").arg(statistik.FaelligHeute()).arg(Karten(statistik.karten));
+}
+
+// The cards of one file in both directions.
+struct Datei {
+    QString name;
+    TStrArray2D hin;
+    TStrArray2D umgekehrt;
+};
+
+// The figures of set, each card's Stand taken from the states of the cards of all files.
+uKarteikasten::Statistik zaehlen(const TStrArray2D& set, const uKarteikasten::Kartensatz& alle,
+                                 const std::vector<uKarteikasten::Stand>& staende, qint64 heute)
+{
+    const uKarteikasten::Kartensatz karten(set);
+    std::vector<uKarteikasten::Stand> eigene;
+    eigene.reserve(karten.Anzahl());
+    for (std::size_t k = 0; k < karten.Anzahl(); ++k)
+        eigene.push_back(staende[alle.Finde(karten.Frage(k))]);
+    return uKarteikasten::Auswerten(eigene, heute);
+}
+
+}  // namespace
+
+QString Karten(std::size_t anzahl)
+{
+    return anzahl == 1 ? QStringLiteral("1 Karte") : QStringLiteral("%1 Karten").arg(anzahl);
+}
+
+QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt)
+{
+    return QStringLiteral("%1: %2; umgekehrt: %3").arg(name, zahlen(hin), zahlen(umgekehrt));
+}
+
+QString Hindernis(const uLernstand::Lernstand& lernstand)
+{
+    const QString datei = QString::fromUtf8("„%1“").arg(lernstand.Datei());
+    const QString nichts = QString::fromUtf8(" Es wurde nichts gezählt.");
+    switch (lernstand.Geoeffnet()) {
+    case uLernstand::Zustand::Bereit:
+    case uLernstand::Zustand::Neu:
+    case uLernstand::Zustand::Beiseitegelegt:  // a reading opening puts nothing aside
+        return {};
+    case uLernstand::Zustand::Neuer:
+        return QString::fromUtf8("Der Lernstand %1 stammt von einer neueren Version des Programms und bleibt "
+                                 "unverändert.")
+                   .arg(datei)
+               + nichts;
+    case uLernstand::Zustand::Unbrauchbar:
+        break;
+    }
+    switch (lernstand.Grund()) {
+    case uLernstand::Ursache::KeinDatenordner:
+        return QString::fromUtf8("Für den Lernstand gibt es keinen Datenordner.") + nichts;
+    case uLernstand::Ursache::KeineDatei:
+        return QString::fromUtf8("An der Stelle des Lernstands %1 steht keine Datei, sondern ein Ordner, eine Pipe "
+                                 "oder ein Gerät.")
+                   .arg(datei)
+               + nichts;
+    case uLernstand::Ursache::Beschaedigt:
+        return QString::fromUtf8("Der Lernstand %1 ist beschädigt oder keine Datenbank dieses Programms. Er bleibt "
+                                 "unverändert; das nächste Training im Karteikasten legt ihn beiseite und beginnt "
+                                 "einen neuen.")
+                   .arg(datei)
+               + nichts;
+    case uLernstand::Ursache::Veraltet:
+        return QString::fromUtf8("Der Lernstand %1 stammt von einer älteren Version des Programms. Das nächste "
+                                 "Training im Karteikasten bringt ihn auf den neuen Stand; dann kann gezählt werden.")
+                   .arg(datei)
+               + nichts;
+    case uLernstand::Ursache::Keine:
+    case uLernstand::Ursache::OrdnerNichtAnlegbar:
+    case uLernstand::Ursache::NichtAnlegbar:
+    case uLernstand::Ursache::Fehlgeschlagen:
+        break;
+    }
+    return QString::fromUtf8("Der Lernstand %1 kann nicht gelesen werden.").arg(datei) + nichts;
+}
+
+int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* err, const QString& datei)
+{
+    uLernstand::Lernstand lernstand(datei, uLernstand::Modus::NurLesen);
+    if (const QString hindernis = Hindernis(lernstand); !hindernis.isEmpty()) {
+        printLine(err, hindernis);
+        return 1;
+    }
+    const qint64 heute = uKarteikasten::Heute();
+
+    int exitCode = 0;
+    std::vector<Datei> gelesen;
+    TStrArray2D alleHin;
+    TStrArray2D alleUmgekehrt;
+    for (const std::string& pfad : dateien) {
+        Datei d{platform::DisplayName(pfad), {}, {}};
+        if (!uVokabeldatei::LoadByExtension(pfad, d.hin)) {
+            printLine(err, QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(d.name));
+            exitCode = 1;
+            continue;
+        }
+        // the comment and blank lines the editor keeps are no cards
+        uFormat::MergeEntries(d.hin, uFormat::MergeOptions{});
+        uUmkehrung::Umkehren(d.hin, uFormat::MergeOptions{}, d.umgekehrt);
+        alleHin.insert(alleHin.end(), d.hin.begin(), d.hin.end());
+        alleUmgekehrt.insert(alleUmgekehrt.end(), d.umgekehrt.begin(), d.umgekehrt.end());
+        gelesen.push_back(std::move(d));
+    }
+
+    // the progress of every file's cards, read once
+    const uKarteikasten::Kartensatz hin(alleHin);
+    const uKarteikasten::Kartensatz umgekehrt(alleUmgekehrt);
+    const auto [staendeHin, staendeUmgekehrt] = lernstand.LadenBeide(hin, umgekehrt, heute);
+    if (const QString hindernis = Hindernis(lernstand); !hindernis.isEmpty()) {
+        printLine(err, hindernis);
+        return 1;
+    }
+
+    for (const Datei& d : gelesen)
+        printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute),
+                             zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute)));
+    printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute),
+                         uKarteikasten::Auswerten(staendeUmgekehrt, heute)));
+    return exitCode;
+}
+
+}  // namespace uFaellig

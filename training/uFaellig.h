@@ -1,0 +1,41 @@
+#pragma once
+// "lumerix --due DATEI...": the Karteikasten's cards due today, per
+// vocabulary file and in all, in both directions, from the progress database,
+// without a window or a display, for a learner's script or a desktop
+// reminder. The database is only read: counting creates, renames and changes
+// no file.
+
+#include "training/uKarteikasten.h"
+#include "training/uLernstand.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace uFaellig {
+
+// One line of the count: the name, the word-to-translation figures first,
+// then the reversed direction's, e.g.
+//   "vokabeln.lum: 12 fällig, 40 Karten; umgekehrt: 1 fällig, 38 Karten"
+QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt);
+
+// "1 Karte", "2 Karten".
+QString Karten(std::size_t anzahl);
+
+// The command line's words for a store that cannot be counted from (empty
+// when it can: ready, or no database yet, which counts every card as new).
+QString Hindernis(const uLernstand::Lernstand& lernstand);
+
+// Prints one Zeile per file (dateien: the names' bytes) and one for all files
+// together ("Gesamt"; a word in two files counts once) to out, from one pass
+// over the database datei opened read-only. A file that cannot be read goes
+// to err, after the reader's own message (through the message boxes the
+// caller installed); a database that cannot be counted from goes to err with
+// its reason, and nothing is printed to out. Needs a QCoreApplication.
+// Returns the exit code: 0, or 1 when a file or the database could not be read.
+int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* err,
+           const QString& datei = uLernstand::StandardDatei());
+
+}  // namespace uFaellig
