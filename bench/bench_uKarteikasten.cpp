@@ -132,7 +132,7 @@ Start karteikastenStart(const TStrArray& names, const QString& file, qint64 heut
     s.laden = t.Cpu();
     t = Stopwatch();
     Sitzung sitzung(std::move(staende), heute, platform::randomGenerator());
-    const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : Eintrag(pool, karten, sitzung.Karte());
+    const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : Eintrag(pool, karten, sitzung.Karte(), kAllOn);
     s.sitzung = t.Cpu();
     s.wall = start.Wall();
     s.cpu = start.Cpu();

@@ -1,5 +1,7 @@
 #include "training/uKarteikasten.h"
 
+#include "training/uFormat.h"
+
 #include "support/StandText.h"
 #include "support/TableText.h"
 
@@ -24,7 +26,7 @@ std::vector<std::size_t> durchlaufen(Sitzung& sitzung, const std::function<bool(
     while (!sitzung.Fertig() && gezeigt.size() < 1000) {
         const std::size_t karte = sitzung.Karte();
         gezeigt.push_back(karte);
-        sitzung.Antworten(gewusst(karte, mal[karte]++));
+        sitzung.Antworten(gewusst(karte, mal[karte]++), kHeute);
     }
     return gezeigt;
 }
@@ -37,8 +39,12 @@ private slots:
     void answer_data();
     void answer();
     void cardsOfASet();
+    void cardAnswersUnderTheOptions_data();
+    void cardAnswersUnderTheOptions();
     void sittingAsksTheDueCardsInRandomOrder();
     void unknownCardComesAgainUntilKnown();
+    void answerIsScheduledFromItsDay();
+    void answersGoThroughThePlaner();
     void nothingDueNamesTheNextDay();
     void statistics();
 };
@@ -85,9 +91,48 @@ void tst_uKarteikasten::cardsOfASet()
     QCOMPARE(karten.Finde("Hau"), Kartensatz::npos);
     const auto zeilen = karten.Zeilen(0);
     QCOMPARE(std::vector<std::uint32_t>(zeilen.begin(), zeilen.end()), (std::vector<std::uint32_t>{0, 2}));
-    QCOMPARE(dump({Eintrag(set, karten, 0)}), dump(table("Haus,house,home,building")));
-    QCOMPARE(dump({Eintrag(set, karten, 2)}), dump(table("haus")));
-    QCOMPARE(dump({Eintrag(set, karten, 3)}), dump(table(",leer")));
+    QCOMPARE(dump({Eintrag(set, karten, 0, {})}), dump(table("Haus,house,home,building")));
+    QCOMPARE(dump({Eintrag(set, karten, 2, {})}), dump(table("haus")));
+    QCOMPARE(dump({Eintrag(set, karten, 3, {})}), dump(table(",leer")));
+}
+
+// The rows of one card are cleaned as one entry under the list's options:
+// exactly as the entry that merging their words gives.
+void tst_uKarteikasten::cardAnswersUnderTheOptions_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("removeDuplicates");
+    QTest::addColumn<bool>("sort");
+    QTest::addColumn<QString>("card");
+
+    QTest::newRow("a translation in two rows, once")
+        << "Haus,house,home/Haus,home,building" << true << false << "Haus,house,building,home";
+    QTest::newRow("sorted across the rows")
+        << "Haus,house,home/Haus,building" << false << true << "Haus,building,home,house";
+    QTest::newRow("both") << "Haus,house,home/Baum,tree/Haus,home,building/Haus,abode" << true << true
+                          << "Haus,abode,building,home,house";
+    QTest::newRow("options off: every answer of every row")
+        << "Haus,house,home/Haus,home" << false << false << "Haus,house,home,home";
+    QTest::newRow("one row stays as the set has it")
+        << "Haus,home,house,home" << true << true << "Haus,home,house,home";
+}
+
+void tst_uKarteikasten::cardAnswersUnderTheOptions()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, removeDuplicates);
+    QFETCH(bool, sort);
+    QFETCH(QString, card);
+    const TStrArray2D set = table(rows);
+    const uFormat::MergeOptions optionen{false, removeDuplicates, sort};
+    const Kartensatz karten(set);
+    const TStrArray eintrag = Eintrag(set, karten, 0, optionen);
+    QCOMPARE(dump({eintrag}), dump(table(card)));
+    if (karten.Zeilen(0).size() > 1) {
+        TStrArray2D merged = set;
+        uFormat::MergeRows(merged, {true, removeDuplicates, sort});
+        QCOMPARE(dump({eintrag}), dump({merged[0]}));
+    }
 }
 
 void tst_uKarteikasten::sittingAsksTheDueCardsInRandomOrder()
@@ -119,7 +164,7 @@ void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
     Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
     const std::size_t erste = sitzung.Karte();
     // the first card is not known twice, then known; the others at once
-    QCOMPARE(text(sitzung.Antworten(false)), text(bekannt(1, 0)));
+    QCOMPARE(text(sitzung.Antworten(false, kHeute)), text(bekannt(1, 0)));
     QCOMPARE(sitzung.Verbleibend(), std::size_t(3));  // still to be known
     const std::vector<std::size_t> rest =
         durchlaufen(sitzung, [&](std::size_t karte, int vorher) { return karte != erste || vorher >= 1; });
@@ -132,13 +177,62 @@ void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
 
     // a pool of one: "nicht gewusst" shows the same card again
     Sitzung eine({Neu(kHeute)}, kHeute, random);
-    eine.Antworten(false);
+    eine.Antworten(false, kHeute);
     QVERIFY(!eine.Fertig());
     QCOMPARE(eine.Karte(), std::size_t(0));
     QCOMPARE(eine.Fach(), 1);
-    eine.Antworten(true);
+    eine.Antworten(true, kHeute);
     QVERIFY(eine.Fertig());
-    QCOMPARE(eine.NaechsterTag(), std::optional<qint64>(kHeute + 3));
+    QCOMPARE(eine.NaechsterTag(kHeute), std::optional<qint64>(kHeute + 3));
+}
+
+// A sitting that goes on past midnight: each answer counts from its own day.
+void tst_uKarteikasten::answerIsScheduledFromItsDay()
+{
+    std::mt19937 random(3);
+    Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
+    const std::size_t erste = sitzung.Karte();
+    QCOMPARE(text(sitzung.Antworten(true, kHeute)), text(bekannt(2, 3)));
+    const std::size_t zweite = sitzung.Karte();
+    QCOMPARE(text(sitzung.Antworten(false, kHeute + 1)), text(bekannt(1, 1)));
+    QCOMPARE(text(sitzung.Antworten(true, kHeute + 1)), text(bekannt(2, 4)));
+    QCOMPARE(sitzung.Karte(), zweite);  // not known: once more, after the others
+    QCOMPARE(text(sitzung.Antworten(true, kHeute + 1)), text(bekannt(2, 4)));
+    QVERIFY(sitzung.Fertig());
+    QCOMPARE(text(sitzung.StandVon(erste)), text(bekannt(2, 3)));
+    QCOMPARE(sitzung.NaechsterTag(kHeute + 1), std::optional<qint64>(kHeute + 3));
+}
+
+// A scheduler of another kind takes the Fächer's place: the sitting hands it
+// every answer, with whether the card was not known before in the sitting, and
+// keeps what it gives back. The sitting counts the cards answered and those
+// known the first time.
+void tst_uKarteikasten::answersGoThroughThePlaner()
+{
+    struct Aufzeichnung final : Planer {
+        Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override
+        {
+            gehoert.push_back({gewusst, nachFehler});
+            return Stand{stand.fach, heute + (gewusst ? 100 : 0), false};
+        }
+        mutable std::vector<std::pair<bool, bool>> gehoert;
+    } planer;
+    std::mt19937 random(5);
+    Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random, planer);
+    const std::size_t schwer = sitzung.Karte();
+    const std::vector<std::size_t> gezeigt =
+        durchlaufen(sitzung, [&](std::size_t karte, int vorher) { return karte != schwer || vorher >= 2; });
+    QCOMPARE(gezeigt.size(), std::size_t(5));
+    QCOMPARE(sitzung.Beantwortet(), std::size_t(3));
+    QCOMPARE(sitzung.AufAnhieb(), std::size_t(2));
+    QCOMPARE(text(sitzung.StandVon(schwer)), text(bekannt(1, 100)));
+    // the hard card: not known, then not known after a miss, then known after one
+    std::vector<std::pair<bool, bool>> schwerGehoert;
+    for (std::size_t i = 0; i < gezeigt.size(); ++i)
+        if (gezeigt[i] == schwer)
+            schwerGehoert.push_back(planer.gehoert[i]);
+    QCOMPARE(schwerGehoert, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, true}}));
+    QCOMPARE(std::count(planer.gehoert.begin(), planer.gehoert.end(), std::pair<bool, bool>{true, false}), 2);
 }
 
 void tst_uKarteikasten::nothingDueNamesTheNextDay()
@@ -147,10 +241,11 @@ void tst_uKarteikasten::nothingDueNamesTheNextDay()
     Sitzung sitzung({bekannt(3, 9), bekannt(2, 2), bekannt(5, 30)}, kHeute, random);
     QVERIFY(sitzung.Fertig());
     QCOMPARE(sitzung.Verbleibend(), std::size_t(0));
-    QCOMPARE(sitzung.NaechsterTag(), std::optional<qint64>(kHeute + 2));
+    QCOMPARE(sitzung.NaechsterTag(kHeute), std::optional<qint64>(kHeute + 2));
+    QCOMPARE(sitzung.NaechsterTag(kHeute + 5), std::optional<qint64>(kHeute + 5));  // overdue by then
     Sitzung leer({}, kHeute, random);
     QVERIFY(leer.Fertig());
-    QCOMPARE(leer.NaechsterTag(), std::optional<qint64>());
+    QCOMPARE(leer.NaechsterTag(kHeute), std::optional<qint64>());
 }
 
 void tst_uKarteikasten::statistics()

@@ -229,7 +229,7 @@ void tst_uLernstand::answerSurvivesKill()
         Sitzung sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
         for (int i = 0; i < kBeantwortet; ++i) {
             const std::size_t karte = sitzung.Karte();
-            if (!lernstand->Speichern(Richtung::Hin, karten.Frage(karte), sitzung.Antworten(true)))
+            if (!lernstand->Speichern(Richtung::Hin, karten.Frage(karte), sitzung.Antworten(true, kHeute)))
                 _exit(2);
         }
         raise(SIGKILL);

@@ -7,13 +7,16 @@
 // window's figures.
 
 #include "platform/widgets/WindowLook.h"
+#include "support/FixedClock.h"
 #include "support/ListedFiles.h"
+#include "support/StandText.h"
 #include "support/WindowTesting.h"
 #include "training/uLernstand.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
@@ -22,12 +25,14 @@
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
 
+using standtext::kHeute;
 using uLernstand::Richtung;
 
 namespace {
@@ -55,6 +60,16 @@ QString Datum(qint64 tag)
 
 const TStrArray2D DreiWoerter{{"Haus", "house", "home"}, {"Baum", "tree"}, {"Hund", "dog"}};
 
+// The titles of the chart's horizontal axis, then of its vertical one.
+QStringList AxisTitles(const QChartView* view)
+{
+    QStringList titles;
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+        for (const QAbstractAxis* axis : view->chart()->axes(o))
+            titles << axis->titleText();
+    return titles;
+}
+
 QList<qreal> Balken(const QChartView* view)
 {
     const auto* series = qobject_cast<const QBarSeries*>(view->chart()->series().value(0));
@@ -73,17 +88,24 @@ class tst_u_Train_a0_1_Kartei : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void window();
     void sitting();
     void progressKeptAcrossWindows();
     void nothingDue();
     void reversedIsKeptApart();
     void statistics();
+    void endOfASitting_data();
+    void endOfASitting();
+    void statisticsWithManyFiguresShowsThemWhole();
+    void answerKeysAfterTheMenu_data();
+    void answerKeysAfterTheMenu();
 
 private:
     QTemporaryDir daten_;
     QString datei_;
     int nummer_ = 0;
+    std::unique_ptr<FixedClock> uhr_;
 };
 
 void tst_u_Train_a0_1_Kartei::initTestCase()
@@ -96,8 +118,14 @@ void tst_u_Train_a0_1_Kartei::initTestCase()
 
 void tst_u_Train_a0_1_Kartei::init()
 {
-    // a database of each test's own
+    // a database of each test's own, on a day of the test's choosing
     datei_ = daten_.filePath(QStringLiteral("lernstand-%1.sqlite").arg(++nummer_));
+    uhr_ = std::make_unique<FixedClock>(kHeute);
+}
+
+void tst_u_Train_a0_1_Kartei::cleanup()
+{
+    uhr_.reset();
 }
 
 void tst_u_Train_a0_1_Kartei::window()
@@ -106,9 +134,26 @@ void tst_u_Train_a0_1_Kartei::window()
     files.Add("drei.lum", DreiWoerter);
     OpenKartei kartei(Richtung::Hin, datei_);
     QCOMPARE(kartei->objectName(), QStringLiteral("frmTrain_a0_1_Kartei"));
-    QCOMPARE(kartei->windowTitle(), QStringLiteral("frmTrain_a0_1_Kartei"));
+    QCOMPARE(kartei->windowTitle(), QString::fromUtf8("Karteikasten (vom Wort zur Übersetzung)"));
     // the trainer's window: its size and every control's place
     const TfrmTrain_a0_1_VnS trainer;
+    QCOMPARE(trainer.windowTitle(), QStringLiteral("frmTrain_a0_1_VnS"));  // as it always was
+    // what the two answers mean, in words beneath their buttons
+    for (const auto& [bedeutung, button, text] :
+         {std::tuple{kartei->lblGewusst, kartei->cmdNext, "gewusst"},
+          std::tuple{kartei->lblNichtGewusst, kartei->cmdNext2, "nicht gewusst"}}) {
+        QCOMPARE(bedeutung->text(), QLatin1String(text));
+        QVERIFY(bedeutung->isVisible());
+        QVERIFY(platform::TextFits(bedeutung));
+        QVERIFY(bedeutung->geometry().top() > button->geometry().bottom());
+        QVERIFY(bedeutung->geometry().left() <= button->geometry().left()
+                && bedeutung->geometry().right() >= button->geometry().right());
+        QVERIFY(bedeutung->geometry().bottom() < kartei->cmdClose->parentWidget()->height());
+        for (const QWidget* other : kartei->findChildren<QWidget*>())
+            if (other != bedeutung && other->isVisible() && other->parentWidget() == bedeutung->parentWidget())
+                QVERIFY2(!other->geometry().intersects(bedeutung->geometry()), qPrintable(other->objectName()));
+    }
+    QCOMPARE(trainer.findChildren<QLabel*>().size() + 2, kartei->findChildren<QLabel*>().size());
     QCOMPARE(kartei->size(), trainer.size());
     for (const char* name : {"pnlVokabel", "pnlUebersetzung", "Label1", "Label2", "cmdNext", "cmdNext2", "cmdClose"})
         QCOMPARE(kartei->findChild<QWidget*>(QLatin1String(name))->geometry(),
@@ -164,18 +209,24 @@ void tst_u_Train_a0_1_Kartei::sitting()
         QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
         QVERIFY(kartei->pnlVokabel->text() != ersteKarte);
         Press(Qt::Key_N);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 verbleibt, Fach 1"));
         QCOMPARE(kartei->pnlVokabel->text(), ersteKarte);
         Press(Qt::Key_N);
 
+        // the end: the cards answered, those known at once, the next day
         QCOMPARE(kartei->pnlVokabel->text(), QString());
-        QCOMPARE(kartei->pnlUebersetzung->text(), QStringLiteral("Das wars ..."));
+        const QString ende = QString::fromUtf8("Das wars ... 3 Karten beantwortet, davon 2 auf Anhieb gewusst. "
+                                               "Die nächste Karte ist am %1 fällig.")
+                                 .arg(Datum(kHeute + 3));
+        QCOMPARE(kartei->pnlUebersetzung->text(), ende);
+        QVERIFY(platform::TextFits(kartei->pnlUebersetzung));
+        QVERIFY(kartei->pnlUebersetzung->font().pixelSize() >= 9);
         QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 verbleiben"));
         QVERIFY(!kartei->cmdNext->isEnabled() && !kartei->cmdNext2->isEnabled());
         QVERIFY(!kartei->mnuCmdNext->isEnabled() && !kartei->mnuCmdNext2->isEnabled());
         QVERIFY(kartei->mnuStatistik->isEnabled());
         QCOMPARE(QApplication::focusWidget(), kartei->cmdClose);
-        QCOMPARE(kartei->pnlUebersetzung->accessibleName(), QStringLiteral("Training beendet: Das wars ..."));
+        QCOMPARE(kartei->pnlUebersetzung->accessibleName(), ende);
         Press(Qt::Key_Escape);
         QVERIFY(!kartei->isVisible());
     }
@@ -183,8 +234,7 @@ void tst_u_Train_a0_1_Kartei::sitting()
     // every card was known at last: Fach 2, due again in three days
     uLernstand::Lernstand lernstand(datei_);
     QVERIFY(lernstand.Bewahrt());
-    const qint64 heute = uKarteikasten::Heute();
-    const uKarteikasten::Statistik zahlen = uLernstand::Zaehlen(lernstand, Richtung::Hin, DreiWoerter, heute);
+    const uKarteikasten::Statistik zahlen = uLernstand::Zaehlen(lernstand, Richtung::Hin, DreiWoerter, kHeute);
     QCOMPARE(zahlen.karten, std::size_t(3));
     QCOMPARE(zahlen.neu, std::size_t(0));
     QCOMPARE(zahlen.FaelligHeute(), std::size_t(0));
@@ -211,14 +261,18 @@ void tst_u_Train_a0_1_Kartei::progressKeptAcrossWindows()
         QVERIFY(kartei->pnlVokabel->text() != gewusst);
         Press(Qt::Key_N);
     }
-    QCOMPARE(kartei->pnlUebersetzung->text(), QStringLiteral("Das wars ..."));
+    // this sitting's own figures; the card known in the first comes in 3 days
+    QCOMPARE(kartei->pnlUebersetzung->text(),
+             QString::fromUtf8("Das wars ... 2 Karten beantwortet, alle auf Anhieb gewusst. "
+                               "Die nächste Karte ist am %1 fällig.")
+                 .arg(Datum(kHeute + 3)));
 }
 
 void tst_u_Train_a0_1_Kartei::nothingDue()
 {
     ListedFiles files;
     files.Add("drei.lum", DreiWoerter);
-    const qint64 heute = uKarteikasten::Heute();
+    const qint64 heute = kHeute;
     {
         uLernstand::Lernstand lernstand(datei_);
         const std::pair<std::string_view, uKarteikasten::Stand> karten[] = {
@@ -247,6 +301,7 @@ void tst_u_Train_a0_1_Kartei::reversedIsKeptApart()
     files.Add("zwei.lum", {{"Haus", "house", "home"}, {"Heim", "home"}});
     {
         OpenKartei kartei(Richtung::Umgekehrt, datei_);
+        QCOMPARE(kartei->windowTitle(), QString::fromUtf8("Karteikasten, umgekehrt (von der Übersetzung zum Wort)"));
         QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
         for (int i = 0; i < 2; ++i) {
             const QString frage = kartei->pnlVokabel->text();
@@ -258,7 +313,7 @@ void tst_u_Train_a0_1_Kartei::reversedIsKeptApart()
         }
     }
     uLernstand::Lernstand lernstand(datei_);
-    const qint64 heute = uKarteikasten::Heute();
+    const qint64 heute = kHeute;
     const TStrArray2D umgekehrt{{"home", "Haus", "Heim"}, {"house", "Haus"}};
     QCOMPARE(uLernstand::Zaehlen(lernstand, Richtung::Umgekehrt, umgekehrt, heute).FaelligHeute(), std::size_t(0));
     // the forward direction knows nothing of it
@@ -283,6 +338,8 @@ void tst_u_Train_a0_1_Kartei::statistics()
         auto* statistik = qobject_cast<TfrmStatistik*>(modal);
         QVERIFY(statistik);
         titel = statistik->windowTitle();
+        QCOMPARE(AxisTitles(statistik->chtFaecher), (QStringList{QStringLiteral("Fach"), QStringLiteral("Karten")}));
+        QCOMPARE(AxisTitles(statistik->chtFaellig), (QStringList{QStringLiteral("Tag"), QStringLiteral("Karten")}));
         worte = statistik->lblZahlen->text();
         faecher = Balken(statistik->chtFaecher);
         faellig = Balken(statistik->chtFaellig);
@@ -292,7 +349,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
         Press(Qt::Key_Escape);
     });
     kartei->mnuStatistik->trigger();
-    QCOMPARE(titel, QStringLiteral("Statistik"));
+    QCOMPARE(titel, QString::fromUtf8("Statistik – Karteikasten (vom Wort zur Übersetzung)"));
     QCOMPARE(faecher, (QList<qreal>{2, 0, 1, 0, 0, 0}));  // neu, Fach 1 to 5
     QList<qreal> erwartet(uKarteikasten::Statistik::kTage, 0);
     erwartet[0] = 2;
@@ -303,6 +360,120 @@ void tst_u_Train_a0_1_Kartei::statistics()
                                       "Heute fällig: 2 Karten. Danach fällig: in 3 Tagen 1 Karte."));
     // the sitting goes on where it was
     QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+}
+
+void tst_u_Train_a0_1_Kartei::endOfASitting_data()
+{
+    QTest::addColumn<int>("beantwortet");
+    QTest::addColumn<int>("aufAnhieb");
+    QTest::addColumn<int>("naechsterTag");  // days after today; -1: none
+    QTest::addColumn<QString>("text");
+
+    const QString in3 = Datum(kHeute + 3);
+    QTest::newRow("one card, known") << 1 << 1 << 3
+                                     << QString::fromUtf8("Das wars ... 1 Karte beantwortet, auf Anhieb gewusst. "
+                                                          "Die nächste Karte ist am %1 fällig.")
+                                            .arg(in3);
+    QTest::newRow("one card, not at once")
+        << 1 << 0 << 3
+        << QString::fromUtf8("Das wars ... 1 Karte beantwortet, nicht auf Anhieb gewusst. "
+                             "Die nächste Karte ist am %1 fällig.")
+               .arg(in3);
+    QTest::newRow("all at once") << 4 << 4 << 3
+                                 << QString::fromUtf8("Das wars ... 4 Karten beantwortet, alle auf Anhieb gewusst. "
+                                                      "Die nächste Karte ist am %1 fällig.")
+                                        .arg(in3);
+    QTest::newRow("one of two at once") << 2 << 1 << 3
+                                        << QString::fromUtf8(
+                                               "Das wars ... 2 Karten beantwortet, davon 1 auf Anhieb gewusst. "
+                                               "Die nächste Karte ist am %1 fällig.")
+                                               .arg(in3);
+    QTest::newRow("none at once, a card due again today (past midnight)")
+        << 2 << 0 << 0
+        << QString::fromUtf8("Das wars ... 2 Karten beantwortet, davon 0 auf Anhieb gewusst. "
+                             "Die nächste Karte ist heute fällig.");
+    QTest::newRow("many") << 1234567 << 1234566 << 30
+                          << QString::fromUtf8("Das wars ... 1234567 Karten beantwortet, davon 1234566 auf Anhieb "
+                                               "gewusst. Die nächste Karte ist am %1 fällig.")
+                                 .arg(Datum(kHeute + 30));
+}
+
+// The end of a sitting in words; whole in the panel, in a face still read.
+void tst_u_Train_a0_1_Kartei::endOfASitting()
+{
+    QFETCH(int, beantwortet);
+    QFETCH(int, aufAnhieb);
+    QFETCH(int, naechsterTag);
+    QFETCH(QString, text);
+    const uSitzung::Bilanz bilanz{std::size_t(beantwortet), std::size_t(aufAnhieb),
+                                  naechsterTag < 0 ? std::nullopt : std::optional<qint64>(kHeute + naechsterTag)};
+    QCOMPARE(TfrmTrain_a0_1_Kartei::Ende(bilanz, kHeute), text);
+
+    TfrmTrain_a0_1_Kartei kartei(Richtung::Hin, nullptr, datei_);
+    kartei.pnlUebersetzung->setText(text);
+    platform::FitWrappedText(kartei.pnlUebersetzung, 11, 6);
+    QVERIFY(platform::TextFits(kartei.pnlUebersetzung));
+    QVERIFY2(kartei.pnlUebersetzung->font().pixelSize() >= 9,
+             qPrintable(QString::number(kartei.pnlUebersetzung->font().pixelSize())));
+}
+
+// Every day of the next two weeks with cards due, in large numbers: the
+// figures in words are whole at the window's size, above "&Schließen".
+void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
+{
+    uKarteikasten::Statistik zahlen;
+    zahlen.karten = 98765432;
+    zahlen.neu = 1234567;
+    zahlen.proFach = {21234567, 22345678, 23456789, 24567890, 25678901};
+    for (std::size_t tag = 0; tag < zahlen.faelligAm.size(); ++tag)
+        zahlen.faelligAm[tag] = 1000001 + tag * 1111111;
+    TfrmStatistik statistik(zahlen, TfrmTrain_a0_1_Kartei::Titel(Richtung::Umgekehrt), nullptr, kHeute);
+    statistik.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&statistik));
+    QVERIFY(statistik.lblZahlen->text().contains(QStringLiteral("in 13 Tagen 15444444 Karten")));
+    QVERIFY(platform::TextFits(statistik.lblZahlen));
+    QVERIFY(statistik.lblZahlen->geometry().bottom() < statistik.cmdClose->geometry().top());
+    QVERIFY(statistik.cmdClose->geometry().bottom() < statistik.height());
+    QVERIFY(statistik.lblZahlen->geometry().top() > statistik.chtFaellig->geometry().bottom());
+    QCOMPARE(statistik.windowTitle(),
+             QString::fromUtf8("Statistik – Karteikasten, umgekehrt (von der Übersetzung zum Wort)"));
+}
+
+void tst_u_Train_a0_1_Kartei::answerKeysAfterTheMenu_data()
+{
+    QTest::addColumn<bool>("karteikasten");
+    QTest::newRow("Karteikasten") << true;
+    QTest::newRow("View & Show, in the same window") << false;
+}
+
+// The trainer's menu opened with the mouse and closed with Esc: the next N
+// answers the card on show, and so does B.
+void tst_u_Train_a0_1_Kartei::answerKeysAfterTheMenu()
+{
+    QFETCH(bool, karteikasten);
+    ListedFiles files;
+    files.Add("drei.lum", DreiWoerter);
+    std::unique_ptr<TTrainerFenster> trainer;
+    if (karteikasten)
+        trainer = std::make_unique<TfrmTrain_a0_1_Kartei>(Richtung::Hin, nullptr, datei_);
+    else
+        trainer = std::make_unique<TfrmTrain_a0_1_VnS>();
+    trainer->show();
+    QVERIFY(QTest::qWaitForWindowActive(trainer.get()));
+    for (const int key : {Qt::Key_N, Qt::Key_B}) {
+        const QString vorher = trainer->lblStatus->text() + trainer->pnlVokabel->text();
+        QTest::mouseClick(trainer->MainMenu1, Qt::LeftButton, {},
+                          trainer->MainMenu1->actionGeometry(trainer->Datei1->menuAction()).center());
+        QTRY_VERIFY(trainer->Datei1->isVisible());
+        QTest::keyClick(trainer->Datei1, Qt::Key_Escape);
+        QTRY_VERIFY(!trainer->Datei1->isVisible());
+        QCoreApplication::processEvents();  // as the event loop runs between two keys
+        // the key goes where the window sends its keys (the offscreen platform
+        // does not hand the activation back from the closed menu by itself)
+        QVERIFY(trainer->focusWidget());
+        QTest::keyClick(trainer->focusWidget(), Qt::Key(key));
+        QVERIFY2(trainer->lblStatus->text() + trainer->pnlVokabel->text() != vorher, qPrintable(vorher));
+    }
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_Kartei)

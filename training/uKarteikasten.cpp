@@ -1,6 +1,6 @@
 #include "training/uKarteikasten.h"
 
-#include <QDate>
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,6 +15,11 @@ constexpr std::array<int, kFaecher> kIntervalle{1, 3, 7, 14, 30};
 
 }  // namespace
 
+QString AnzahlKarten(std::size_t anzahl)
+{
+    return anzahl == 1 ? QStringLiteral("1 Karte") : QStringLiteral("%1 Karten").arg(anzahl);
+}
+
 int Intervall(int fach)
 {
     return kIntervalle[std::size_t(std::clamp(fach, 1, kFaecher) - 1)];
@@ -22,7 +27,7 @@ int Intervall(int fach)
 
 qint64 Heute()
 {
-    return QDate::currentDate().toJulianDay();
+    return platform::Today();
 }
 
 Stand Neu(qint64 heute)
@@ -36,6 +41,24 @@ Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute)
         return Stand{1, heute, false};
     const int fach = std::min(std::clamp(stand.fach, 1, kFaecher) + 1, kFaecher);
     return Stand{fach, heute + Intervall(fach), false};
+}
+
+namespace {
+
+class Faecherplan final : public Planer {
+public:
+    Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool) const override
+    {
+        return uKarteikasten::NachAntwort(stand, gewusst, heute);
+    }
+};
+
+}  // namespace
+
+const Planer& Faecher()
+{
+    static const Faecherplan faecher;
+    return faecher;
 }
 
 namespace {
@@ -165,48 +188,67 @@ void Kartensatz::FindeViele(std::span<const std::string_view> fragen, std::span<
     }
 }
 
-TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte)
+TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte,
+                  const uFormat::MergeOptions& optionen)
 {
+    const std::span<const std::uint32_t> zeilen = karten.Zeilen(karte);
     TStrArray eintrag{std::string(karten.Frage(karte))};
-    for (const std::uint32_t z : karten.Zeilen(karte))
+    for (const std::uint32_t z : zeilen)
         if (!set[z].empty())
             eintrag.insert(eintrag.end(), set[z].begin() + 1, set[z].end());
+    // one row was cleaned with the set already; the rows of several are
+    // cleaned as the one entry merging them would have been
+    if (zeilen.size() > 1 && (optionen.removeDuplicateTranslations || optionen.sortTranslations)) {
+        uFormat::MergeOptions reinigen = optionen;
+        reinigen.mergeWords = false;
+        TStrArray2D eine{std::move(eintrag)};
+        uFormat::MergeRows(eine, reinigen);
+        eintrag = std::move(eine.front());
+    }
     return eintrag;
 }
 
-Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random)
-    : staende_(std::move(staende)), heute_(heute)
+Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer)
+    : staende_(std::move(staende)), gesehen_(staende_.size(), Nie), planer_(&planer)
 {
     assert(staende_.size() < std::numeric_limits<std::uint32_t>::max());
     std::vector<std::uint32_t> faellig;
     for (std::size_t k = 0; k < staende_.size(); ++k)
-        if (IstFaellig(staende_[k], heute_))
+        if (IstFaellig(staende_[k], heute))
             faellig.push_back(std::uint32_t(k));
     std::shuffle(faellig.begin(), faellig.end(), random);
     schlange_.assign(faellig.begin(), faellig.end());
     faelligAnfangs_ = schlange_.size();
 }
 
-Stand Sitzung::Antworten(bool gewusst)
+Stand Sitzung::Antworten(bool gewusst, qint64 heute)
 {
     assert(!Fertig());
     const std::uint32_t karte = schlange_.front();
     schlange_.pop_front();
+    Gesehen& gesehen = gesehen_[karte];
+    if (gesehen == Nie) {
+        ++beantwortet_;
+        if (gewusst)
+            ++aufAnhieb_;
+    }
     Stand& stand = staende_[karte];
-    stand = NachAntwort(stand, gewusst, heute_);
+    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst);
+    if (gesehen != NichtGewusst)
+        gesehen = gewusst ? Gewusst : NichtGewusst;
     if (!gewusst)
         schlange_.push_back(karte);
     return stand;
 }
 
-std::optional<qint64> Sitzung::NaechsterTag() const
+std::optional<qint64> Sitzung::NaechsterTag(qint64 heute) const
 {
     if (staende_.empty())
         return std::nullopt;
     qint64 tag = std::numeric_limits<qint64>::max();
     for (const Stand& stand : staende_)
         tag = std::min(tag, stand.faellig);
-    return std::max(tag, heute_);
+    return std::max(tag, heute);
 }
 
 Statistik Auswerten(std::span<const Stand> staende, qint64 heute)

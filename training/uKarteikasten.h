@@ -12,12 +12,18 @@
 // asks it once and shows the answers of all its rows.
 //
 // Days are day numbers (QDate::toJulianDay); every function takes "today" as
-// an argument, so tests choose it. Windowless and without storage: the
-// progress comes in as a Stand per card (uLernstand loads them) and every
-// answer hands back the card's new Stand for the caller to keep.
+// an argument, so tests choose it, and Heute() reads the run's clock
+// (platform/Clock). Windowless and without storage: the progress comes in as
+// a Stand per card (uLernstand loads them) and every answer hands back the
+// card's new Stand for the caller to keep (uSitzung does both).
+//
+// How an answer moves a card through the days is a Planer: the Fächer above
+// are one; a scheduler of another kind takes their place through it.
 
 #include "storage/u_Include.h"
+#include "training/uFormat.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -34,10 +40,13 @@ namespace uKarteikasten {
 
 constexpr int kFaecher = 5;
 
+// "1 Karte", "2 Karten": a count of cards in words.
+QString AnzahlKarten(std::size_t anzahl);
+
 // The interval of a Fach (1 to 5) in days.
 int Intervall(int fach);
 
-// Today's day number, from the system clock.
+// Today's day number, from the run's clock (platform::Today).
 qint64 Heute();
 
 // What the Karteikasten knows of a card.
@@ -59,6 +68,18 @@ inline bool IstFaellig(const Stand& stand, qint64 heute)
 {
     return stand.faellig <= heute;
 }
+
+// How answers schedule a card: the card's Stand after an answer given on day
+// heute. nachFehler: the card was answered "nicht gewusst" earlier in the
+// same sitting (a scheduler may count such a late "gewusst" for less).
+class Planer {
+public:
+    virtual ~Planer() = default;
+    virtual Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const = 0;
+};
+
+// The Fächer: NachAntwort above, whatever came before in the sitting.
+const Planer& Faecher();
 
 // The cards of a training set: its distinct questions (cell 0 of the rows),
 // numbered in the order of their first row, each with the rows that ask it.
@@ -100,16 +121,24 @@ private:
 };
 
 // The card as one entry: its question, then the translations of all its rows
-// in the order of the rows (one row's cells when the words were merged).
-TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte);
+// in the order of the rows (one row's cells when the words were merged). The
+// rows of a card of several rows (equal words left unmerged) are cleaned as
+// one: optionen's duplicate translations removed and translations sorted,
+// exactly as merging their words would have cleaned them (mergeWords itself
+// is not looked at).
+TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte,
+                  const uFormat::MergeOptions& optionen);
 
 // One sitting: the cards due today (new ones included) in random order. The
 // card on show is the queue's front; "nicht gewusst" puts it at the back, so
-// it comes again after the others until it is known.
+// it comes again after the others until it is known. The day of each answer
+// is the caller's: a sitting that goes on past midnight schedules by the day
+// of the answer.
 class Sitzung {
 public:
-    // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards).
-    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random);
+    // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards);
+    // the cards due on day heute are asked. planer must outlive the sitting.
+    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher());
 
     // Nothing (more) to ask.
     bool Fertig() const { return schlange_.empty(); }
@@ -121,23 +150,35 @@ public:
     std::size_t Verbleibend() const { return schlange_.size(); }
     // The cards that were due when the sitting started.
     std::size_t Faellig() const { return faelligAnfangs_; }
+    // The cards answered so far (each once, however often it came), and of
+    // those the ones known the first time they came.
+    std::size_t Beantwortet() const { return beantwortet_; }
+    std::size_t AufAnhieb() const { return aufAnhieb_; }
 
-    // Answers the card on show and brings up the next; returns the card's new
-    // Stand for the caller to keep.
-    Stand Antworten(bool gewusst);
+    // Answers the card on show on day heute and brings up the next; returns
+    // the card's new Stand for the caller to keep.
+    Stand Antworten(bool gewusst, qint64 heute);
 
     // The card's Stand now.
     const Stand& StandVon(std::size_t karte) const { return staende_[karte]; }
+    // All cards' Stand now, by card.
+    std::span<const Stand> Staende() const { return staende_; }
 
-    // The earliest day a card is due again, when none is left to ask today;
+    // The earliest day, today (heute) or later, on which a card is due;
     // empty when there are no cards at all.
-    std::optional<qint64> NaechsterTag() const;
+    std::optional<qint64> NaechsterTag(qint64 heute) const;
 
 private:
+    // What the sitting has seen of a card.
+    enum Gesehen : std::uint8_t { Nie, Gewusst, NichtGewusst };
+
     std::vector<Stand> staende_;
+    std::vector<Gesehen> gesehen_;
     std::deque<std::uint32_t> schlange_;
-    qint64 heute_;
+    const Planer* planer_;
     std::size_t faelligAnfangs_ = 0;
+    std::size_t beantwortet_ = 0;
+    std::size_t aufAnhieb_ = 0;
 };
 
 // The figures of the statistics window and of the due count.

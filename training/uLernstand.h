@@ -38,6 +38,7 @@
 // tests/data/lernstand/).
 
 #include "training/uKarteikasten.h"
+#include "training/uRichtung.h"
 
 #include <QString>
 
@@ -50,9 +51,6 @@
 class QSqlError;
 
 namespace uLernstand {
-
-// The direction a card is asked in: word to translation, or the reversed set.
-enum class Richtung { Hin = 0, Umgekehrt = 1 };
 
 // What the opening found, or a later failure changed.
 enum class Zustand {

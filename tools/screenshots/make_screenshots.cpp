@@ -21,6 +21,7 @@
 #include "storage/u_Fa0_2.h"
 #include "training/widgets/u_List.h"
 #include "training/widgets/u_Statistik.h"
+#include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QApplication>
@@ -255,7 +256,8 @@ void takeScreenshots(const QDir& out)
         statistik.proFach = {17, 9, 7, 4, 3};
         statistik.faelligAm = {14, 3, 0, 5, 2, 0, 0, 4, 0, 1, 0, 0, 0, 2};
         std::unique_ptr<TfrmStatistik> window(
-            frmStatistik = new TfrmStatistik(statistik, nullptr, QDate(2026, 12, 15).toJulianDay()));
+            frmStatistik = new TfrmStatistik(statistik, TfrmTrain_a0_1_Kartei::Titel(uLernstand::Richtung::Hin),
+                                             nullptr, QDate(2026, 12, 15).toJulianDay()));
         window->show();
         grab(window.get(), out.filePath(QStringLiteral("statistics.png")));
         window->hide();

@@ -7,10 +7,15 @@
 
 namespace uFormat {
 
+MergeOptions ListOptions()
+{
+    return frmList ? frmList->Options() : MergeOptions();
+}
+
 bool BuildTrainingSetFromList(TStrArray2D& result, bool umgekehrt)
 {
     const TStrArray entries = frmList ? frmList->Entries() : TStrArray();
-    const MergeOptions options = frmList ? frmList->Options() : MergeOptions();
+    const MergeOptions options = ListOptions();
     if (!umgekehrt)
         return BuildTrainingSet(entries, options, result);
     TStrArray2D set;

@@ -3,8 +3,12 @@
 // read at the moment a training starts, handed to the windowless assembly.
 
 #include "storage/u_Include.h"
+#include "training/uFormat.h"
 
 namespace uFormat {
+
+// The list window's options now (the defaults when there is no list window).
+MergeOptions ListOptions();
 
 // Builds the training set from what frmList holds now (an empty list when
 // there is no list window), turned around when umgekehrt is set

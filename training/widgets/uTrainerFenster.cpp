@@ -171,6 +171,15 @@ TTrainerFenster::TTrainerFenster(const char* name, QWidget* parent)
 
     connect(cmdClose, &QPushButton::clicked, this, &TTrainerFenster::cmdCloseClick);
     connect(mnuSchliessen1, &QAction::triggered, this, &TTrainerFenster::cmdCloseClick);
+    // A menu closed with Esc leaves the menu bar holding the keys, to walk
+    // along its titles: N, B and A would reach no button. As soon as the menu
+    // has closed, the keys go back where they were.
+    connect(Datei1, &QMenu::aboutToShow, this, [this] {
+        if (focusWidget() != MainMenu1)
+            focusBeforeMenu_ = focusWidget();
+    });
+    connect(Datei1, &QMenu::aboutToHide, this,
+            [this] { QMetaObject::invokeMethod(this, &TTrainerFenster::FocusAfterMenu, Qt::QueuedConnection); });
 
     // S comes first: it is no access letter here, and it must act whatever
     // has the focus
@@ -296,6 +305,18 @@ bool TTrainerFenster::FormKeyDown(const QKeyEvent* event)
     hidden = platform::ToAnsi(shown);  // the panel only ever shows such bytes
     Announce(pnlUebersetzung, SpokenTranslations(pnlUebersetzung->text()));
     return true;
+}
+
+void TTrainerFenster::FocusAfterMenu()
+{
+    // the menu bar takes the keys only after the menu has gone (an item
+    // chosen has taken them elsewhere by then, or left them where they were)
+    if (focusWidget() != MainMenu1 || Datei1->isVisible())
+        return;
+    QWidget* back = focusBeforeMenu_;
+    if (!back || !back->isVisible() || !back->isEnabled())
+        back = cmdNext->isEnabled() ? static_cast<QWidget*>(cmdNext) : cmdClose;
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void TTrainerFenster::cmdCloseClick()

@@ -10,6 +10,7 @@
 #include "storage/u_Include.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <string>
 
@@ -88,10 +89,13 @@ protected:
 
 private:
     void SetPanel(QLabel* panel, const QString& text);
+    // After the menu closed: the keys go back to the control that had them.
+    void FocusAfterMenu();
 
     bool started_ = false;
     bool building_ = false;        // the cards are being built, inside show()
     bool closeWhenBuilt_ = false;  // a close came meanwhile
+    QPointer<QWidget> focusBeforeMenu_;
 };
 
 namespace uTrainerFenster {

@@ -1,7 +1,8 @@
 #pragma once
 // The Karteikasten's statistics: a bar chart of the cards per Fach (the new
-// cards apart) and one of the cards due on each of the next days, with the
-// same figures in words beneath, for whoever cannot see the bars.
+// cards apart) and one of the cards due on each of the next days, each with
+// the titles of its axes, and the same figures in words beneath, whole, for
+// whoever cannot see the bars.
 
 #include "training/uKarteikasten.h"
 
@@ -14,9 +15,11 @@ class QPushButton;
 class TfrmStatistik : public QDialog {
     Q_OBJECT
 public:
+    // trainer: the trainer and direction the figures are of, for the title;
     // heute: the day number the figures count from (the labels of the days).
-    explicit TfrmStatistik(const uKarteikasten::Statistik& statistik, QWidget* parent = nullptr,
-                           qint64 heute = uKarteikasten::Heute());
+    // The window is as tall as the figures in words need.
+    TfrmStatistik(const uKarteikasten::Statistik& statistik, const QString& trainer, QWidget* parent = nullptr,
+                  qint64 heute = uKarteikasten::Heute());
     ~TfrmStatistik() override;
 
     QChartView* chtFaecher;

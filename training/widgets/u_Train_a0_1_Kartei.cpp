@@ -1,6 +1,7 @@
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
 #include "platform/Random.h"
+#include "platform/widgets/WindowLook.h"
 #include "training/widgets/uFormat_List.h"
 #include "training/widgets/uLernstandMeldung.h"
 #include "training/widgets/u_Statistik.h"
@@ -10,17 +11,31 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <vector>
-
 TfrmTrain_a0_1_Kartei* frmTrain_a0_1_Kartei = nullptr;
+
+namespace {
+
+// What an answer button means, in words beneath its coloured frame.
+QLabel* MakeMeaning(const QLabel* frame, const char* name, const QString& text)
+{
+    QLabel* label = platform::MakeLabel(frame->parentWidget(), name, QColor(255, 255, 255), 11, false);
+    platform::FixLabel(label, QRect(frame->x(), frame->geometry().bottom() + 4, frame->width(), 16));
+    label->setText(text);
+    label->setAccessibleName(text);
+    return label;
+}
+
+}  // namespace
 
 TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWidget* parent, const QString& datei)
     : TTrainerFenster("frmTrain_a0_1_Kartei", parent), richtung_(richtung), datei_(datei)
 {
     mnuStatistik = AddMenuItem("mnuStatistik");
+    lblGewusst = MakeMeaning(Label1, "lblGewusst", QStringLiteral("gewusst"));
+    lblNichtGewusst = MakeMeaning(Label2, "lblNichtGewusst", QStringLiteral("nicht gewusst"));
 
-    const bool umgekehrt = richtung_ == uLernstand::Richtung::Umgekehrt;
-    setAccessibleName(umgekehrt ? QStringLiteral("Karteikasten, umgekehrt") : QStringLiteral("Karteikasten"));
+    setWindowTitle(Titel(richtung_));
+    setAccessibleName(Titel(richtung_));
     setAccessibleDescription(
         QString::fromUtf8("Karteikasten: S zeigt die Antworten und verdeckt sie wieder, N: gewusst, B: nicht gewusst, "
                           "Esc: Training abbrechen"));
@@ -59,35 +74,76 @@ std::string& TfrmTrain_a0_1_Kartei::Verdeckt()
     return verdeckt_;
 }
 
+const uLernstand::Lernstand* TfrmTrain_a0_1_Kartei::Lernstand() const
+{
+    return sitzung_ ? &sitzung_->Lernstand() : nullptr;
+}
+
+QString TfrmTrain_a0_1_Kartei::Titel(uLernstand::Richtung richtung)
+{
+    return richtung == uLernstand::Richtung::Umgekehrt
+               ? QString::fromUtf8("Karteikasten, umgekehrt (von der Übersetzung zum Wort)")
+               : QString::fromUtf8("Karteikasten (vom Wort zur Übersetzung)");
+}
+
+namespace {
+
+QString Datum(qint64 tag)
+{
+    return QDate::fromJulianDay(tag).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+}  // namespace
+
 QString TfrmTrain_a0_1_Kartei::NichtsFaellig(std::optional<qint64> naechsterTag)
 {
     if (!naechsterTag)
         return QStringLiteral("Es gibt keine Karten.");
-    const QString tag = QDate::fromJulianDay(*naechsterTag).toString(QStringLiteral("dd.MM.yyyy"));
-    return QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(tag);
+    return QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(Datum(*naechsterTag));
+}
+
+QString TfrmTrain_a0_1_Kartei::Ende(const uSitzung::Bilanz& bilanz, qint64 heute)
+{
+    QString text = QStringLiteral("Das wars ... ");
+    if (bilanz.beantwortet == 1)
+        text += bilanz.aufAnhieb == 1 ? QStringLiteral("1 Karte beantwortet, auf Anhieb gewusst.")
+                                      : QStringLiteral("1 Karte beantwortet, nicht auf Anhieb gewusst.");
+    else if (bilanz.aufAnhieb == bilanz.beantwortet)
+        text += QStringLiteral("%1 beantwortet, alle auf Anhieb gewusst.")
+                    .arg(uKarteikasten::AnzahlKarten(bilanz.beantwortet));
+    else
+        text += QStringLiteral("%1 beantwortet, davon %2 auf Anhieb gewusst.")
+                    .arg(uKarteikasten::AnzahlKarten(bilanz.beantwortet))
+                    .arg(bilanz.aufAnhieb);
+    if (bilanz.naechsterTag)
+        text += *bilanz.naechsterTag <= heute
+                    ? QString::fromUtf8(" Die nächste Karte ist heute fällig.")
+                    : QString::fromUtf8(" Die nächste Karte ist am %1 fällig.").arg(Datum(*bilanz.naechsterTag));
+    return text;
 }
 
 QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, int fach)
 {
-    return QStringLiteral("%1 verbleiben, Fach %2").arg(verbleibend).arg(fach);
+    return (verbleibend == 1 ? QStringLiteral("1 verbleibt, Fach %1")
+                             : QStringLiteral("%1 verbleiben, Fach %2").arg(verbleibend))
+        .arg(fach);
 }
 
 void TfrmTrain_a0_1_Kartei::FormShow()
 {
     SetAnswersEnabled(false);
-    if (!uFormat::BuildTrainingSetFromList(set_, richtung_ == uLernstand::Richtung::Umgekehrt)) {
+    const bool umgekehrt = richtung_ == uLernstand::Richtung::Umgekehrt;
+    TStrArray2D set;
+    if (!uFormat::BuildTrainingSetFromList(set, umgekehrt)) {
         // no cards: only "&Abbrechen" (and an empty statistics) act
         cmdClose->setFocus();
         return;
     }
-    heute_ = uKarteikasten::Heute();
-    karten_ = std::make_unique<uKarteikasten::Kartensatz>(set_);
-    lernstand_ = std::make_unique<uLernstand::Lernstand>(datei_);
-    sitzung_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, *karten_, heute_), heute_,
-                                                        platform::randomGenerator());
-    uLernstandMeldung::Melden(*lernstand_);
+    sitzung_ = std::make_unique<uSitzung::Sitzung>(std::move(set), richtung_, uFormat::ListOptions(), datei_,
+                                                   platform::randomGenerator());
+    uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
-        ShowEnd(NichtsFaellig(sitzung_->NaechsterTag()), QString::fromUtf8("Nichts fällig"));
+        ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag), QString::fromUtf8("Nichts fällig"));
         return;
     }
     SetAnswersEnabled(true);
@@ -96,12 +152,10 @@ void TfrmTrain_a0_1_Kartei::FormShow()
 
 void TfrmTrain_a0_1_Kartei::ShowCurrentCard()
 {
-    const std::size_t karte = sitzung_->Karte();
     SetStatusText(StatusText(sitzung_->Verbleibend(), sitzung_->Fach()));
-    ShowCard(uKarteikasten::Eintrag(set_, *karten_, karte));
-    AnnounceStatus(QStringLiteral("Noch %1 %2, Fach %3")
-                       .arg(sitzung_->Verbleibend())
-                       .arg(sitzung_->Verbleibend() == 1 ? QStringLiteral("Karte") : QStringLiteral("Karten"))
+    ShowCard(sitzung_->Eintrag());
+    AnnounceStatus(QStringLiteral("Noch %1, Fach %2")
+                       .arg(uKarteikasten::AnzahlKarten(sitzung_->Verbleibend()))
                        .arg(sitzung_->Fach()));
 }
 
@@ -109,16 +163,14 @@ void TfrmTrain_a0_1_Kartei::Antworten(bool gewusst)
 {
     if (!sitzung_ || sitzung_->Fertig())
         return;
-    // the answer is kept before the next card shows: a sitting that ends here
-    // in any way has lost nothing answered
-    const std::size_t karte = sitzung_->Karte();
-    const uKarteikasten::Stand stand = sitzung_->Antworten(gewusst);
-    const bool bewahrt = lernstand_->Bewahrt();
-    if (!lernstand_->Speichern(richtung_, karten_->Frage(karte), stand) && bewahrt)
-        uLernstandMeldung::Melden(*lernstand_);
+    // the sitting keeps the answer before the next card is asked for; a
+    // store that stops keeping here is told once
+    const bool bewahrt = sitzung_->Lernstand().Bewahrt();
+    if (!sitzung_->Antworten(gewusst) && bewahrt)
+        uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
         SetAnswersEnabled(false);
-        ShowEnd(QStringLiteral("Das wars ..."), QStringLiteral("0 verbleiben"));
+        ShowEnd(Ende(sitzung_->Ergebnis(), uKarteikasten::Heute()), QStringLiteral("0 verbleiben"));
         return;
     }
     ShowCurrentCard();
@@ -136,18 +188,12 @@ void TfrmTrain_a0_1_Kartei::cmdNext2Click()
 
 uKarteikasten::Statistik TfrmTrain_a0_1_Kartei::Auswerten() const
 {
-    if (!sitzung_)
-        return {};
-    std::vector<uKarteikasten::Stand> staende;
-    staende.reserve(karten_->Anzahl());
-    for (std::size_t k = 0; k < karten_->Anzahl(); ++k)
-        staende.push_back(sitzung_->StandVon(k));
-    return uKarteikasten::Auswerten(staende, heute_);
+    return sitzung_ ? sitzung_->Auswerten() : uKarteikasten::Statistik();
 }
 
 void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 {
-    TfrmStatistik statistik(Auswerten());  // like every window of the program, without an owner
+    TfrmStatistik statistik(Auswerten(), Titel(richtung_));  // like every window of the program, without an owner
     frmStatistik = &statistik;
     statistik.exec();
 }

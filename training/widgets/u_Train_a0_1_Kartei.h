@@ -1,16 +1,18 @@
 #pragma once
-// The flash-card trainer "Karteikasten": learning over days. It asks the
-// cards of the listed files that are due today (new ones included) in random
-// order, in the trainer's window with the trainer's keys: S reveals the
-// answers, "&Nächste" means "gewusst" (the card moves up one Fach and comes
-// again after that Fach's interval), "&Behalten" means "nicht gewusst" (back
-// to Fach 1, and again in this sitting until it is known). Every answer is
-// kept at once in the progress database. When nothing is due, the window says
-// so and names the next day a card is due. "Statistik" in the menu shows the
-// cards per Fach and the cards due on each of the next days.
+// The flash-card trainer "Karteikasten": learning over days. It shows a
+// sitting (uSitzung) in the trainer's window with the trainer's keys: S
+// reveals the answers, "&Nächste" means "gewusst" (the card moves up one Fach
+// and comes again after that Fach's interval), "&Behalten" means "nicht
+// gewusst" (back to Fach 1, and again in this sitting until it is known); the
+// window says so beneath the two buttons. Every answer is kept at once in the
+// progress database. When nothing is due, the window says so and names the
+// next day a card is due; the end of a sitting tells the cards answered, those
+// known at once and the next day a card is due. "Statistik" in the menu shows
+// the cards per Fach and the cards due on each of the next days.
 
 #include "training/uKarteikasten.h"
 #include "training/uLernstand.h"
+#include "training/uSitzung.h"
 #include "training/widgets/uTrainerFenster.h"
 
 #include <QString>
@@ -20,6 +22,7 @@
 #include <string>
 
 class QAction;
+class QLabel;
 
 class TfrmTrain_a0_1_Kartei : public TTrainerFenster {
     Q_OBJECT
@@ -31,9 +34,11 @@ public:
     ~TfrmTrain_a0_1_Kartei() override;
 
     QAction* mnuStatistik;
+    QLabel* lblGewusst;       // beneath "&Nächste"
+    QLabel* lblNichtGewusst;  // beneath "&Behalten"
 
     void FormCreate();
-    // Builds the cards, loads their progress and starts the sitting.
+    // Builds the cards and starts the sitting.
     void FormShow() override;
     // "gewusst"
     void cmdNextClick();
@@ -45,13 +50,19 @@ public:
     // statistics window); all zero before the sitting started.
     uKarteikasten::Statistik Auswerten() const;
     // The sitting, while there is one.
-    const uKarteikasten::Sitzung* Sitzung() const { return sitzung_.get(); }
-    // The progress store of the sitting.
-    const uLernstand::Lernstand* Lernstand() const { return lernstand_.get(); }
+    const uSitzung::Sitzung* Sitzung() const { return sitzung_.get(); }
+    // The progress store of the sitting, while there is one.
+    const uLernstand::Lernstand* Lernstand() const;
 
+    // The trainer and its direction, as the window's title and the
+    // statistics window name them.
+    static QString Titel(uLernstand::Richtung richtung);
     // The text that tells that nothing is due today and when the next card is
     // (none, when there are no cards at all).
     static QString NichtsFaellig(std::optional<qint64> naechsterTag);
+    // The text at the end of a sitting: the cards answered, those known at
+    // once and the day the next card is due, today being heute.
+    static QString Ende(const uSitzung::Bilanz& bilanz, qint64 heute);
     // The status line: the cards left and the Fach of the card on show.
     static QString StatusText(std::size_t verbleibend, int fach);
 
@@ -64,11 +75,7 @@ private:
 
     uLernstand::Richtung richtung_;
     QString datei_;
-    qint64 heute_ = 0;
-    TStrArray2D set_;
-    std::unique_ptr<uKarteikasten::Kartensatz> karten_;
-    std::unique_ptr<uLernstand::Lernstand> lernstand_;
-    std::unique_ptr<uKarteikasten::Sitzung> sitzung_;
+    std::unique_ptr<uSitzung::Sitzung> sitzung_;
     std::string verdeckt_;
 };
 

@@ -1,0 +1,89 @@
+#pragma once
+// A Karteikasten sitting without a window: the cards of a training set, the
+// store that keeps their progress, and the sitting itself, which says what is
+// asked next and what an answer does. The trainer's window only shows it.
+//
+// Every answer is scheduled from the day the run's clock shows when it is
+// given (platform/Clock; a sitting may go on past midnight) and is kept in the
+// store before the next card comes up, so a sitting that ends in any way, a
+// killed program included, has lost nothing answered. A store that cannot
+// keep (uLernstand::Lernstand::Bewahrt) loads every card as new and keeps
+// nothing; the sitting goes on all the same.
+
+#include "storage/u_Include.h"
+#include "training/uFormat.h"
+#include "training/uKarteikasten.h"
+#include "training/uRichtung.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace uLernstand {
+class Lernstand;
+}
+
+namespace uSitzung {
+
+// A sitting in figures, at its end or so far.
+struct Bilanz {
+    std::size_t beantwortet = 0;         // cards answered, each once however often it came
+    std::size_t aufAnhieb = 0;           // of those, the ones known the first time they came
+    std::optional<qint64> naechsterTag;  // the day the next card is due, today or later; none without cards
+
+    bool operator==(const Bilanz&) const = default;
+};
+
+class Sitzung {
+public:
+    // A sitting on the cards of set (a training set as uFormat builds it under
+    // optionen, in the direction richtung), with their progress kept in the
+    // store datei, which is opened here. It asks the cards due today by the
+    // clock, in an order drawn from random; planer schedules the answers and
+    // must outlive the sitting.
+    Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen, const QString& datei,
+            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::Faecher());
+    ~Sitzung();
+    Sitzung(const Sitzung&) = delete;
+    Sitzung& operator=(const Sitzung&) = delete;
+
+    // Nothing (more) to ask.
+    bool Fertig() const { return reihe_->Fertig(); }
+    // The card on show as one entry: its question, then all its answers
+    // (uKarteikasten::Eintrag under the options). Not when Fertig().
+    TStrArray Eintrag() const;
+    // The Fach of the card on show. Not when Fertig().
+    int Fach() const { return reihe_->Fach(); }
+    // The cards still to be known today, the one on show included.
+    std::size_t Verbleibend() const { return reihe_->Verbleibend(); }
+    // The cards that were due when the sitting started.
+    std::size_t Faellig() const { return reihe_->Faellig(); }
+
+    // Answers the card on show, "gewusst" or not: its new Stand, scheduled
+    // from the clock's day now, is kept in the store, and only then the next
+    // card comes up. False when the store did not keep it. Not when Fertig().
+    bool Antworten(bool gewusst);
+
+    // The cards answered, known at once, and the next day a card is due (by
+    // the clock's day now).
+    Bilanz Ergebnis() const;
+    // The figures of the statistics window: every card of the set as it
+    // stands now, counted from the clock's day now.
+    uKarteikasten::Statistik Auswerten() const;
+
+    // The store the sitting keeps its answers in.
+    const uLernstand::Lernstand& Lernstand() const { return *lernstand_; }
+
+private:
+    const TStrArray2D set_;  // the cards' text: karten_ keeps views into it
+    const uLernstand::Richtung richtung_;
+    const uFormat::MergeOptions optionen_;
+    const uKarteikasten::Kartensatz karten_;
+    std::unique_ptr<uLernstand::Lernstand> lernstand_;
+    std::unique_ptr<uKarteikasten::Sitzung> reihe_;  // the order of the cards and their Stand
+};
+
+}  // namespace uSitzung
