@@ -494,9 +494,10 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     script.add("Karteikasten choice again", modal<TfrmSelect>(), chooseKarteikasten);
     script.add("Karteikasten with nothing due", modal<TfrmTrain_a0_1_Kartei>(), [](QWidget* w) {
         auto* kartei = static_cast<TfrmTrain_a0_1_Kartei*>(w);
-        const QString inDreiTagen = QDate::currentDate().addDays(3).toString(QStringLiteral("dd.MM.yyyy"));
+        // the card known only after a miss comes first: tomorrow
+        const QString morgen = QDate::currentDate().addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
         QCOMPARE(kartei->pnlUebersetzung->text(),
-                 QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(inDreiTagen));
+                 QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(morgen));
         type(kartei, Qt::Key_Escape);
     });
     script.add("main window at the end", mainWindow(),

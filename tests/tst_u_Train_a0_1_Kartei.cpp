@@ -215,9 +215,10 @@ void tst_u_Train_a0_1_Kartei::sitting()
 
         // the end: the cards answered, those known at once, the next day
         QCOMPARE(kartei->pnlVokabel->text(), QString());
+        // the card known only after a miss comes tomorrow
         const QString ende = QString::fromUtf8("Das wars ... 3 Karten beantwortet, davon 2 auf Anhieb gewusst. "
                                                "Die nächste Karte ist am %1 fällig.")
-                                 .arg(Datum(kHeute + 3));
+                                 .arg(Datum(kHeute + 1));
         QCOMPARE(kartei->pnlUebersetzung->text(), ende);
         QVERIFY(platform::TextFits(kartei->pnlUebersetzung));
         QVERIFY(kartei->pnlUebersetzung->font().pixelSize() >= 9);
@@ -231,7 +232,8 @@ void tst_u_Train_a0_1_Kartei::sitting()
         QVERIFY(!kartei->isVisible());
     }
 
-    // every card was known at last: Fach 2, due again in three days
+    // every card was known at last: Fach 2; the two known at once due in two
+    // days (a new card's stability), the other tomorrow
     uLernstand::Lernstand lernstand(datei_);
     QVERIFY(lernstand.Bewahrt());
     const uKarteikasten::Statistik zahlen = uLernstand::Zaehlen(lernstand, Richtung::Hin, DreiWoerter, kHeute);
@@ -239,7 +241,8 @@ void tst_u_Train_a0_1_Kartei::sitting()
     QCOMPARE(zahlen.neu, std::size_t(0));
     QCOMPARE(zahlen.FaelligHeute(), std::size_t(0));
     QCOMPARE(zahlen.proFach[1], std::size_t(3));
-    QCOMPARE(zahlen.faelligAm[3], std::size_t(3));
+    QCOMPARE(zahlen.faelligAm[1], std::size_t(1));
+    QCOMPARE(zahlen.faelligAm[2], std::size_t(2));
 }
 
 void tst_u_Train_a0_1_Kartei::progressKeptAcrossWindows()
@@ -261,11 +264,11 @@ void tst_u_Train_a0_1_Kartei::progressKeptAcrossWindows()
         QVERIFY(kartei->pnlVokabel->text() != gewusst);
         Press(Qt::Key_N);
     }
-    // this sitting's own figures; the card known in the first comes in 3 days
+    // this sitting's own figures; the card missed in the first comes tomorrow
     QCOMPARE(kartei->pnlUebersetzung->text(),
              QString::fromUtf8("Das wars ... 2 Karten beantwortet, alle auf Anhieb gewusst. "
                                "Die nächste Karte ist am %1 fällig.")
-                 .arg(Datum(kHeute + 3)));
+                 .arg(Datum(kHeute + 1)));
 }
 
 void tst_u_Train_a0_1_Kartei::nothingDue()
@@ -326,7 +329,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
     ListedFiles files;
     files.Add("drei.lum", DreiWoerter);
     OpenKartei kartei(Richtung::Hin, datei_);
-    Press(Qt::Key_N);  // one card known: Fach 2, due in three days
+    Press(Qt::Key_N);  // one card known: Fach 2, due in two days
     const uKarteikasten::Statistik zahlen = kartei->Auswerten();
     QCOMPARE(zahlen.karten, std::size_t(3));
     QCOMPARE(zahlen.neu, std::size_t(2));
@@ -353,11 +356,11 @@ void tst_u_Train_a0_1_Kartei::statistics()
     QCOMPARE(faecher, (QList<qreal>{2, 0, 1, 0, 0, 0}));  // neu, Fach 1 to 5
     QList<qreal> erwartet(uKarteikasten::Statistik::kTage, 0);
     erwartet[0] = 2;
-    erwartet[3] = 1;
+    erwartet[2] = 1;
     QCOMPARE(faellig, erwartet);
     QCOMPARE(worte, QString::fromUtf8("3 Karten insgesamt, davon 2 neu. Fach 1: 0 Karten, Fach 2: 1 Karte, "
                                       "Fach 3: 0 Karten, Fach 4: 0 Karten, Fach 5: 0 Karten. "
-                                      "Heute fällig: 2 Karten. Danach fällig: in 3 Tagen 1 Karte."));
+                                      "Heute fällig: 2 Karten. Danach fällig: in 2 Tagen 1 Karte."));
     // the sitting goes on where it was
     QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
 }

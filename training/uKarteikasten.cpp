@@ -61,6 +61,47 @@ const Planer& Faecher()
     return faecher;
 }
 
+const Planer& StandardFsrs()
+{
+    static const Fsrs fsrs;
+    return fsrs;
+}
+
+int FachFuerIntervall(qint64 tage)
+{
+    if (tage <= 0)
+        return 1;
+    if (tage <= 3)
+        return 2;
+    if (tage <= 14)
+        return 3;
+    if (tage <= 60)
+        return 4;
+    return 5;
+}
+
+double AnfangsSchwierigkeit()
+{
+    return uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit;
+}
+
+uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand)
+{
+    if (stand.stabilitaet > 0)
+        return uFSRS::Gedaechtnis{stand.stabilitaet, stand.schwierigkeit, stand.letzterTag};
+    const int tage = Intervall(stand.fach);
+    return uFSRS::Gedaechtnis{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(), stand.faellig - tage};
+}
+
+Stand Fsrs::NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
+{
+    const uFSRS::Note note = gewusst ? uFSRS::Note::Good : uFSRS::Note::Again;
+    const uFSRS::Gedaechtnis danach =
+        stand.neu ? uFSRS::Anfang(note, heute) : uFSRS::NachAntwort(Gedaechtnis(stand), note, heute);
+    const int tage = uFSRS::TageBisFaellig(danach, note, nachFehler, retention_);
+    return Stand{FachFuerIntervall(tage), heute + tage, false, danach.stabilitaet, danach.schwierigkeit, heute};
+}
+
 namespace {
 
 std::size_t streuwert(std::string_view frage)

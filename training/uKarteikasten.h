@@ -18,9 +18,12 @@
 // card's new Stand for the caller to keep (uSitzung does both).
 //
 // How an answer moves a card through the days is a Planer: the Fächer above
-// are one; a scheduler of another kind takes their place through it.
+// are one; Fsrs, the memory model of each card (training/uFSRS), is the
+// other and the one the trainer learns with. Under it a card's Fach is only
+// the learner's picture of its current interval (FachFuerIntervall).
 
 #include "storage/u_Include.h"
+#include "training/uFSRS.h"
 #include "training/uFormat.h"
 
 #include <QString>
@@ -54,9 +57,28 @@ struct Stand {
     int fach = 1;        // 1 to kFaecher
     qint64 faellig = 0;  // the day it is due again (day number)
     bool neu = true;     // never answered: not yet kept anywhere
+    // The card's memory (uFSRS::Gedaechtnis) after its last answer;
+    // stabilitaet 0 when only its Fach and due day are known (an answer of
+    // the Fächer): then Gedaechtnis() derives it from them.
+    double stabilitaet = 0;
+    double schwierigkeit = 0;
+    qint64 letzterTag = 0;  // the day of the last answer
 
     bool operator==(const Stand&) const = default;
 };
+
+// The Fach that pictures an interval of tage days: 1 for 0 days (not known
+// last time), 2 up to 3 days, 3 up to 2 weeks, 4 up to 2 months, 5 beyond.
+int FachFuerIntervall(qint64 tage);
+
+// The difficulty a card starts with when only its Fach is known: that of a
+// new card first answered "gewusst".
+double AnfangsSchwierigkeit();
+
+// The memory of a card answered before (not neu): its own, or for a card
+// known only by Fach and due day, stability from the Fach's interval, the
+// starting difficulty and its last answer that interval before its due day.
+uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand);
 
 // The Stand of a card never answered: Fach 1, due today.
 Stand Neu(qint64 heute);
@@ -80,6 +102,23 @@ public:
 
 // The Fächer: NachAntwort above, whatever came before in the sitting.
 const Planer& Faecher();
+
+// The memory model: "gewusst" is Good, "nicht gewusst" Again. A card not
+// known comes again in the sitting (due today, Fach 1); known after it was
+// not known in the same sitting it is due the next day; else it is due when
+// its chance of recall falls to the desired retention (0 < retention < 1).
+class Fsrs final : public Planer {
+public:
+    explicit Fsrs(double retention = uFSRS::StandardRetention) : retention_(retention) { }
+    Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override;
+    double Retention() const { return retention_; }
+
+private:
+    double retention_;
+};
+
+// The memory model at the standard retention.
+const Planer& StandardFsrs();
 
 // The cards of a training set: its distinct questions (cell 0 of the rows),
 // numbered in the order of their first row, each with the rows that ask it.

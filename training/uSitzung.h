@@ -45,7 +45,7 @@ public:
     // clock, in an order drawn from random; planer schedules the answers and
     // must outlive the sitting.
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen, const QString& datei,
-            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::Faecher());
+            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs());
     ~Sitzung();
     Sitzung(const Sitzung&) = delete;
     Sitzung& operator=(const Sitzung&) = delete;

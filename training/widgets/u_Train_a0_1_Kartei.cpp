@@ -42,7 +42,7 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     lblStatus->setAccessibleDescription(QString::fromUtf8("Die Karten, die heute noch zu lernen sind, "
                                                           "und das Fach der Karte"));
     cmdNext->setAccessibleDescription(
-        QString::fromUtf8("Gewusst: die Karte rückt ein Fach weiter und kommt später wieder"));
+        QString::fromUtf8("Gewusst: die Karte kommt später wieder, umso später, je besser sie sitzt"));
     cmdNext2->setAccessibleDescription(
         QString::fromUtf8("Nicht gewusst: die Karte kommt zurück in Fach 1 und heute noch einmal"));
     mnuStatistik->setToolTip(QString::fromUtf8("Zeigt die Karten je Fach und die fälligen Karten der nächsten Tage"));

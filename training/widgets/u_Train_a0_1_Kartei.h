@@ -1,9 +1,11 @@
 #pragma once
 // The flash-card trainer "Karteikasten": learning over days. It shows a
 // sitting (uSitzung) in the trainer's window with the trainer's keys: S
-// reveals the answers, "&Nächste" means "gewusst" (the card moves up one Fach
-// and comes again after that Fach's interval), "&Behalten" means "nicht
-// gewusst" (back to Fach 1, and again in this sitting until it is known); the
+// reveals the answers, "&Nächste" means "gewusst" (the card comes again when
+// the memory model, uKarteikasten::Fsrs, expects its recall to have fallen to
+// the desired retention; once not known in the sitting, the next day),
+// "&Behalten" means "nicht gewusst" (Fach 1, and again in this sitting until
+// it is known); the
 // window says so beneath the two buttons. Every answer is kept at once in the
 // progress database. When nothing is due, the window says so and names the
 // next day a card is due; the end of a sitting tells the cards answered, those
