@@ -87,6 +87,8 @@ private slots:
     void readOnlyChangesNothing_data();
     void readOnlyChangesNothing();
     void upgradesFromEveryOlderVersion();
+    void upgradeKeepsDueDaysAndStartsTheMemory_data();
+    void upgradeKeepsDueDaysAndStartsTheMemory();
     void standardFileInTheDataFolder();
     void countsForStatisticsAndDue();
 
@@ -454,6 +456,50 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
         QCOMPARE(wert.toInt(), HoechsteVersion());
     }
     QCOMPARE(boxes.shown.size(), 0);
+}
+
+void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory_data()
+{
+    QTest::addColumn<int>("fach");
+    QTest::addColumn<int>("inTagen");
+    QTest::addColumn<int>("intervall");
+    QTest::newRow("Fach 1, due today") << 1 << 0 << 1;
+    QTest::newRow("Fach 2, overdue") << 2 << -4 << 3;
+    QTest::newRow("Fach 3") << 3 << 5 << 7;
+    QTest::newRow("Fach 4") << 4 << 14 << 14;
+    QTest::newRow("Fach 5") << 5 << 29 << 30;
+}
+
+// A card kept by the Fächer alone keeps its Fach and due day; its memory
+// starts from its Fach's interval, its last answer that interval before.
+void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory()
+{
+    QFETCH(int, fach);
+    QFETCH(int, inTagen);
+    QFETCH(int, intervall);
+    QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
+    QVERIFY(sql(
+        datei(),
+        {QStringLiteral("CREATE TABLE karte ( richtung INTEGER NOT NULL, frage BLOB NOT NULL,"
+                        " fach INTEGER NOT NULL, faellig INTEGER NOT NULL,"
+                        " PRIMARY KEY (richtung, frage)) WITHOUT ROWID"),
+         QStringLiteral("INSERT INTO karte VALUES (0, CAST('Wort1' AS BLOB), %1, %2)").arg(fach).arg(kHeute + inTagen),
+         QStringLiteral("PRAGMA user_version = 1")}));
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    const Stand stand = laden(lernstand, Richtung::Hin, woerter(2))[1];
+    QCOMPARE(stand.fach, fach);
+    QCOMPARE(stand.faellig, kHeute + inTagen);
+    QVERIFY(!stand.neu);
+    QCOMPARE(stand.stabilitaet, uFSRS::StabilitaetFuerIntervall(intervall));
+    QCOMPARE(stand.schwierigkeit, uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit);
+    QCOMPARE(stand.letzterTag, kHeute + inTagen - intervall);
+
+    // the memory an answer gives is kept whole
+    const Stand danach = Fsrs().NachAntwort(stand, true, kHeute + inTagen, false);
+    QVERIFY(danach.stabilitaet > stand.stabilitaet);
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", danach));
+    QVERIFY(laden(lernstand, Richtung::Hin, woerter(2))[1] == danach);
 }
 
 void tst_uLernstand::standardFileInTheDataFolder()

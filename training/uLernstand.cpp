@@ -35,6 +35,35 @@ bool schema1(QSqlQuery& q)
                                  ") WITHOUT ROWID"));
 }
 
+// The memory of each card (uKarteikasten::Stand): its stability and
+// difficulty and the day of its last answer. A card kept before knew only its
+// Fach and due day: it keeps its due day, and its memory is the one
+// uKarteikasten::Gedaechtnis gives such a card (stability from its Fach's
+// interval, the starting difficulty, the last answer that interval before the
+// due day).
+bool schema2(QSqlQuery& q)
+{
+    for (const char* spalte : {"stabilitaet REAL NOT NULL DEFAULT 0", "schwierigkeit REAL NOT NULL DEFAULT 0",
+                               "letzter INTEGER NOT NULL DEFAULT 0"})
+        if (!q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN ") + QLatin1String(spalte)))
+            return false;
+    if (!q.prepare(QStringLiteral("UPDATE karte SET stabilitaet = ?, schwierigkeit = ?, letzter = faellig + ?"
+                                  " WHERE max(1, min(%1, fach)) = ?")
+                       .arg(uKarteikasten::kFaecher)))
+        return false;
+    for (int fach = 1; fach <= uKarteikasten::kFaecher; ++fach) {
+        // the memory of a card of this Fach due on day 0: its last day is the offset
+        const uFSRS::Gedaechtnis g = uKarteikasten::Gedaechtnis(uKarteikasten::Stand{fach, 0, false});
+        q.bindValue(0, g.stabilitaet);
+        q.bindValue(1, g.schwierigkeit);
+        q.bindValue(2, g.letzterTag);
+        q.bindValue(3, fach);
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
 // One upgrade step: brings a database of version nach - 1 to version nach.
 // It runs inside a transaction that also sets the version; a failing step
 // leaves the database as it was.
@@ -46,13 +75,15 @@ struct Schritt {
 // Version 0 is the empty database. A new version is one more step here.
 constexpr Schritt kSchritte[] = {
     {1, &schema1},
+    {2, &schema2},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
 
 // A statement that shows the database holds the table and columns this
 // program's queries use.
-const char* const kPruefung = "SELECT richtung, frage, fach, faellig FROM karte LIMIT 0";
+const char* const kPruefung =
+    "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte LIMIT 0";
 
 // Up to this many cards are looked up one by one; more are matched against
 // one pass over the cards kept.
@@ -77,12 +108,16 @@ bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uK
     q.bindValue(1, blob(frage));
     q.bindValue(2, stand.fach);
     q.bindValue(3, stand.faellig);
+    q.bindValue(4, stand.stabilitaet);
+    q.bindValue(5, stand.schwierigkeit);
+    q.bindValue(6, stand.letzterTag);
     return q.exec();
 }
 
-uKarteikasten::Stand standAus(int fach, qint64 faellig)
+uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter)
 {
-    return uKarteikasten::Stand{std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false};
+    return uKarteikasten::Stand{
+        std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false, stabilitaet, schwierigkeit, letzter};
 }
 
 // SQLite's primary result code behind a Qt SQL error (-1 when there is none).
@@ -129,7 +164,9 @@ public:
         if (rc_ == SQLITE_OK)
             rc_ = sqlite3_busy_timeout(db_, 5000);
         if (rc_ == SQLITE_OK)
-            rc_ = sqlite3_prepare_v2(db_, "SELECT richtung, frage, fach, faellig FROM karte", -1, &abfrage_, nullptr);
+            rc_ = sqlite3_prepare_v2(
+                db_, "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte", -1,
+                &abfrage_, nullptr);
     }
     ~Lesen()
     {
@@ -149,7 +186,9 @@ public:
     }
     uKarteikasten::Stand Stand() const
     {
-        return standAus(sqlite3_column_int(abfrage_, 2), sqlite3_column_int64(abfrage_, 3));
+        return standAus(sqlite3_column_int(abfrage_, 2), sqlite3_column_int64(abfrage_, 3),
+                        sqlite3_column_double(abfrage_, 4), sqlite3_column_double(abfrage_, 5),
+                        sqlite3_column_int64(abfrage_, 6));
     }
     int Code() const { return rc_; }
 
@@ -202,9 +241,11 @@ private:
     std::vector<uKarteikasten::Stand> gelesen_;
 };
 
-uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
+// A row read through Qt SQL from its column erste on.
+uKarteikasten::Stand standAus(const QSqlQuery& q, int erste)
 {
-    return standAus(fach.toInt(), faellig.toLongLong());
+    return standAus(q.value(erste).toInt(), q.value(erste + 1).toLongLong(), q.value(erste + 2).toDouble(),
+                    q.value(erste + 3).toDouble(), q.value(erste + 4).toLongLong());
 }
 
 }  // namespace
@@ -212,9 +253,12 @@ uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
 struct Lernstand::Abfragen {
     explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db)
     {
-        bereit = schreiben.prepare(QStringLiteral(
-                     "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig) VALUES (?, ?, ?, ?)"))
-                 && lesen.prepare(QStringLiteral("SELECT fach, faellig FROM karte WHERE richtung = ? AND frage = ?"));
+        bereit =
+            schreiben.prepare(QStringLiteral(
+                "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?)"))
+            && lesen.prepare(QStringLiteral("SELECT fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte"
+                                            " WHERE richtung = ? AND frage = ?"));
         lesen.setForwardOnly(true);
     }
     QSqlQuery schreiben;
@@ -555,7 +599,7 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
             if (!q.exec())
                 fehler = q.lastError();
             else if (q.next())
-                staende[k] = standAus(q.value(0), q.value(1));
+                staende[k] = standAus(q, 0);
         }
         q.finish();
         if (fehler) {

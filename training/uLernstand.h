@@ -4,7 +4,8 @@
 //
 // A card is kept by its direction and its question text (the Windows-1252
 // bytes, stored as a BLOB), so the same word in two lists shares its progress;
-// cards never answered are not kept at all. Per card: Fach and due day.
+// cards never answered are not kept at all. Per card: Fach, due day and the
+// memory the scheduler keeps (stability, difficulty, day of the last answer).
 //
 // Durability: the database runs with a WAL journal and synchronous=NORMAL, and
 // every answer is one statement in its own transaction, committed before
