@@ -22,6 +22,9 @@ Q_DECLARE_METATYPE(uLernstand::Ursache)
 
 namespace {
 
+// A moment the tests call now (seconds since 1970).
+constexpr qint64 kZeit = 1765000000;
+
 std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set)
 {
     return lernstand.Laden(richtung, Kartensatz(set), kHeute);
@@ -80,6 +83,7 @@ private slots:
     void roundTrip();
     void questionsAreBytes();
     void answerSurvivesKill();
+    void historyKeepsEveryAnswer();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void newerDatabaseIsLeftAlone();
@@ -231,7 +235,9 @@ void tst_uLernstand::answerSurvivesKill()
         Sitzung sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
         for (int i = 0; i < kBeantwortet; ++i) {
             const std::size_t karte = sitzung.Karte();
-            if (!lernstand->Speichern(Richtung::Hin, karten.Frage(karte), sitzung.Antworten(true, kHeute)))
+            const Stand stand = sitzung.Antworten(true, kHeute);
+            const Antwort antwort{kZeit + i, Richtung::Hin, true, std::nullopt, int(stand.faellig - kHeute)};
+            if (!lernstand->Speichern(karten.Frage(karte), stand, antwort))
                 _exit(2);
         }
         raise(SIGKILL);
@@ -250,7 +256,42 @@ void tst_uLernstand::answerSurvivesKill()
     QCOMPARE(s.FaelligHeute(), std::size_t(kKarten - kBeantwortet));
     QCOMPARE(s.proFach[1], std::size_t(kBeantwortet));  // Fach 2, due in 3 days
     QCOMPARE(s.faelligAm[3], std::size_t(kBeantwortet));
+    // and exactly one history row for each answer
+    QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(kBeantwortet));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, kZeit), std::size_t(kBeantwortet));
     QCOMPARE(boxes.shown.size(), 0);
+}
+
+// Every answer is a row of the history, oldest first; the cards answered for
+// the first time since a moment are counted per direction.
+void tst_uLernstand::historyKeepsEveryAnswer()
+{
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    const std::vector<std::pair<const char*, Antwort>> antworten{
+        {"Wort1", {kZeit - 86400, Richtung::Hin, true, std::nullopt, 2}},  // yesterday's new card
+        {"Wort2", {kZeit, Richtung::Hin, false, std::nullopt, 0}},
+        {"Wort2", {kZeit + 5, Richtung::Hin, true, 0, 1}},  // the same card again, no longer new
+        {"Wort1", {kZeit + 9, Richtung::Hin, true, 2, 11}},
+        {"Wort3", {kZeit + 20, Richtung::Umgekehrt, true, std::nullopt, 2}},
+    };
+    for (const auto& [frage, antwort] : antworten)
+        QVERIFY(lernstand.Speichern(frage, bekannt(2, antwort.nachher), antwort));
+    std::vector<Antwort> erwartet;
+    for (const auto& eine : antworten)
+        erwartet.push_back(eine.second);
+    QVERIFY(lernstand.Verlauf(0) == erwartet);
+    QVERIFY(lernstand.Verlauf(kZeit) == std::vector<Antwort>(erwartet.begin() + 1, erwartet.end()));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, kZeit), std::size_t(1));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, 0), std::size_t(2));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Umgekehrt, kZeit), std::size_t(1));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Umgekehrt, kZeit + 21), std::size_t(0));
+    // each answer's card kept with it
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))), text({Neu(kHeute), bekannt(2, 11), bekannt(2, 1)}));
+    // a store that keeps nothing has no history
+    Lernstand lesen(datei(), Modus::NurLesen);
+    QCOMPARE(lesen.Verlauf(0).size(), antworten.size());
+    QVERIFY(!lesen.Speichern("Wort1", bekannt(2, 3), antworten[0].second));
 }
 
 void tst_uLernstand::damagedFileIsKeptAside_data()

@@ -61,7 +61,17 @@ bool schema2(QSqlQuery& q)
         if (!q.exec())
             return false;
     }
-    return true;
+    // The history, one row per answer, a table with a rowid in the order the
+    // rows came: a row holds its own few numbers (about 25 bytes with the
+    // b-tree's own), and names its card by a hash of the question, never by
+    // its text.
+    return q.exec(QStringLiteral("CREATE TABLE verlauf ("
+                                 " zeit INTEGER NOT NULL,"
+                                 " richtung INTEGER NOT NULL,"
+                                 " karte INTEGER NOT NULL,"
+                                 " gewusst INTEGER NOT NULL,"
+                                 " vorher INTEGER,"
+                                 " nachher INTEGER NOT NULL)"));
 }
 
 // One upgrade step: brings a database of version nach - 1 to version nach.
@@ -83,7 +93,8 @@ constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
 // A statement that shows the database holds the table and columns this
 // program's queries use.
 const char* const kPruefung =
-    "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte LIMIT 0";
+    "SELECT k.richtung, k.frage, k.fach, k.faellig, k.stabilitaet, k.schwierigkeit, k.letzter, v.zeit,"
+    " v.richtung, v.karte, v.gewusst, v.vorher, v.nachher FROM karte k, verlauf v LIMIT 0";
 
 // Up to this many cards are looked up one by one; more are matched against
 // one pass over the cards kept.
@@ -111,6 +122,18 @@ bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uK
     q.bindValue(4, stand.stabilitaet);
     q.bindValue(5, stand.schwierigkeit);
     q.bindValue(6, stand.letzterTag);
+    return q.exec();
+}
+
+// Runs the prepared INSERT of one history row.
+bool verlaufSchreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort)
+{
+    q.bindValue(0, antwort.zeit);
+    q.bindValue(1, int(antwort.richtung));
+    q.bindValue(2, qint64(KartenSchluessel(frage)));
+    q.bindValue(3, int(antwort.gewusst));
+    q.bindValue(4, antwort.vorher ? QVariant(*antwort.vorher) : QVariant(QMetaType(QMetaType::Int)));
+    q.bindValue(5, antwort.nachher);
     return q.exec();
 }
 
@@ -251,18 +274,21 @@ uKarteikasten::Stand standAus(const QSqlQuery& q, int erste)
 }  // namespace
 
 struct Lernstand::Abfragen {
-    explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db)
+    explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db), verlauf(db)
     {
         bereit =
             schreiben.prepare(QStringLiteral(
                 "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter)"
                 " VALUES (?, ?, ?, ?, ?, ?, ?)"))
             && lesen.prepare(QStringLiteral("SELECT fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte"
-                                            " WHERE richtung = ? AND frage = ?"));
+                                            " WHERE richtung = ? AND frage = ?"))
+            && verlauf.prepare(QStringLiteral("INSERT INTO verlauf (zeit, richtung, karte, gewusst, vorher, nachher)"
+                                              " VALUES (?, ?, ?, ?, ?, ?)"));
         lesen.setForwardOnly(true);
     }
     QSqlQuery schreiben;
     QSqlQuery lesen;
+    QSqlQuery verlauf;
     bool bereit = false;
 };
 
@@ -640,8 +666,8 @@ bool Lernstand::Speichern(Richtung richtung, std::string_view frage, const uKart
     return true;
 }
 
-bool Lernstand::SpeichernAlle(Richtung richtung,
-                              std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten)
+template <typename Schritte>
+bool Lernstand::InTransaktion(Schritte schritte)
 {
     if (!bewahrt_)
         return false;
@@ -650,14 +676,11 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
         Fehlgeschlagen(db.lastError());
         return false;
     }
-    QSqlQuery& q = abfragen_->schreiben;
-    for (const auto& [frage, stand] : karten) {
-        if (!schreiben(q, richtung, frage, stand)) {
-            const QSqlError fehler = q.lastError();
-            db.rollback();
-            Fehlgeschlagen(fehler);
-            return false;
-        }
+    if (QSqlQuery* gescheitert = schritte()) {
+        const QSqlError fehler = gescheitert->lastError();
+        db.rollback();
+        Fehlgeschlagen(fehler);
+        return false;
     }
     if (!db.commit()) {
         const QSqlError fehler = db.lastError();
@@ -666,6 +689,69 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
         return false;
     }
     return true;
+}
+
+bool Lernstand::Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort)
+{
+    return InTransaktion([&]() -> QSqlQuery* {
+        if (!schreiben(abfragen_->schreiben, antwort.richtung, frage, stand))
+            return &abfragen_->schreiben;
+        if (!verlaufSchreiben(abfragen_->verlauf, frage, antwort))
+            return &abfragen_->verlauf;
+        return nullptr;
+    });
+}
+
+bool Lernstand::SpeichernAlle(Richtung richtung,
+                              std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten)
+{
+    return InTransaktion([&]() -> QSqlQuery* {
+        for (const auto& [frage, stand] : karten)
+            if (!schreiben(abfragen_->schreiben, richtung, frage, stand))
+                return &abfragen_->schreiben;
+        return nullptr;
+    });
+}
+
+std::vector<Antwort> Lernstand::Verlauf(qint64 seit)
+{
+    std::vector<Antwort> antworten;
+    if (!lesbar_)
+        return antworten;
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT zeit, richtung, gewusst, vorher, nachher FROM verlauf ORDER BY rowid DESC")))
+        return antworten;
+    while (q.next()) {
+        const qint64 zeit = q.value(0).toLongLong();
+        if (zeit < seit)
+            break;
+        const QVariant vorher = q.value(3);
+        antworten.push_back(
+            Antwort{zeit, q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
+                    q.value(2).toInt() != 0, vorher.isNull() ? std::nullopt : std::optional<int>(vorher.toInt()),
+                    q.value(4).toInt()});
+    }
+    std::reverse(antworten.begin(), antworten.end());
+    return antworten;
+}
+
+std::size_t Lernstand::NeuSeit(Richtung richtung, qint64 seit)
+{
+    const std::vector<Antwort> antworten = Verlauf(seit);
+    return std::size_t(std::count_if(antworten.begin(), antworten.end(),
+                                     [richtung](const Antwort& a) { return a.richtung == richtung && !a.vorher; }));
+}
+
+std::int64_t KartenSchluessel(std::string_view frage)
+{
+    // FNV-1a over the bytes: the same on every platform and in every run
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : frage) {
+        h ^= std::uint8_t(c);
+        h *= 1099511628211ull;
+    }
+    return std::int64_t(h & ((std::uint64_t(1) << 47) - 1));
 }
 
 uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set, qint64 heute)
