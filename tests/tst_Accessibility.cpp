@@ -273,7 +273,7 @@ void tst_Accessibility::names()
         figures.proFach = {2, 1, 0, 0, 0};
         figures.faelligAm[0] = 2;
         figures.faelligAm[3] = 1;
-        TfrmStatistik statistik(figures);
+        TfrmStatistik statistik(figures, TfrmTrain_a0_1_Kartei::Titel(uLernstand::Richtung::Hin));
         ShowAndWait(&statistik);
         faults = NameFaults(&statistik);
         break;
@@ -378,7 +378,8 @@ void tst_Accessibility::karteikastenAnnounces()
     const QString card = kartei.pnlVokabel->text();
     QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Vokabel: ") + card});
     QVERIFY(NamesHeard(kartei.pnlUebersetzung).value(0).endsWith(QStringLiteral("verdeckt")));
-    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Noch 3 Karten, Fach 1")});
+    QCOMPARE(NamesHeard(kartei.lblStatus),
+             QStringList{QStringLiteral("Noch 3 Karten (0 Wiederholungen, 3 neu), Fach 1")});
     Events().clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
     QCOMPARE(NamesHeard(kartei.pnlUebersetzung).size(), 1);
@@ -388,7 +389,10 @@ void tst_Accessibility::karteikastenAnnounces()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
     }
     QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Keine Vokabel")});
-    QCOMPARE(NamesHeard(kartei.pnlUebersetzung), QStringList{QStringLiteral("Training beendet: Das wars ...")});
+    // the end of the sitting in words, as the panel shows it
+    QCOMPARE(NamesHeard(kartei.pnlUebersetzung), QStringList{kartei.pnlUebersetzung->text()});
+    QVERIFY(kartei.pnlUebersetzung->text().startsWith(
+        QStringLiteral("Das wars ... 3 Karten beantwortet, alle auf Anhieb gewusst.")));
     QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Keine Karten mehr")});
 }
 

@@ -462,13 +462,13 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
     script.add("Karteikasten choice", modal<TfrmSelect>(), chooseKarteikasten);
     script.add("Karteikasten", modal<TfrmTrain_a0_1_Kartei>(), [&](QWidget* w) {
         auto* kartei = static_cast<TfrmTrain_a0_1_Kartei*>(w);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 3 neu, Fach 1"));
         // the first card not known: it comes again after the other two
         const QString first = kartei->pnlVokabel->text();
         typeText(kartei, QStringLiteral("s"));
         QCOMPARE(kartei->pnlUebersetzung->text(), translations.at(first));
         typeText(kartei, QStringLiteral("b"));  // "&Behalten": nicht gewusst
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 2 neu, Fach 1"));
         QStringList asked;
         while (kartei->cmdNext->isEnabled()) {
             asked << kartei->pnlVokabel->text();
@@ -476,7 +476,8 @@ void tst_LearnerPath::writeSaveTrainBackUpAndTrainAgain()
         }
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked.last(), first);
-        QCOMPARE(kartei->pnlUebersetzung->text(), QStringLiteral("Das wars ..."));
+        QVERIFY(kartei->pnlUebersetzung->text().startsWith(
+            QStringLiteral("Das wars ... 3 Karten beantwortet, davon 2 auf Anhieb gewusst.")));
         QCOMPARE(kartei->focusWidget(), kartei->cmdClose);
         chooseMenuItem(kartei->MainMenu1, kartei->Datei1, kartei->mnuStatistik);
     });

@@ -14,6 +14,9 @@
 #include "training/uLernstand.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
+
+#include "training/uEinstellungen.h"
+#include "training/widgets/uKarteikastenEinstellungen.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAbstractAxis>
@@ -23,10 +26,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -100,6 +105,7 @@ private slots:
     void statisticsWithManyFiguresShowsThemWhole();
     void answerKeysAfterTheMenu_data();
     void answerKeysAfterTheMenu();
+    void settingsByKeyboardAreKept();
 
 private:
     QTemporaryDir daten_;
@@ -165,7 +171,8 @@ void tst_u_Train_a0_1_Kartei::window()
     for (const QAction* item : kartei->Datei1->actions())
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), QStringLiteral("Behalten"), QStringLiteral("-"),
-                                QStringLiteral("Statistik"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+                                QStringLiteral("Statistik"), QStringLiteral("Karteikasten-Einstellungen"),
+                                QStringLiteral("-"), QStringLiteral("Abbrechen")}));
     QCOMPARE(TabOrder(kartei.window.get()),
              (QStringList{QStringLiteral("cmdNext"), QStringLiteral("cmdNext2"), QStringLiteral("cmdClose")}));
     // every label has a name for a screen reader, the panels name what they show
@@ -174,9 +181,9 @@ void tst_u_Train_a0_1_Kartei::window()
         QVERIFY2(!label->accessibleName().isEmpty(), qPrintable(label->objectName()));
     QCOMPARE(kartei->pnlVokabel->accessibleName(), QStringLiteral("Vokabel: ") + kartei->pnlVokabel->text());
     QVERIFY(kartei->pnlUebersetzung->accessibleName().endsWith(QStringLiteral(" verdeckt")));
-    QCOMPARE(kartei->lblStatus->accessibleName(), QStringLiteral("Noch 3 Karten, Fach 1"));
+    QCOMPARE(kartei->lblStatus->accessibleName(), QStringLiteral("Noch 3 Karten (0 Wiederholungen, 3 neu), Fach 1"));
     // the longest status it can show ends within the window
-    kartei->SetStatusText(TfrmTrain_a0_1_Kartei::StatusText(1234567, 5));
+    kartei->SetStatusText(TfrmTrain_a0_1_Kartei::StatusText(1009999, 9999, 5));
     QVERIFY(kartei->lblStatus->geometry().right() < kartei->width());
     QVERIFY(platform::TextFits(kartei->lblStatus));
 }
@@ -187,7 +194,7 @@ void tst_u_Train_a0_1_Kartei::sitting()
     files.Add("drei.lum", DreiWoerter);
     {
         OpenKartei kartei(Richtung::Hin, datei_);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 3 neu, Fach 1"));
         QCOMPARE(QApplication::focusWidget(), kartei->cmdNext);
         const QString ersteKarte = kartei->pnlVokabel->text();
         QVERIFY(!ersteKarte.isEmpty());
@@ -203,13 +210,13 @@ void tst_u_Train_a0_1_Kartei::sitting()
 
         // not known: it comes again after the other two
         Press(Qt::Key_B);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 2 neu, Fach 1"));
         QVERIFY(kartei->pnlVokabel->text() != ersteKarte);
         Press(Qt::Key_N);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 1 neu, Fach 1"));
         QVERIFY(kartei->pnlVokabel->text() != ersteKarte);
         Press(Qt::Key_N);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 verbleibt, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 0 neu, Fach 1"));
         QCOMPARE(kartei->pnlVokabel->text(), ersteKarte);
         Press(Qt::Key_N);
 
@@ -259,7 +266,7 @@ void tst_u_Train_a0_1_Kartei::progressKeptAcrossWindows()
     }
     OpenKartei kartei(Richtung::Hin, datei_);
     QVERIFY(kartei->Lernstand()->Bewahrt());
-    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 1 neu, Fach 1"));
     for (int i = 0; i < 2; ++i) {
         QVERIFY(kartei->pnlVokabel->text() != gewusst);
         Press(Qt::Key_N);
@@ -305,7 +312,7 @@ void tst_u_Train_a0_1_Kartei::reversedIsKeptApart()
     {
         OpenKartei kartei(Richtung::Umgekehrt, datei_);
         QCOMPARE(kartei->windowTitle(), QString::fromUtf8("Karteikasten, umgekehrt (von der Übersetzung zum Wort)"));
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
         for (int i = 0; i < 2; ++i) {
             const QString frage = kartei->pnlVokabel->text();
             QVERIFY(frage == QStringLiteral("home") || frage == QStringLiteral("house"));
@@ -362,7 +369,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
                                       "Fach 3: 0 Karten, Fach 4: 0 Karten, Fach 5: 0 Karten. "
                                       "Heute fällig: 2 Karten. Danach fällig: in 2 Tagen 1 Karte."));
     // the sitting goes on where it was
-    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
 }
 
 void tst_u_Train_a0_1_Kartei::endOfASitting_data()
@@ -477,6 +484,51 @@ void tst_u_Train_a0_1_Kartei::answerKeysAfterTheMenu()
         QTest::keyClick(trainer->focusWidget(), Qt::Key(key));
         QVERIFY2(trainer->lblStatus->text() + trainer->pnlVokabel->text() != vorher, qPrintable(vorher));
     }
+}
+
+// "Karteikasten-Einstellungen": named fields reached by their access keys,
+// kept in the program's own configuration file and nowhere else, and the
+// next sitting brings in only the new cards set.
+void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
+{
+    const QString konfiguration = uEinstellungen::Datei();
+    QVERIFY(!konfiguration.isEmpty());
+    QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
+    ListedFiles files;
+    files.Add("drei.lum", DreiWoerter);
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->mnuEinstellungen->text(), QStringLiteral("Karteikasten-Einstellungen"));
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmKarteikastenEinstellungen*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Karteikasten-Einstellungen"));
+            QCOMPARE(dialog->Einstellungen(), uEinstellungen::Karteikasten{});  // nothing kept yet: the defaults
+            QCOMPARE(dialog->spnNeuProTag->accessibleName(), QStringLiteral("Neue Karten pro Tag"));
+            QCOMPARE(dialog->spnRetention->accessibleName(), QStringLiteral("Behalten in Prozent"));
+            QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
+            QVERIFY(dialog->spnNeuProTag->hasFocus());
+            QTest::keyClick(dialog->spnNeuProTag, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->spnNeuProTag, QStringLiteral("2"));
+            QTest::keyClick(dialog, Qt::Key_E, Qt::AltModifier);
+            QVERIFY(dialog->spnRetention->hasFocus());
+            QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->spnRetention, QStringLiteral("99"));  // beyond 97: not taken
+            QCOMPARE(dialog->spnRetention->value(), 90);
+            QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->spnRetention, QStringLiteral("85"));
+            QTest::keyClick(dialog->spnRetention, Qt::Key_Return);
+        });
+        kartei->mnuEinstellungen->trigger();
+    }
+    QCOMPARE(uEinstellungen::Lesen(), (uEinstellungen::Karteikasten{2, 85}));
+    QCOMPARE(QDir(QFileInfo(konfiguration).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("lumerix.conf")});
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
+    }
+    QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_Kartei)

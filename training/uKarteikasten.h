@@ -29,6 +29,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,9 @@ int Intervall(int fach);
 // Today's day number, from the run's clock (platform::Today).
 qint64 Heute();
 
+// The first second of day tag in local time, in seconds since 1970 (UTC).
+qint64 Tagesbeginn(qint64 tag);
+
 // What the Karteikasten knows of a card.
 struct Stand {
     int fach = 1;        // 1 to kFaecher
@@ -74,6 +78,11 @@ int FachFuerIntervall(qint64 tage);
 // The difficulty a card starts with when only its Fach is known: that of a
 // new card first answered "gewusst".
 double AnfangsSchwierigkeit();
+
+// The days between a card's last answer and its due day (0: due again the
+// day it was answered); for a card known only by Fach and due day, its
+// Fach's interval.
+int IntervallVon(const Stand& stand);
 
 // The memory of a card answered before (not neu): its own, or for a card
 // known only by Fach and due day, stability from the Fach's interval, the
@@ -168,7 +177,9 @@ private:
 TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte,
                   const uFormat::MergeOptions& optionen);
 
-// One sitting: the cards due today (new ones included) in random order. The
+// One sitting: the cards due today in random order: every card answered
+// before that is due, and of the new cards the first neueKarten (in the order
+// of the cards). The
 // card on show is the queue's front; "nicht gewusst" puts it at the back, so
 // it comes again after the others until it is known. The day of each answer
 // is the caller's: a sitting that goes on past midnight schedules by the day
@@ -177,7 +188,10 @@ class Sitzung {
 public:
     // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards);
     // the cards due on day heute are asked. planer must outlive the sitting.
-    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher());
+    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher(),
+            std::size_t neueKarten = kAlle);
+
+    static constexpr std::size_t kAlle = std::size_t(-1);
 
     // Nothing (more) to ask.
     bool Fertig() const { return schlange_.empty(); }
@@ -185,8 +199,10 @@ public:
     std::size_t Karte() const { return schlange_.front(); }
     // Its Fach, for the status line.
     int Fach() const { return staende_[Karte()].fach; }
-    // The cards still to be known, the one on show included.
+    // The cards still to be known, the one on show included, and of those
+    // the ones never answered yet.
     std::size_t Verbleibend() const { return schlange_.size(); }
+    std::size_t NeuVerbleibend() const { return neuVerbleibend_; }
     // The cards that were due when the sitting started.
     std::size_t Faellig() const { return faelligAnfangs_; }
     // The cards answered so far (each once, however often it came), and of
@@ -216,6 +232,7 @@ private:
     std::deque<std::uint32_t> schlange_;
     const Planer* planer_;
     std::size_t faelligAnfangs_ = 0;
+    std::size_t neuVerbleibend_ = 0;
     std::size_t beantwortet_ = 0;
     std::size_t aufAnhieb_ = 0;
 };
@@ -229,6 +246,9 @@ struct Statistik {
     // cards due on today + d: [0] counts today and every card overdue or new
     std::array<std::size_t, kTage> faelligAm{};
     std::size_t FaelligHeute() const { return faelligAm[0]; }
+    // The cards a sitting today asks when it may bring in neueKarten new
+    // ones: every due card answered before, and the new ones up to that.
+    std::size_t SitzungHeute(std::size_t neueKarten) const { return faelligAm[0] - neu + std::min(neu, neueKarten); }
 };
 
 Statistik Auswerten(std::span<const Stand> staende, qint64 heute);

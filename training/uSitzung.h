@@ -11,6 +11,7 @@
 // nothing; the sitting goes on all the same.
 
 #include "storage/u_Include.h"
+#include "training/uEinstellungen.h"
 #include "training/uFormat.h"
 #include "training/uKarteikasten.h"
 #include "training/uRichtung.h"
@@ -42,10 +43,13 @@ public:
     // A sitting on the cards of set (a training set as uFormat builds it under
     // optionen, in the direction richtung), with their progress kept in the
     // store datei, which is opened here. It asks the cards due today by the
-    // clock, in an order drawn from random; planer schedules the answers and
-    // must outlive the sitting.
+    // clock, in an order drawn from random: every card answered before that is
+    // due, and new cards up to neuProTag a day in the direction (those the
+    // history shows were answered for the first time today count against it);
+    // planer schedules the answers and must outlive the sitting.
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen, const QString& datei,
-            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs());
+            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs(),
+            std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
     ~Sitzung();
     Sitzung(const Sitzung&) = delete;
     Sitzung& operator=(const Sitzung&) = delete;
@@ -59,6 +63,8 @@ public:
     int Fach() const { return reihe_->Fach(); }
     // The cards still to be known today, the one on show included.
     std::size_t Verbleibend() const { return reihe_->Verbleibend(); }
+    // Of those, the ones never answered before.
+    std::size_t NeuVerbleibend() const { return reihe_->NeuVerbleibend(); }
     // The cards that were due when the sitting started.
     std::size_t Faellig() const { return reihe_->Faellig(); }
 

@@ -11,6 +11,8 @@
 // next day a card is due; the end of a sitting tells the cards answered, those
 // known at once and the next day a card is due. "Statistik" in the menu shows
 // the cards per Fach and the cards due on each of the next days.
+// "Karteikasten-Einstellungen" sets the new cards per day and the desired
+// retention (uEinstellungen), for the sittings that start afterwards.
 
 #include "training/uKarteikasten.h"
 #include "training/uLernstand.h"
@@ -36,6 +38,7 @@ public:
     ~TfrmTrain_a0_1_Kartei() override;
 
     QAction* mnuStatistik;
+    QAction* mnuEinstellungen;
     QLabel* lblGewusst;       // beneath "&Nächste"
     QLabel* lblNichtGewusst;  // beneath "&Behalten"
 
@@ -47,6 +50,7 @@ public:
     // "nicht gewusst"
     void cmdNext2Click();
     void mnuStatistikClick();
+    void mnuEinstellungenClick();
 
     // The figures of the listed files' cards as they stand now (for the
     // statistics window); all zero before the sitting started.
@@ -65,8 +69,9 @@ public:
     // The text at the end of a sitting: the cards answered, those known at
     // once and the day the next card is due, today being heute.
     static QString Ende(const uSitzung::Bilanz& bilanz, qint64 heute);
-    // The status line: the cards left and the Fach of the card on show.
-    static QString StatusText(std::size_t verbleibend, int fach);
+    // The status line: of the cards left the reviews and the new ones, and
+    // the Fach of the card on show, e.g. "3 Wdh. + 20 neu, Fach 1".
+    static QString StatusText(std::size_t verbleibend, std::size_t neu, int fach);
 
 protected:
     std::string& Verdeckt() override;
@@ -77,6 +82,7 @@ private:
 
     uLernstand::Richtung richtung_;
     QString datei_;
+    std::unique_ptr<uKarteikasten::Fsrs> planer_;  // the sitting's, at the retention set when it started
     std::unique_ptr<uSitzung::Sitzung> sitzung_;
     std::string verdeckt_;
 };
