@@ -262,14 +262,19 @@ void tst_uKarteikasten::statistics()
     QCOMPARE(s.karten, std::size_t(9));
     QCOMPARE(s.neu, std::size_t(2));
     QCOMPARE(s.proFach, (std::array<std::size_t, kFaecher>{3, 2, 1, 1, 2}));
-    // today: the new, the due and the overdue; the last day shown is today + 13
+    // today: the new, the due and the overdue; the last day shown is today + 29
     std::array<std::size_t, Statistik::kTage> tage{};
     tage[0] = 4;
     tage[1] = 1;
     tage[7] = 1;
     tage[13] = 1;
+    tage[14] = 1;
     QCOMPARE(s.faelligAm, tage);
     QCOMPARE(s.FaelligHeute(), std::size_t(4));
+    // a sitting today: the two due reviews and the new cards the limit leaves
+    QCOMPARE(s.SitzungHeute(0), std::size_t(2));
+    QCOMPARE(s.SitzungHeute(1), std::size_t(3));
+    QCOMPARE(s.SitzungHeute(20), std::size_t(4));
 }
 
 void tst_uKarteikasten::fachPicturesTheInterval_data()

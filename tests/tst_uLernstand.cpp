@@ -278,8 +278,10 @@ void tst_uLernstand::historyKeepsEveryAnswer()
     for (const auto& [frage, antwort] : antworten)
         QVERIFY(lernstand.Speichern(frage, bekannt(2, antwort.nachher), antwort));
     std::vector<Antwort> erwartet;
-    for (const auto& eine : antworten)
-        erwartet.push_back(eine.second);
+    for (const auto& [frage, antwort] : antworten) {
+        erwartet.push_back(antwort);
+        erwartet.back().karte = KartenSchluessel(frage);
+    }
     QVERIFY(lernstand.Verlauf(0) == erwartet);
     QVERIFY(lernstand.Verlauf(kZeit) == std::vector<Antwort>(erwartet.begin() + 1, erwartet.end()));
     QCOMPARE(lernstand.NeuSeit(Richtung::Hin, kZeit), std::size_t(1));

@@ -105,8 +105,9 @@ void tst_uSitzung::everyAnswerIsAHistoryRow()
         QCOMPARE(sitzung.Ergebnis().naechsterTag, std::optional<qint64>(kHeute + 1));
     }
     uLernstand::Lernstand lernstand(datei());
-    const std::vector<uLernstand::Antwort> erwartet{{beginn, Richtung::Hin, false, std::nullopt, 0},
-                                                    {beginn + 7, Richtung::Hin, true, 0, 1}};
+    const std::int64_t karte = uLernstand::KartenSchluessel("Wort0");
+    const std::vector<uLernstand::Antwort> erwartet{{beginn, Richtung::Hin, false, std::nullopt, 0, karte},
+                                                    {beginn + 7, Richtung::Hin, true, 0, 1, karte}};
     QVERIFY(lernstand.Verlauf(0) == erwartet);
     uhr.SetDay(kHeute + 1);
     QCOMPARE(sitzen(1, 20), (std::pair<std::size_t, std::size_t>(1, 0)));

@@ -20,6 +20,7 @@
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
 #include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
@@ -75,14 +76,15 @@ QStringList AxisTitles(const QChartView* view)
     return titles;
 }
 
-QList<qreal> Balken(const QChartView* view)
+// The values of a chart's bars, of its reihe-th set (stacked: 0 beneath).
+QList<qreal> Balken(const QChartView* view, int reihe = 0)
 {
-    const auto* series = qobject_cast<const QBarSeries*>(view->chart()->series().value(0));
-    if (!series || series->barSets().isEmpty())
+    const auto* series = qobject_cast<const QAbstractBarSeries*>(view->chart()->series().value(0));
+    if (!series || series->barSets().size() <= reihe)
         return {};
     QList<qreal> values;
-    for (int i = 0; i < series->barSets()[0]->count(); ++i)
-        values << series->barSets()[0]->at(i);
+    for (int i = 0; i < series->barSets()[reihe]->count(); ++i)
+        values << series->barSets()[reihe]->at(i);
     return values;
 }
 
@@ -335,6 +337,13 @@ void tst_u_Train_a0_1_Kartei::statistics()
 {
     ListedFiles files;
     files.Add("drei.lum", DreiWoerter);
+    {
+        // an answer yesterday to a card of another list: not this list's
+        uLernstand::Lernstand lernstand(datei_);
+        const qint64 gestern = uhr_->Now().addDays(-1).toSecsSinceEpoch();
+        QVERIFY(lernstand.Speichern("anderswo", standtext::bekannt(2, 1),
+                                    uLernstand::Antwort{gestern, Richtung::Hin, true, std::nullopt, 2}));
+    }
     OpenKartei kartei(Richtung::Hin, datei_);
     Press(Qt::Key_N);  // one card known: Fach 2, due in two days
     const uKarteikasten::Statistik zahlen = kartei->Auswerten();
@@ -342,7 +351,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
     QCOMPARE(zahlen.neu, std::size_t(2));
 
     QString worte;
-    QList<qreal> faecher, faellig;
+    QList<qreal> faecher, faellig, gewusst, nichtGewusst, anteil;
     QString titel;
     WhenModal([&](QWidget* modal) {
         auto* statistik = qobject_cast<TfrmStatistik*>(modal);
@@ -353,6 +362,14 @@ void tst_u_Train_a0_1_Kartei::statistics()
         worte = statistik->lblZahlen->text();
         faecher = Balken(statistik->chtFaecher);
         faellig = Balken(statistik->chtFaellig);
+        gewusst = Balken(statistik->chtAntworten, 0);
+        nichtGewusst = Balken(statistik->chtAntworten, 1);
+        anteil = Balken(statistik->chtAnteil);
+        QCOMPARE(AxisTitles(statistik->chtAntworten),
+                 (QStringList{QStringLiteral("Tag"), QStringLiteral("Antworten")}));
+        QCOMPARE(AxisTitles(statistik->chtAnteil), (QStringList{QStringLiteral("Tag"), QStringLiteral("Prozent")}));
+        QCOMPARE(statistik->chtAntworten->accessibleDescription(), worte);
+        QCOMPARE(statistik->chtAnteil->accessibleDescription(), worte);
         QVERIFY(!statistik->chtFaecher->accessibleName().isEmpty());
         QCOMPARE(statistik->chtFaecher->accessibleDescription(), worte);
         QVERIFY(platform::TextFits(statistik->lblZahlen));
@@ -367,7 +384,16 @@ void tst_u_Train_a0_1_Kartei::statistics()
     QCOMPARE(faellig, erwartet);
     QCOMPARE(worte, QString::fromUtf8("3 Karten insgesamt, davon 2 neu. Fach 1: 0 Karten, Fach 2: 1 Karte, "
                                       "Fach 3: 0 Karten, Fach 4: 0 Karten, Fach 5: 0 Karten. "
-                                      "Heute fällig: 2 Karten. Danach fällig: in 2 Tagen 1 Karte."));
+                                      "Heute fällig: 2 Karten. Danach fällig: in 2 Tagen 1 Karte. "
+                                      "In den letzten 30 Tagen 1 Antwort, davon 1 gewusst (100 %): "
+                                      "heute 1 Antwort, 1 gewusst (100 %)."));
+    // the last 30 days, today the last: one answer, known
+    QList<qreal> heuteEins(uLernstand::Rueckblick::kTage, 0);
+    heuteEins.back() = 1;
+    QCOMPARE(gewusst, heuteEins);
+    QCOMPARE(nichtGewusst, QList<qreal>(uLernstand::Rueckblick::kTage, 0));
+    heuteEins.back() = 100;
+    QCOMPARE(anteil, heuteEins);
     // the sitting goes on where it was
     QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
 }
@@ -437,10 +463,18 @@ void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
     zahlen.proFach = {21234567, 22345678, 23456789, 24567890, 25678901};
     for (std::size_t tag = 0; tag < zahlen.faelligAm.size(); ++tag)
         zahlen.faelligAm[tag] = 1000001 + tag * 1111111;
-    TfrmStatistik statistik(zahlen, TfrmTrain_a0_1_Kartei::Titel(Richtung::Umgekehrt), nullptr, kHeute);
+    uLernstand::Rueckblick rueckblick;
+    for (std::size_t tag = 0; tag < rueckblick.gewusst.size(); ++tag) {
+        rueckblick.gewusst[tag] = 1000003 + tag * 7;
+        rueckblick.nichtGewusst[tag] = 99999 + tag;
+    }
+    TfrmStatistik statistik(zahlen, TfrmTrain_a0_1_Kartei::Titel(Richtung::Umgekehrt), nullptr, kHeute, rueckblick);
     statistik.show();
     QVERIFY(QTest::qWaitForWindowExposed(&statistik));
     QVERIFY(statistik.lblZahlen->text().contains(QStringLiteral("in 13 Tagen 15444444 Karten")));
+    QVERIFY(
+        statistik.lblZahlen->text().contains(QString::fromUtf8("heute 1100234 Antworten, 1000206 gewusst (91 %).")));
+    QVERIFY2(statistik.height() <= 768, "the window fits a screen of 768 lines");
     QVERIFY(platform::TextFits(statistik.lblZahlen));
     QVERIFY(statistik.lblZahlen->geometry().bottom() < statistik.cmdClose->geometry().top());
     QVERIFY(statistik.cmdClose->geometry().bottom() < statistik.height());

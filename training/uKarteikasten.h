@@ -239,7 +239,7 @@ private:
 
 // The figures of the statistics window and of the due count.
 struct Statistik {
-    static constexpr int kTage = 14;
+    static constexpr int kTage = 30;
     std::size_t karten = 0;                       // cards in all
     std::size_t neu = 0;                          // never answered (counted in Fach 1 as well)
     std::array<std::size_t, kFaecher> proFach{};  // [0] is Fach 1

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <iterator>
 #include <optional>
+#include <unordered_set>
 
 namespace uLernstand {
 
@@ -720,7 +721,8 @@ std::vector<Antwort> Lernstand::Verlauf(qint64 seit)
         return antworten;
     QSqlQuery q(QSqlDatabase::database(verbindung_, false));
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT zeit, richtung, gewusst, vorher, nachher FROM verlauf ORDER BY rowid DESC")))
+    if (!q.exec(
+            QStringLiteral("SELECT zeit, richtung, gewusst, vorher, nachher, karte FROM verlauf ORDER BY rowid DESC")))
         return antworten;
     while (q.next()) {
         const qint64 zeit = q.value(0).toLongLong();
@@ -730,7 +732,7 @@ std::vector<Antwort> Lernstand::Verlauf(qint64 seit)
         antworten.push_back(
             Antwort{zeit, q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
                     q.value(2).toInt() != 0, vorher.isNull() ? std::nullopt : std::optional<int>(vorher.toInt()),
-                    q.value(4).toInt()});
+                    q.value(4).toInt(), q.value(5).toLongLong()});
     }
     std::reverse(antworten.begin(), antworten.end());
     return antworten;
@@ -758,6 +760,31 @@ uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const 
 {
     const uKarteikasten::Kartensatz karten(set);
     return uKarteikasten::Auswerten(lernstand.Laden(richtung, karten, heute), heute);
+}
+
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+                          qint64 heute)
+{
+    Rueckblick rueckblick;
+    const qint64 erster = heute - (Rueckblick::kTage - 1);
+    const std::vector<Antwort> antworten = lernstand.Verlauf(uKarteikasten::Tagesbeginn(erster));
+    if (antworten.empty())
+        return rueckblick;
+    std::unordered_set<std::int64_t> schluessel;
+    schluessel.reserve(karten.Anzahl());
+    for (std::size_t k = 0; k < karten.Anzahl(); ++k)
+        schluessel.insert(KartenSchluessel(karten.Frage(k)));
+    for (const Antwort& antwort : antworten) {
+        const qint64 tag = QDateTime::fromSecsSinceEpoch(antwort.zeit).date().toJulianDay();
+        if (antwort.richtung != richtung || tag < erster || tag > heute)
+            continue;
+        // a history row names its card by the hash of its question: ours when the hash is one of our cards'
+        const auto gefunden = schluessel.find(antwort.karte);
+        if (gefunden == schluessel.end())
+            continue;
+        ++(antwort.gewusst ? rueckblick.gewusst : rueckblick.nichtGewusst)[std::size_t(tag - erster)];
+    }
+    return rueckblick;
 }
 
 }  // namespace uLernstand

@@ -50,6 +50,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -104,6 +105,7 @@ struct Antwort {
     bool gewusst = false;
     std::optional<int> vorher;  // the card's interval before, in days; none for a new card
     int nachher = 0;            // its interval after (0: again the same day)
+    std::int64_t karte = 0;     // read back: KartenSchluessel of its question (Speichern takes the question)
 
     bool operator==(const Antwort&) const = default;
 };
@@ -193,6 +195,20 @@ private:
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
 };
+
+// The answers of the last days, from the history: per day (index 0 is
+// kTage - 1 days ago, the last one today) the answers "gewusst" and "nicht
+// gewusst".
+struct Rueckblick {
+    static constexpr int kTage = 30;
+    std::array<std::size_t, kTage> gewusst{};
+    std::array<std::size_t, kTage> nichtGewusst{};
+};
+
+// The look back on day heute over the answers in the direction to the cards
+// of karten.
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+                          qint64 heute);
 
 // The figures of the statistics window or of one file's due count: the cards
 // of set (its distinct words) in the direction, as kept now.

@@ -44,6 +44,11 @@ Bilanz Sitzung::Ergebnis() const
     return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(uKarteikasten::Heute())};
 }
 
+uLernstand::Rueckblick Sitzung::Rueckblick() const
+{
+    return uLernstand::Zurueckblicken(*lernstand_, richtung_, karten_, uKarteikasten::Heute());
+}
+
 uKarteikasten::Statistik Sitzung::Auswerten() const
 {
     return uKarteikasten::Auswerten(reihe_->Staende(), uKarteikasten::Heute());

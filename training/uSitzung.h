@@ -25,6 +25,7 @@
 
 namespace uLernstand {
 class Lernstand;
+struct Rueckblick;
 }
 
 namespace uSitzung {
@@ -79,6 +80,8 @@ public:
     // The figures of the statistics window: every card of the set as it
     // stands now, counted from the clock's day now.
     uKarteikasten::Statistik Auswerten() const;
+    // The answers of the last days to the set's cards, from the history.
+    uLernstand::Rueckblick Rueckblick() const;
 
     // The store the sitting keeps its answers in.
     const uLernstand::Lernstand& Lernstand() const { return *lernstand_; }

@@ -217,7 +217,9 @@ uKarteikasten::Statistik TfrmTrain_a0_1_Kartei::Auswerten() const
 
 void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 {
-    TfrmStatistik statistik(Auswerten(), Titel(richtung_));  // like every window of the program, without an owner
+    // like every window of the program, without an owner
+    TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, uKarteikasten::Heute(),
+                            sitzung_ ? sitzung_->Rueckblick() : uLernstand::Rueckblick());
     frmStatistik = &statistik;
     statistik.exec();
 }
