@@ -417,8 +417,14 @@ Lernstand::Verbindung Lernstand::Verbinden()
         return Verbindung::Neuer;
     if (version < kNiedrigste)
         return Verbindung::Beschaedigt;
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
-        return nach(q.lastError());
+    // The cards are checked whole at every opening; the history, far larger
+    // and only ever appended to, is not read here (a damaged page of it shows
+    // when an answer or a look back reaches it, and the file is put aside then).
+    const bool mitVerlauf = version >= 2;
+    if (!q.exec(mitVerlauf ? QStringLiteral("PRAGMA quick_check(karte)") : QStringLiteral("PRAGMA quick_check"))
+        || !q.next())
+        return mitVerlauf && primaererCode(q.lastError()) == SQLITE_ERROR ? Verbindung::Beschaedigt
+                                                                          : nach(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
         return Verbindung::Beschaedigt;
     // nothing is changed before the file is known to be ours, or new
@@ -719,20 +725,30 @@ std::vector<Antwort> Lernstand::Verlauf(qint64 seit)
     std::vector<Antwort> antworten;
     if (!lesbar_)
         return antworten;
-    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
-    q.setForwardOnly(true);
-    if (!q.exec(
-            QStringLiteral("SELECT zeit, richtung, gewusst, vorher, nachher, karte FROM verlauf ORDER BY rowid DESC")))
-        return antworten;
-    while (q.next()) {
-        const qint64 zeit = q.value(0).toLongLong();
-        if (zeit < seit)
-            break;
-        const QVariant vorher = q.value(3);
-        antworten.push_back(
-            Antwort{zeit, q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
+    std::optional<QSqlError> fehler;
+    {
+        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral(
+                "SELECT zeit, richtung, gewusst, vorher, nachher, karte FROM verlauf ORDER BY rowid DESC"))) {
+            while (q.next()) {
+                const qint64 zeit = q.value(0).toLongLong();
+                if (zeit < seit)
+                    break;
+                const QVariant vorher = q.value(3);
+                antworten.push_back(Antwort{
+                    zeit, q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
                     q.value(2).toInt() != 0, vorher.isNull() ? std::nullopt : std::optional<int>(vorher.toInt()),
                     q.value(4).toInt(), q.value(5).toLongLong()});
+            }
+        }
+        if (q.lastError().isValid())
+            fehler = q.lastError();
+    }
+    if (fehler) {
+        // a damaged history is a damaged database: a writing store puts it aside
+        Fehlgeschlagen(*fehler);
+        return {};
     }
     std::reverse(antworten.begin(), antworten.end());
     return antworten;
