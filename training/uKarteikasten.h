@@ -1,5 +1,8 @@
 #pragma once
 // The Karteikasten: learning over days with five compartments (Fächer).
+// The trainer schedules by each card's memory (Fsrs, below), with the Fächer
+// as the learner's picture of a card's interval; the Fächer's own fixed
+// schedule (NachAntwort, Faecher()) stays as the other Planer:
 // A new card starts in Fach 1. "gewusst" moves a card up one Fach and makes it
 // due again after the interval of the Fach it now stands in (Fach 1 to 5:
 // 1, 3, 7, 14, 30 days; a card in Fach 5 stays there and comes again after
