@@ -5,8 +5,9 @@
 //
 // Every answer is scheduled from the day the run's clock shows when it is
 // given (platform/Clock; a sitting may go on past midnight) and is kept in the
-// store before the next card comes up, so a sitting that ends in any way, a
-// killed program included, has lost nothing answered. A store that cannot
+// store, with its history row, in one transaction before the next card comes
+// up, so a sitting that ends in any way, a killed program included, has lost
+// nothing answered. A store that cannot
 // keep (uLernstand::Lernstand::Bewahrt) loads every card as new and keeps
 // nothing; the sitting goes on all the same.
 
