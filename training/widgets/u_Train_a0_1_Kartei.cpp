@@ -1,5 +1,6 @@
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
+#include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/widgets/WindowLook.h"
 #include "training/uEinstellungen.h"
@@ -227,6 +228,9 @@ void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 void TfrmTrain_a0_1_Kartei::mnuEinstellungenClick()
 {
     TfrmKarteikastenEinstellungen einstellungen(uEinstellungen::Lesen());  // without an owner, like the others
-    if (einstellungen.exec() == QDialog::Accepted)
-        uEinstellungen::Schreiben(einstellungen.Einstellungen());
+    if (einstellungen.exec() == QDialog::Accepted && !uEinstellungen::Schreiben(einstellungen.Einstellungen()))
+        platform::Tell(QStringLiteral("Karteikasten-Einstellungen"),
+                       QString::fromUtf8("Die Einstellungen konnten nicht in „%1“ gespeichert werden.")
+                           .arg(uEinstellungen::Datei()),
+                       platform::MsgIcon::Error);
 }
