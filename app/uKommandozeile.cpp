@@ -121,14 +121,17 @@ const ModeRow kModes[] = {
      2, 2, "--convert braucht genau zwei Dateinamen: EINGABE und AUSGABE.", &runConvert},
     {Mode::Due, nullptr, "due", "--due DATEI...", "--due DATEI...",
      "zählt ohne Fenster die Karten des Karteikastens,\n"
-     "die heute fällig sind: eine Zeile je Datei und\n"
+     "die eine Sitzung heute abfragt (die fälligen\n"
+     "Wiederholungen und neue Karten bis zur Zahl pro\n"
+     "Tag aus den Karteikasten-Einstellungen, 20 wenn\n"
+     "nichts eingestellt ist): eine Zeile je Datei und\n"
      "eine Zeile \"Gesamt\" für alle zusammen, etwa\n"
      "  liste.lum: 3 fällig, 40 Karten; umgekehrt: 1 fällig, 1 Karte\n"
      "Die erste Zahl jeder Zeile gilt vom Wort zur\n"
      "Übersetzung, die Zahlen nach \"umgekehrt:\" von der\n"
      "Übersetzung zum Wort. Der Lernstand wird nur\n"
      "gelesen, nie angelegt oder verändert; gibt es noch\n"
-     "keinen, ist jede Karte neu und fällig.",
+     "keinen, ist jede Karte neu.",
      1, -1, "Aufruf: lumerix --due DATEI...\nEs wurde keine Vokabeldatei angegeben.", &runDue},
     {Mode::Help, "h", "help", nullptr, "-h, --help", "zeigt diese Hilfe an.", 0, -1, "", &runHelp},
     {Mode::Version, "v", "version", nullptr, "-v, --version", "zeigt die Version an.", 0, -1, "", &runVersion},

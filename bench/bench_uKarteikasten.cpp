@@ -9,10 +9,14 @@
 //    (with its quick check), the progress of the set's cards loaded, the due
 //    cards picked and shuffled and the first card put together. Medians of
 //    alternating runs, and their ratio (at most 2).
-// 2. One answer kept, committed on its own: the median (at most 5 ms), the
-//    90th percentile and the longest (a WAL checkpoint falls among them).
+//    The database also holds a history of kVerlauf answers per card, and the
+//    Karteikasten's start counts the new cards answered today from it.
+// 2. One answer kept with its history row, committed on its own: the median
+//    (at most 5 ms), the 90th percentile and the longest (a WAL checkpoint
+//    falls among them).
 // 3. The database's bytes per card, beside the average length of a question
-//    (at most 100 bytes per card besides its text).
+//    (at most 100 bytes per card besides its text), and per history row (at
+//    most 40).
 
 #include "BenchSupport.h"
 #include "platform/Random.h"
@@ -21,6 +25,7 @@
 #include "training/uLernstand.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,6 +48,7 @@ constexpr std::size_t kEntriesPerFile = 100000;
 constexpr std::size_t kCards = 1000000;
 constexpr int kRuns = 5;
 constexpr int kAnswers = 3000;
+constexpr std::size_t kVerlauf = 3;  // history rows per card
 const uFormat::MergeOptions kAllOn{true, true, true};
 
 double median(std::vector<double> v)
@@ -76,13 +82,55 @@ double fillDatabase(const QString& file, const TStrArray2D& pool, qint64 heute)
     karten.reserve(fragen.size());
     double laenge = 0;
     for (const std::string& frage : fragen) {
-        karten.emplace_back(frage, Stand{fach(rng), heute + tage(rng), false});
+        Stand stand{fach(rng), heute + tage(rng), false};
+        const uFSRS::Gedaechtnis g = Gedaechtnis(stand);
+        stand.stabilitaet = g.stabilitaet;
+        stand.schwierigkeit = g.schwierigkeit;
+        stand.letzterTag = g.letzterTag;
+        karten.emplace_back(frage, stand);
         laenge += double(frage.size());
     }
     Lernstand lernstand(file);
     if (!lernstand.SpeichernAlle(Richtung::Hin, karten))
         std::printf("cannot fill the database\n");
     return laenge / double(fragen.size());
+}
+
+// The history: kVerlauf rows per card, spread over the last year, oldest
+// first, as answers add them (straight through SQLite: the store adds rows
+// one answer at a time).
+bool fillHistory(const QString& file, qint64 heute)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK
+              && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* q = nullptr;
+    ok = ok
+         && sqlite3_prepare_v2(db,
+                               "INSERT INTO verlauf (zeit, richtung, karte, gewusst, vorher, nachher)"
+                               " VALUES (?, 0, ?, ?, ?, ?)",
+                               -1, &q, nullptr)
+                == SQLITE_OK;
+    std::mt19937_64 rng(5);
+    const qint64 ende = Tagesbeginn(heute);
+    const std::size_t zeilen = kCards * kVerlauf;
+    for (std::size_t i = 0; ok && i < zeilen; ++i) {
+        const std::uint64_t r = rng();
+        sqlite3_bind_int64(q, 1, ende - qint64(zeilen - i) * 365 * 86400 / qint64(zeilen));
+        sqlite3_bind_int64(q, 2, qint64(r >> 17));
+        sqlite3_bind_int(q, 3, int(r % 5 != 0));
+        if (i < kCards)
+            sqlite3_bind_null(q, 4);
+        else
+            sqlite3_bind_int(q, 4, int(r % 30));
+        sqlite3_bind_int(q, 5, int((r >> 8) % 60));
+        ok = sqlite3_step(q) == SQLITE_DONE && sqlite3_reset(q) == SQLITE_OK;
+    }
+    sqlite3_finalize(q);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK
+         && sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 // Wall time and this thread's processor time of a stretch.
@@ -129,9 +177,11 @@ Start karteikastenStart(const TStrArray& names, const QString& file, qint64 heut
     s.kartensatz = t.Cpu();
     t = Stopwatch();
     std::vector<Stand> staende = lernstand.Laden(Richtung::Hin, karten, heute);
+    const std::size_t schonNeu = lernstand.NeuSeit(Richtung::Hin, Tagesbeginn(heute));
     s.laden = t.Cpu();
     t = Stopwatch();
-    Sitzung sitzung(std::move(staende), heute, platform::randomGenerator());
+    Sitzung sitzung(std::move(staende), heute, platform::randomGenerator(), StandardFsrs(),
+                    20 - std::min<std::size_t>(20, schonNeu));
     const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : Eintrag(pool, karten, sitzung.Karte(), kAllOn);
     s.sitzung = t.Cpu();
     s.wall = start.Wall();
@@ -161,6 +211,13 @@ int main(int argc, char** argv)
     const double laenge = fillDatabase(file, pool, heute);
     const double fillSeconds = secondsSince(fillStart);
     const double bytes = double(QFileInfo(file).size());
+    const auto historyStart = Clock::now();
+    if (!fillHistory(file, heute)) {
+        std::printf("cannot fill the history\n");
+        return 1;
+    }
+    const double historySeconds = secondsSince(historyStart);
+    const double historyBytes = double(QFileInfo(file).size()) - bytes;
     const std::size_t setCards = pool.size();
     TStrArray2D().swap(pool);
 
@@ -187,9 +244,13 @@ int main(int argc, char** argv)
         std::uniform_int_distribution<std::size_t> karte(0, set.size() - 1);
         for (int a = 0; a < kAnswers; ++a) {
             const std::string& frage = set[karte(rng)][0];
-            const Stand stand = NachAntwort(Stand{2, heute, false}, a % 4 != 0, heute);
+            const bool gewusst = a % 4 != 0;
+            const Stand vorher{2, heute, false};
+            const Stand stand = StandardFsrs().NachAntwort(vorher, gewusst, heute, false);
+            const uLernstand::Antwort antwort{Tagesbeginn(heute) + 3600 + a, Richtung::Hin, gewusst,
+                                              IntervallVon(vorher), int(stand.faellig - heute)};
             const auto t = Clock::now();
-            if (!lernstand.Speichern(Richtung::Hin, frage, stand)) {
+            if (!lernstand.Speichern(frage, stand, antwort)) {
                 std::printf("an answer was not kept\n");
                 return 1;
             }
@@ -198,7 +259,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nList: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
-                "(filled in %.1f s)\n",
+                "(filled in %.1f s) and their history\n",
                 kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
     std::printf("\nStart of a training (median of %d alternating runs; wall time, and this thread's processor time)\n",
                 kRuns);
@@ -213,12 +274,16 @@ int main(int argc, char** argv)
                 med(kk, &Start::sitzung));
     std::printf("  Karteikasten / View & Show: %.2f wall, %.2f processor (needs at most 2)\n",
                 med(kk, &Start::wall) / med(vns, &Start::wall), med(kk, &Start::cpu) / med(vns, &Start::cpu));
-    std::printf("\nOne answer kept (its own transaction, %d answers)\n", kAnswers);
+    std::printf("\nOne answer kept with its history row (its own transaction, %d answers)\n", kAnswers);
     std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n", median(commits) * 1e3,
                 percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
     std::printf("\nDatabase of %zu cards: %.1f MiB, %.1f bytes per card, of which %.1f bytes the question's text:\n"
                 "  %.1f bytes per card besides its text (needs at most 100)\n",
                 kCards, bytes / (1024.0 * 1024.0), bytes / double(kCards), laenge, bytes / double(kCards) - laenge);
+    std::printf(
+        "History of %zu rows (%zu per card, filled in %.1f s): %.1f MiB, %.1f bytes per row (needs at most 40)\n",
+        kCards * kVerlauf, kVerlauf, historySeconds, historyBytes / (1024.0 * 1024.0),
+        historyBytes / double(kCards * kVerlauf));
     std::printf("  peak memory (ru_maxrss): %.0f MiB\n", peakMiB());
     return 0;
 }

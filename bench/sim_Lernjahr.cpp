@@ -7,8 +7,8 @@
 //   - FSRS (uFSRS) at a desired retention of 90 % (or --retention) with at most
 //     20 new cards a day.
 // In each, a card not known comes again in the same sitting until it is known;
-// under FSRS it is then due the next day (uFSRS::TageBisFaellig), under the
-// Fächer it stands in Fach 2 (uKarteikasten::NachAntwort).
+// under FSRS (the trainer's planner, uKarteikasten::Fsrs) it is then due the
+// next day, under the Fächer it stands in Fach 2 (uKarteikasten::NachAntwort).
 //
 // The learner: each card has a true memory that follows the FSRS model with
 // its default parameters, moved by the learner's own answers (Again when not
@@ -134,28 +134,24 @@ private:
     std::vector<uKarteikasten::Stand> staende_;
 };
 
-// FSRS: the model's memory of each card, estimated from the answers alone.
+// FSRS: the trainer's own planner (uKarteikasten::Fsrs), its memory of each
+// card estimated from the answers alone.
 class Fsrs : public Plan {
 public:
-    Fsrs(std::size_t karten, double retention) : karten_(karten), retention_(retention) { }
-    bool IstNeu(std::size_t k) const override { return !karten_[k].gedaechtnis; }
-    bool IstFaellig(std::size_t k, qint64 heute) const override { return karten_[k].faellig <= heute; }
+    Fsrs(std::size_t karten, double retention) : staende_(karten, uKarteikasten::Neu(kTag0)), planer_(retention) { }
+    bool IstNeu(std::size_t k) const override { return staende_[k].neu; }
+    bool IstFaellig(std::size_t k, qint64 heute) const override
+    {
+        return uKarteikasten::IstFaellig(staende_[k], heute);
+    }
     void Antwort(std::size_t k, bool gewusst, bool nachFehler, qint64 heute) override
     {
-        Karte& karte = karten_[k];
-        const Note note = gewusst ? Note::Good : Note::Again;
-        karte.gedaechtnis =
-            karte.gedaechtnis ? uFSRS::NachAntwort(*karte.gedaechtnis, note, heute) : uFSRS::Anfang(note, heute);
-        karte.faellig = heute + uFSRS::TageBisFaellig(*karte.gedaechtnis, note, nachFehler, retention_);
+        staende_[k] = planer_.NachAntwort(staende_[k], gewusst, heute, nachFehler);
     }
 
 private:
-    struct Karte {
-        std::optional<Gedaechtnis> gedaechtnis;
-        qint64 faellig = kTag0;
-    };
-    std::vector<Karte> karten_;
-    double retention_;
+    std::vector<uKarteikasten::Stand> staende_;
+    uKarteikasten::Fsrs planer_;
 };
 
 struct Ergebnis {

@@ -378,7 +378,8 @@ void tst_Accessibility::karteikastenAnnounces()
     const QString card = kartei.pnlVokabel->text();
     QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Vokabel: ") + card});
     QVERIFY(NamesHeard(kartei.pnlUebersetzung).value(0).endsWith(QStringLiteral("verdeckt")));
-    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Noch 3 Karten, Fach 1")});
+    QCOMPARE(NamesHeard(kartei.lblStatus),
+             QStringList{QStringLiteral("Noch 3 Karten (0 Wiederholungen, 3 neu), Fach 1")});
     Events().clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
     QCOMPARE(NamesHeard(kartei.pnlUebersetzung).size(), 1);
@@ -392,10 +393,10 @@ void tst_Accessibility::karteikastenAnnounces()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
     // the end, with the sitting's figures
     QCOMPARE(NamesHeard(kartei.pnlVokabel), QStringList{QStringLiteral("Keine Vokabel")});
-    QCOMPARE(NamesHeard(kartei.pnlUebersetzung).size(), 1);
-    QVERIFY2(NamesHeard(kartei.pnlUebersetzung)[0].startsWith(
-                 QStringLiteral("Das wars ... 3 Karten beantwortet, alle auf Anhieb gewusst. Die ")),
-             qPrintable(NamesHeard(kartei.pnlUebersetzung)[0]));
+    // the end of the sitting in words, as the panel shows it
+    QCOMPARE(NamesHeard(kartei.pnlUebersetzung), QStringList{kartei.pnlUebersetzung->text()});
+    QVERIFY(kartei.pnlUebersetzung->text().startsWith(
+        QStringLiteral("Das wars ... 3 Karten beantwortet, alle auf Anhieb gewusst.")));
     QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Keine Karten mehr")});
 }
 

@@ -7,6 +7,7 @@
 // non-zero exit.
 
 #include "support/ListedFiles.h"
+#include "training/uEinstellungen.h"
 #include "training/uLernstand.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
@@ -66,6 +67,8 @@ private slots:
     void storeThatCannotBeCounted_data();
     void storeThatCannotBeCounted();
     void unreadableFile();
+    void dueCountsTheDaysNewCards_data();
+    void dueCountsTheDaysNewCards();
 
 private:
     // Runs the program with arguments; its standard output, error and exit code.
@@ -79,6 +82,7 @@ private:
 
     QTemporaryDir daten_;
     QString share_;
+    QString config_;
     std::unique_ptr<ListedFiles> files_;
     QString vier_, zwei_, eins_;
 };
@@ -94,6 +98,10 @@ void tst_Faellig::init()
     share_ = daten_.filePath(QStringLiteral("share-%1").arg(QTest::currentTestFunction()));
     QDir(share_).removeRecursively();
     qputenv("XDG_DATA_HOME", QFile::encodeName(share_));
+    // and a configuration folder of its own: the settings are the defaults
+    config_ = daten_.filePath(QStringLiteral("config-%1").arg(QTest::currentTestFunction()));
+    QDir(config_).removeRecursively();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_));
     QCoreApplication::setApplicationName(QStringLiteral("Lumerix"));
     files_.reset();  // the old list goes before the new one stands in for frmList
     files_ = std::make_unique<ListedFiles>();
@@ -109,6 +117,7 @@ QProcessEnvironment tst_Faellig::Umgebung() const
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), share_);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
     return env;
 }
 
@@ -266,6 +275,49 @@ void tst_Faellig::unreadableFile()
     const Lauf ohne = Due({});
     QCOMPARE(ohne.code, 2);
     QVERIFY(ohne.err.contains(QStringLiteral("lumerix --due DATEI")));
+}
+
+void tst_Faellig::dueCountsTheDaysNewCards_data()
+{
+    QTest::addColumn<int>("neuProTag");  // -1: none set
+    QTest::addColumn<int>("heuteGelernt");
+    QTest::addColumn<int>("faellig");
+    QTest::newRow("none set: 20 a day") << -1 << 0 << 20;
+    QTest::newRow("5 a day") << 5 << 0 << 5;
+    QTest::newRow("20 a day, 3 learnt today") << 20 << 3 << 17;
+    QTest::newRow("5 a day, all learnt today") << 5 << 5 << 0;
+}
+
+// A list of 25 new words: --due counts the new cards the day's limit leaves,
+// after those a sitting today already brought in; the other direction has
+// a limit of its own.
+void tst_Faellig::dueCountsTheDaysNewCards()
+{
+    QFETCH(int, neuProTag);
+    QFETCH(int, heuteGelernt);
+    QFETCH(int, faellig);
+    TStrArray2D woerter;
+    for (int i = 0; i < 25; ++i)
+        woerter.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
+    files_.reset();
+    files_ = std::make_unique<ListedFiles>();
+    const QString liste = QFile::decodeName(files_->Add("viele.lum", woerter).c_str());
+    if (neuProTag >= 0)
+        QVERIFY(uEinstellungen::Schreiben({neuProTag, uEinstellungen::kRetentionStandard}));
+    if (heuteGelernt > 0) {
+        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+        kartei.show();
+        for (int i = 0; i < heuteGelernt; ++i)
+            kartei.cmdNext->click();
+    }
+    const int umgekehrt = neuProTag < 0 ? uEinstellungen::kNeuProTagStandard : neuProTag;
+    const Lauf lauf = Due({liste});
+    QCOMPARE(lauf.code, 0);
+    QCOMPARE(lauf.out.section(QLatin1Char('\n'), 0, 0),
+             QString::fromUtf8("%1: %2 fällig, 25 Karten; umgekehrt: %3 fällig, 25 Karten")
+                 .arg(liste)
+                 .arg(faellig)
+                 .arg(umgekehrt));
 }
 
 int main(int argc, char** argv)

@@ -47,6 +47,12 @@ private slots:
     void answersGoThroughThePlaner();
     void nothingDueNamesTheNextDay();
     void statistics();
+    void fachPicturesTheInterval_data();
+    void fachPicturesTheInterval();
+    void memoryModelSchedules_data();
+    void memoryModelSchedules();
+    void cardAlwaysKnownIsAskedRarely();
+    void notKnownThenKnownInASittingIsDueTomorrow();
 };
 
 void tst_uKarteikasten::answer_data()
@@ -256,14 +262,125 @@ void tst_uKarteikasten::statistics()
     QCOMPARE(s.karten, std::size_t(9));
     QCOMPARE(s.neu, std::size_t(2));
     QCOMPARE(s.proFach, (std::array<std::size_t, kFaecher>{3, 2, 1, 1, 2}));
-    // today: the new, the due and the overdue; the last day shown is today + 13
+    // today: the new, the due and the overdue; the last day shown is today + 29
     std::array<std::size_t, Statistik::kTage> tage{};
     tage[0] = 4;
     tage[1] = 1;
     tage[7] = 1;
     tage[13] = 1;
+    tage[14] = 1;
     QCOMPARE(s.faelligAm, tage);
     QCOMPARE(s.FaelligHeute(), std::size_t(4));
+    // a sitting today: the two due reviews and the new cards the limit leaves
+    QCOMPARE(s.SitzungHeute(0), std::size_t(2));
+    QCOMPARE(s.SitzungHeute(1), std::size_t(3));
+    QCOMPARE(s.SitzungHeute(20), std::size_t(4));
+}
+
+void tst_uKarteikasten::fachPicturesTheInterval_data()
+{
+    QTest::addColumn<int>("tage");
+    QTest::addColumn<int>("fach");
+    const std::pair<int, int> grenzen[] = {{0, 1},  {1, 2},  {3, 2},  {4, 3},    {14, 3},
+                                           {15, 4}, {60, 4}, {61, 5}, {36500, 5}};
+    for (const auto& [tage, fach] : grenzen)
+        QTest::addRow("%d days", tage) << tage << fach;
+}
+
+void tst_uKarteikasten::fachPicturesTheInterval()
+{
+    QFETCH(int, tage);
+    QFETCH(int, fach);
+    QCOMPARE(FachFuerIntervall(tage), fach);
+}
+
+// Answers under the memory model, each given on its day (days after
+// kHeute), "+" gewusst, "-" nicht gewusst; the last answer's due day (days
+// after its own day) and Fach. A "-" followed by "+" on the same day is an
+// answer after a miss in the sitting.
+void tst_uKarteikasten::memoryModelSchedules_data()
+{
+    QTest::addColumn<Stand>("vorher");
+    QTest::addColumn<QList<int>>("tage");
+    QTest::addColumn<QString>("antworten");
+    QTest::addColumn<int>("inTagen");
+    QTest::addColumn<int>("fach");
+    // a new card known: stability w2 = 2.31 days, rounded to 2
+    QTest::newRow("new, known") << Neu(kHeute) << QList<int>{0} << QStringLiteral("+") << 2 << 2;
+    QTest::newRow("new, not known") << Neu(kHeute) << QList<int>{0} << QStringLiteral("-") << 0 << 1;
+    QTest::newRow("new, not known, known") << Neu(kHeute) << QList<int>{0, 0} << QStringLiteral("-+") << 1 << 2;
+    // known when due, the intervals grow (stability 10.96 days after two days)
+    QTest::newRow("known twice") << Neu(kHeute) << QList<int>{0, 2} << QStringLiteral("++") << 11 << 3;
+    // a card kept by the Fächer alone goes on from its Fach's interval (S 30,
+    // known at its due day: S 111.46)
+    QTest::newRow("Fach 5, known on its day") << bekannt(5, 0) << QList<int>{0} << QStringLiteral("+") << 111 << 5;
+    QTest::newRow("Fach 5, not known") << bekannt(5, 0) << QList<int>{0} << QStringLiteral("-") << 0 << 1;
+    QTest::newRow("Fach 5, not known, known") << bekannt(5, 0) << QList<int>{0, 0} << QStringLiteral("-+") << 1 << 2;
+}
+
+void tst_uKarteikasten::memoryModelSchedules()
+{
+    QFETCH(Stand, vorher);
+    QFETCH(QList<int>, tage);
+    QFETCH(QString, antworten);
+    QFETCH(int, inTagen);
+    QFETCH(int, fach);
+    const Fsrs planer;
+    Stand stand = vorher;
+    bool fehlerHeute = false;
+    qint64 tag = kHeute;
+    for (qsizetype i = 0; i < antworten.size(); ++i) {
+        if (kHeute + tage[i] != tag)
+            fehlerHeute = false;
+        tag = kHeute + tage[i];
+        const bool gewusst = antworten[i] == QLatin1Char('+');
+        stand = planer.NachAntwort(stand, gewusst, tag, fehlerHeute);
+        fehlerHeute = fehlerHeute || !gewusst;
+        QVERIFY(!stand.neu);
+        QCOMPARE(stand.letzterTag, tag);
+    }
+    QCOMPARE(stand.faellig - tag, qint64(inTagen));
+    QCOMPARE(stand.fach, fach);
+}
+
+// A card known every time it is due, day after day, is asked at most 8 times
+// in its first year; at a higher retention more often.
+void tst_uKarteikasten::cardAlwaysKnownIsAskedRarely()
+{
+    const auto malImJahr = [](const Planer& planer) {
+        std::mt19937 random(3);
+        std::vector<Stand> staende{Neu(kHeute)};
+        int mal = 0;
+        for (qint64 tag = kHeute; tag < kHeute + 365; ++tag) {
+            Sitzung sitzung(staende, tag, random, planer);
+            while (!sitzung.Fertig()) {
+                sitzung.Antworten(true, tag);
+                ++mal;
+            }
+            staende.assign(sitzung.Staende().begin(), sitzung.Staende().end());
+        }
+        return mal;
+    };
+    const int standard = malImJahr(Fsrs());
+    QVERIFY2(standard <= 8, qPrintable(QString::number(standard)));
+    QVERIFY(standard >= 4);
+    QVERIFY(malImJahr(Fsrs(0.97)) > standard);
+    QVERIFY(malImJahr(Faecher()) > 8);
+}
+
+// Not known, then known in the same sitting: due the next day, whatever its
+// interval was, and the sitting hands the planer that it was missed.
+void tst_uKarteikasten::notKnownThenKnownInASittingIsDueTomorrow()
+{
+    std::mt19937 random(7);
+    const Fsrs planer;
+    Sitzung sitzung({Neu(kHeute), bekannt(5, 0), bekannt(3, -10)}, kHeute, random, planer);
+    durchlaufen(sitzung, [](std::size_t, int vorher) { return vorher >= 1; });
+    for (const Stand& stand : sitzung.Staende()) {
+        QCOMPARE(stand.faellig, kHeute + 1);
+        QCOMPARE(stand.fach, 2);
+    }
+    QCOMPARE(sitzung.AufAnhieb(), std::size_t(0));
 }
 
 QTEST_GUILESS_MAIN(tst_uKarteikasten)

@@ -22,6 +22,9 @@ Q_DECLARE_METATYPE(uLernstand::Ursache)
 
 namespace {
 
+// A moment the tests call now (seconds since 1970).
+constexpr qint64 kZeit = 1765000000;
+
 std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set)
 {
     return lernstand.Laden(richtung, Kartensatz(set), kHeute);
@@ -29,7 +32,7 @@ std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArra
 
 // n cards "Wort0" to "Wort<n-1>", each with one translation.
 // The first schema version that keeps cards by their UTF-8 text.
-constexpr int kUtf8Schluessel = 2;
+constexpr int kUtf8Schluessel = 3;
 
 TStrArray2D woerter(int n)
 {
@@ -83,6 +86,7 @@ private slots:
     void roundTrip();
     void questionsAreBytes();
     void answerSurvivesKill();
+    void historyKeepsEveryAnswer();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void newerDatabaseIsLeftAlone();
@@ -90,6 +94,8 @@ private slots:
     void readOnlyChangesNothing_data();
     void readOnlyChangesNothing();
     void upgradesFromEveryOlderVersion();
+    void upgradeKeepsDueDaysAndStartsTheMemory_data();
+    void upgradeKeepsDueDaysAndStartsTheMemory();
     void standardFileInTheDataFolder();
     void countsForStatisticsAndDue();
 
@@ -232,7 +238,9 @@ void tst_uLernstand::answerSurvivesKill()
         Sitzung sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
         for (int i = 0; i < kBeantwortet; ++i) {
             const std::size_t karte = sitzung.Karte();
-            if (!lernstand->Speichern(Richtung::Hin, karten.Frage(karte), sitzung.Antworten(true, kHeute)))
+            const Stand stand = sitzung.Antworten(true, kHeute);
+            const Antwort antwort{kZeit + i, Richtung::Hin, true, std::nullopt, int(stand.faellig - kHeute)};
+            if (!lernstand->Speichern(karten.Frage(karte), stand, antwort))
                 _exit(2);
         }
         raise(SIGKILL);
@@ -251,7 +259,44 @@ void tst_uLernstand::answerSurvivesKill()
     QCOMPARE(s.FaelligHeute(), std::size_t(kKarten - kBeantwortet));
     QCOMPARE(s.proFach[1], std::size_t(kBeantwortet));  // Fach 2, due in 3 days
     QCOMPARE(s.faelligAm[3], std::size_t(kBeantwortet));
+    // and exactly one history row for each answer
+    QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(kBeantwortet));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, kZeit), std::size_t(kBeantwortet));
     QCOMPARE(boxes.shown.size(), 0);
+}
+
+// Every answer is a row of the history, oldest first; the cards answered for
+// the first time since a moment are counted per direction.
+void tst_uLernstand::historyKeepsEveryAnswer()
+{
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    const std::vector<std::pair<const char*, Antwort>> antworten{
+        {"Wort1", {kZeit - 86400, Richtung::Hin, true, std::nullopt, 2}},  // yesterday's new card
+        {"Wort2", {kZeit, Richtung::Hin, false, std::nullopt, 0}},
+        {"Wort2", {kZeit + 5, Richtung::Hin, true, 0, 1}},  // the same card again, no longer new
+        {"Wort1", {kZeit + 9, Richtung::Hin, true, 2, 11}},
+        {"Wort3", {kZeit + 20, Richtung::Umgekehrt, true, std::nullopt, 2}},
+    };
+    for (const auto& [frage, antwort] : antworten)
+        QVERIFY(lernstand.Speichern(frage, bekannt(2, antwort.nachher), antwort));
+    std::vector<Antwort> erwartet;
+    for (const auto& [frage, antwort] : antworten) {
+        erwartet.push_back(antwort);
+        erwartet.back().karte = KartenSchluessel(frage);
+    }
+    QVERIFY(lernstand.Verlauf(0) == erwartet);
+    QVERIFY(lernstand.Verlauf(kZeit) == std::vector<Antwort>(erwartet.begin() + 1, erwartet.end()));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, kZeit), std::size_t(1));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, 0), std::size_t(2));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Umgekehrt, kZeit), std::size_t(1));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Umgekehrt, kZeit + 21), std::size_t(0));
+    // each answer's card kept with it
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))), text({Neu(kHeute), bekannt(2, 11), bekannt(2, 1)}));
+    // a store that keeps nothing has no history
+    Lernstand lesen(datei(), Modus::NurLesen);
+    QCOMPARE(lesen.Verlauf(0).size(), antworten.size());
+    QVERIFY(!lesen.Speichern("Wort1", bekannt(2, 3), antworten[0].second));
 }
 
 void tst_uLernstand::damagedFileIsKeptAside_data()
@@ -428,6 +473,11 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
         const QString alt = dir_->filePath(QStringLiteral("alt-%1.sqlite").arg(version));
         QVERIFY(schreiben(alt, QByteArray()));
         QVERIFY(sql(alt, anweisungen));
+        // a history row of "Bär" under the hash of its Windows-1252 key follows the key
+        const bool mitVerlauf = anweisungen.join(QLatin1Char('\n')).contains(QLatin1String("CREATE TABLE verlauf"));
+        if (mitVerlauf && version < kUtf8Schluessel)
+            QVERIFY(sql(alt, {QStringLiteral("INSERT INTO verlauf VALUES (1765000001, 0, %1, 1, 7, 14)")
+                                  .arg(KartenSchluessel("B\xE4r"))}));
         QVariant wert;
         QVERIFY(sql(alt, {QStringLiteral("PRAGMA user_version")}, &wert));
         QCOMPARE(wert.toInt(), version);
@@ -460,6 +510,10 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
             QCOMPARE(staende[0].faellig, kHeute);
             QVERIFY(!staende[0].neu);
             QCOMPARE(laden(lernstand, Richtung::Umgekehrt, {{"\xC2\x8D", "x"}})[0].fach, 4);
+            if (mitVerlauf) {
+                QVERIFY(sql(alt, {QStringLiteral("SELECT karte FROM verlauf WHERE zeit = 1765000001")}, &wert));
+                QCOMPARE(wert.toLongLong(), qint64(KartenSchluessel("B\xC3\xA4r")));
+            }
         }
         QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
         QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort0", bekannt(2, 3)));
@@ -470,6 +524,50 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
         QCOMPARE(wert.toInt(), HoechsteVersion());
     }
     QCOMPARE(boxes.shown.size(), 0);
+}
+
+void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory_data()
+{
+    QTest::addColumn<int>("fach");
+    QTest::addColumn<int>("inTagen");
+    QTest::addColumn<int>("intervall");
+    QTest::newRow("Fach 1, due today") << 1 << 0 << 1;
+    QTest::newRow("Fach 2, overdue") << 2 << -4 << 3;
+    QTest::newRow("Fach 3") << 3 << 5 << 7;
+    QTest::newRow("Fach 4") << 4 << 14 << 14;
+    QTest::newRow("Fach 5") << 5 << 29 << 30;
+}
+
+// A card kept by the Fächer alone keeps its Fach and due day; its memory
+// starts from its Fach's interval, its last answer that interval before.
+void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory()
+{
+    QFETCH(int, fach);
+    QFETCH(int, inTagen);
+    QFETCH(int, intervall);
+    QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
+    QVERIFY(sql(
+        datei(),
+        {QStringLiteral("CREATE TABLE karte ( richtung INTEGER NOT NULL, frage BLOB NOT NULL,"
+                        " fach INTEGER NOT NULL, faellig INTEGER NOT NULL,"
+                        " PRIMARY KEY (richtung, frage)) WITHOUT ROWID"),
+         QStringLiteral("INSERT INTO karte VALUES (0, CAST('Wort1' AS BLOB), %1, %2)").arg(fach).arg(kHeute + inTagen),
+         QStringLiteral("PRAGMA user_version = 1")}));
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    const Stand stand = laden(lernstand, Richtung::Hin, woerter(2))[1];
+    QCOMPARE(stand.fach, fach);
+    QCOMPARE(stand.faellig, kHeute + inTagen);
+    QVERIFY(!stand.neu);
+    QCOMPARE(stand.stabilitaet, uFSRS::StabilitaetFuerIntervall(intervall));
+    QCOMPARE(stand.schwierigkeit, uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit);
+    QCOMPARE(stand.letzterTag, kHeute + inTagen - intervall);
+
+    // the memory an answer gives is kept whole
+    const Stand danach = Fsrs().NachAntwort(stand, true, kHeute + inTagen, false);
+    QVERIFY(danach.stabilitaet > stand.stabilitaet);
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", danach));
+    QVERIFY(laden(lernstand, Richtung::Hin, woerter(2))[1] == danach);
 }
 
 void tst_uLernstand::standardFileInTheDataFolder()

@@ -223,10 +223,11 @@ void tst_u_Main::choiceDialogs_data()
         << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_VnS") << 1
         << QStringLiteral("Vokabeltrainer");
     QTest::newRow("Karteikasten") << Open::ClickTrain << Answer::Confirm << trainer
-                                  << QStringLiteral("frmTrain_a0_1_Kartei") << 2 << QStringLiteral("Karteikasten");
+                                  << QStringLiteral("frmTrain_a0_1_Kartei") << 2
+                                  << QString::fromUtf8("Karteikasten (vom Wort zur Übersetzung)");
     QTest::newRow("Karteikasten, umgekehrt")
         << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_Kartei") << 3
-        << QStringLiteral("Karteikasten, umgekehrt");
+        << QString::fromUtf8("Karteikasten, umgekehrt (von der Übersetzung zum Wort)");
     QTest::newRow("Bearbeiten, confirmed")
         << Open::ClickEdit << Answer::Confirm << editor << QStringLiteral("frmEdit_A0_1") << 0 << QString();
     QTest::newRow("Bearbeiten, closed otherwise")

@@ -14,19 +14,25 @@
 #include "training/uLernstand.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
+
+#include "training/uEinstellungen.h"
+#include "training/widgets/uKarteikastenEinstellungen.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
 #include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -70,14 +76,15 @@ QStringList AxisTitles(const QChartView* view)
     return titles;
 }
 
-QList<qreal> Balken(const QChartView* view)
+// The values of a chart's bars, of its reihe-th set (stacked: 0 beneath).
+QList<qreal> Balken(const QChartView* view, int reihe = 0)
 {
-    const auto* series = qobject_cast<const QBarSeries*>(view->chart()->series().value(0));
-    if (!series || series->barSets().isEmpty())
+    const auto* series = qobject_cast<const QAbstractBarSeries*>(view->chart()->series().value(0));
+    if (!series || series->barSets().size() <= reihe)
         return {};
     QList<qreal> values;
-    for (int i = 0; i < series->barSets()[0]->count(); ++i)
-        values << series->barSets()[0]->at(i);
+    for (int i = 0; i < series->barSets()[reihe]->count(); ++i)
+        values << series->barSets()[reihe]->at(i);
     return values;
 }
 
@@ -100,6 +107,7 @@ private slots:
     void statisticsWithManyFiguresShowsThemWhole();
     void answerKeysAfterTheMenu_data();
     void answerKeysAfterTheMenu();
+    void settingsByKeyboardAreKept();
 
 private:
     QTemporaryDir daten_;
@@ -165,7 +173,8 @@ void tst_u_Train_a0_1_Kartei::window()
     for (const QAction* item : kartei->Datei1->actions())
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), QStringLiteral("Behalten"), QStringLiteral("-"),
-                                QStringLiteral("Statistik"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+                                QStringLiteral("Statistik"), QStringLiteral("Karteikasten-Einstellungen"),
+                                QStringLiteral("-"), QStringLiteral("Abbrechen")}));
     QCOMPARE(TabOrder(kartei.window.get()),
              (QStringList{QStringLiteral("cmdNext"), QStringLiteral("cmdNext2"), QStringLiteral("cmdClose")}));
     // every label has a name for a screen reader, the panels name what they show
@@ -174,9 +183,9 @@ void tst_u_Train_a0_1_Kartei::window()
         QVERIFY2(!label->accessibleName().isEmpty(), qPrintable(label->objectName()));
     QCOMPARE(kartei->pnlVokabel->accessibleName(), QStringLiteral("Vokabel: ") + kartei->pnlVokabel->text());
     QVERIFY(kartei->pnlUebersetzung->accessibleName().endsWith(QStringLiteral(" verdeckt")));
-    QCOMPARE(kartei->lblStatus->accessibleName(), QStringLiteral("Noch 3 Karten, Fach 1"));
+    QCOMPARE(kartei->lblStatus->accessibleName(), QStringLiteral("Noch 3 Karten (0 Wiederholungen, 3 neu), Fach 1"));
     // the longest status it can show ends within the window
-    kartei->SetStatusText(TfrmTrain_a0_1_Kartei::StatusText(1234567, 5));
+    kartei->SetStatusText(TfrmTrain_a0_1_Kartei::StatusText(1009999, 9999, 5));
     QVERIFY(kartei->lblStatus->geometry().right() < kartei->width());
     QVERIFY(platform::TextFits(kartei->lblStatus));
 }
@@ -187,7 +196,7 @@ void tst_u_Train_a0_1_Kartei::sitting()
     files.Add("drei.lum", DreiWoerter);
     {
         OpenKartei kartei(Richtung::Hin, datei_);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 3 neu, Fach 1"));
         QCOMPARE(QApplication::focusWidget(), kartei->cmdNext);
         const QString ersteKarte = kartei->pnlVokabel->text();
         QVERIFY(!ersteKarte.isEmpty());
@@ -203,21 +212,22 @@ void tst_u_Train_a0_1_Kartei::sitting()
 
         // not known: it comes again after the other two
         Press(Qt::Key_B);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("3 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 2 neu, Fach 1"));
         QVERIFY(kartei->pnlVokabel->text() != ersteKarte);
         Press(Qt::Key_N);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 1 neu, Fach 1"));
         QVERIFY(kartei->pnlVokabel->text() != ersteKarte);
         Press(Qt::Key_N);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 verbleibt, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 0 neu, Fach 1"));
         QCOMPARE(kartei->pnlVokabel->text(), ersteKarte);
         Press(Qt::Key_N);
 
         // the end: the cards answered, those known at once, the next day
         QCOMPARE(kartei->pnlVokabel->text(), QString());
+        // the card known only after a miss comes tomorrow
         const QString ende = QString::fromUtf8("Das wars ... 3 Karten beantwortet, davon 2 auf Anhieb gewusst. "
                                                "Die nächste Karte ist am %1 fällig.")
-                                 .arg(Datum(kHeute + 3));
+                                 .arg(Datum(kHeute + 1));
         QCOMPARE(kartei->pnlUebersetzung->text(), ende);
         QVERIFY(platform::TextFits(kartei->pnlUebersetzung));
         QVERIFY(kartei->pnlUebersetzung->font().pixelSize() >= 9);
@@ -231,7 +241,8 @@ void tst_u_Train_a0_1_Kartei::sitting()
         QVERIFY(!kartei->isVisible());
     }
 
-    // every card was known at last: Fach 2, due again in three days
+    // every card was known at last: Fach 2; the two known at once due in two
+    // days (a new card's stability), the other tomorrow
     uLernstand::Lernstand lernstand(datei_);
     QVERIFY(lernstand.Bewahrt());
     const uKarteikasten::Statistik zahlen = uLernstand::Zaehlen(lernstand, Richtung::Hin, DreiWoerter, kHeute);
@@ -239,7 +250,8 @@ void tst_u_Train_a0_1_Kartei::sitting()
     QCOMPARE(zahlen.neu, std::size_t(0));
     QCOMPARE(zahlen.FaelligHeute(), std::size_t(0));
     QCOMPARE(zahlen.proFach[1], std::size_t(3));
-    QCOMPARE(zahlen.faelligAm[3], std::size_t(3));
+    QCOMPARE(zahlen.faelligAm[1], std::size_t(1));
+    QCOMPARE(zahlen.faelligAm[2], std::size_t(2));
 }
 
 void tst_u_Train_a0_1_Kartei::progressKeptAcrossWindows()
@@ -256,16 +268,16 @@ void tst_u_Train_a0_1_Kartei::progressKeptAcrossWindows()
     }
     OpenKartei kartei(Richtung::Hin, datei_);
     QVERIFY(kartei->Lernstand()->Bewahrt());
-    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("1 Wdh. + 1 neu, Fach 1"));
     for (int i = 0; i < 2; ++i) {
         QVERIFY(kartei->pnlVokabel->text() != gewusst);
         Press(Qt::Key_N);
     }
-    // this sitting's own figures; the card known in the first comes in 3 days
+    // this sitting's own figures; the card missed in the first comes tomorrow
     QCOMPARE(kartei->pnlUebersetzung->text(),
              QString::fromUtf8("Das wars ... 2 Karten beantwortet, alle auf Anhieb gewusst. "
                                "Die nächste Karte ist am %1 fällig.")
-                 .arg(Datum(kHeute + 3)));
+                 .arg(Datum(kHeute + 1)));
 }
 
 void tst_u_Train_a0_1_Kartei::nothingDue()
@@ -302,7 +314,7 @@ void tst_u_Train_a0_1_Kartei::reversedIsKeptApart()
     {
         OpenKartei kartei(Richtung::Umgekehrt, datei_);
         QCOMPARE(kartei->windowTitle(), QString::fromUtf8("Karteikasten, umgekehrt (von der Übersetzung zum Wort)"));
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
         for (int i = 0; i < 2; ++i) {
             const QString frage = kartei->pnlVokabel->text();
             QVERIFY(frage == QStringLiteral("home") || frage == QStringLiteral("house"));
@@ -325,14 +337,21 @@ void tst_u_Train_a0_1_Kartei::statistics()
 {
     ListedFiles files;
     files.Add("drei.lum", DreiWoerter);
+    {
+        // an answer yesterday to a card of another list: not this list's
+        uLernstand::Lernstand lernstand(datei_);
+        const qint64 gestern = uhr_->Now().addDays(-1).toSecsSinceEpoch();
+        QVERIFY(lernstand.Speichern("anderswo", standtext::bekannt(2, 1),
+                                    uLernstand::Antwort{gestern, Richtung::Hin, true, std::nullopt, 2}));
+    }
     OpenKartei kartei(Richtung::Hin, datei_);
-    Press(Qt::Key_N);  // one card known: Fach 2, due in three days
+    Press(Qt::Key_N);  // one card known: Fach 2, due in two days
     const uKarteikasten::Statistik zahlen = kartei->Auswerten();
     QCOMPARE(zahlen.karten, std::size_t(3));
     QCOMPARE(zahlen.neu, std::size_t(2));
 
     QString worte;
-    QList<qreal> faecher, faellig;
+    QList<qreal> faecher, faellig, gewusst, nichtGewusst, anteil;
     QString titel;
     WhenModal([&](QWidget* modal) {
         auto* statistik = qobject_cast<TfrmStatistik*>(modal);
@@ -343,6 +362,14 @@ void tst_u_Train_a0_1_Kartei::statistics()
         worte = statistik->lblZahlen->text();
         faecher = Balken(statistik->chtFaecher);
         faellig = Balken(statistik->chtFaellig);
+        gewusst = Balken(statistik->chtAntworten, 0);
+        nichtGewusst = Balken(statistik->chtAntworten, 1);
+        anteil = Balken(statistik->chtAnteil);
+        QCOMPARE(AxisTitles(statistik->chtAntworten),
+                 (QStringList{QStringLiteral("Tag"), QStringLiteral("Antworten")}));
+        QCOMPARE(AxisTitles(statistik->chtAnteil), (QStringList{QStringLiteral("Tag"), QStringLiteral("Prozent")}));
+        QCOMPARE(statistik->chtAntworten->accessibleDescription(), worte);
+        QCOMPARE(statistik->chtAnteil->accessibleDescription(), worte);
         QVERIFY(!statistik->chtFaecher->accessibleName().isEmpty());
         QCOMPARE(statistik->chtFaecher->accessibleDescription(), worte);
         QVERIFY(platform::TextFits(statistik->lblZahlen));
@@ -353,13 +380,22 @@ void tst_u_Train_a0_1_Kartei::statistics()
     QCOMPARE(faecher, (QList<qreal>{2, 0, 1, 0, 0, 0}));  // neu, Fach 1 to 5
     QList<qreal> erwartet(uKarteikasten::Statistik::kTage, 0);
     erwartet[0] = 2;
-    erwartet[3] = 1;
+    erwartet[2] = 1;
     QCOMPARE(faellig, erwartet);
     QCOMPARE(worte, QString::fromUtf8("3 Karten insgesamt, davon 2 neu. Fach 1: 0 Karten, Fach 2: 1 Karte, "
                                       "Fach 3: 0 Karten, Fach 4: 0 Karten, Fach 5: 0 Karten. "
-                                      "Heute fällig: 2 Karten. Danach fällig: in 3 Tagen 1 Karte."));
+                                      "Heute fällig: 2 Karten. Danach fällig: in 2 Tagen 1 Karte. "
+                                      "In den letzten 30 Tagen 1 Antwort, davon 1 gewusst (100 %): "
+                                      "heute 1 Antwort, 1 gewusst (100 %)."));
+    // the last 30 days, today the last: one answer, known
+    QList<qreal> heuteEins(uLernstand::Rueckblick::kTage, 0);
+    heuteEins.back() = 1;
+    QCOMPARE(gewusst, heuteEins);
+    QCOMPARE(nichtGewusst, QList<qreal>(uLernstand::Rueckblick::kTage, 0));
+    heuteEins.back() = 100;
+    QCOMPARE(anteil, heuteEins);
     // the sitting goes on where it was
-    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("2 verbleiben, Fach 1"));
+    QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
 }
 
 void tst_u_Train_a0_1_Kartei::endOfASitting_data()
@@ -427,10 +463,18 @@ void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
     zahlen.proFach = {21234567, 22345678, 23456789, 24567890, 25678901};
     for (std::size_t tag = 0; tag < zahlen.faelligAm.size(); ++tag)
         zahlen.faelligAm[tag] = 1000001 + tag * 1111111;
-    TfrmStatistik statistik(zahlen, TfrmTrain_a0_1_Kartei::Titel(Richtung::Umgekehrt), nullptr, kHeute);
+    uLernstand::Rueckblick rueckblick;
+    for (std::size_t tag = 0; tag < rueckblick.gewusst.size(); ++tag) {
+        rueckblick.gewusst[tag] = 1000003 + tag * 7;
+        rueckblick.nichtGewusst[tag] = 99999 + tag;
+    }
+    TfrmStatistik statistik(zahlen, TfrmTrain_a0_1_Kartei::Titel(Richtung::Umgekehrt), nullptr, kHeute, rueckblick);
     statistik.show();
     QVERIFY(QTest::qWaitForWindowExposed(&statistik));
     QVERIFY(statistik.lblZahlen->text().contains(QStringLiteral("in 13 Tagen 15444444 Karten")));
+    QVERIFY(
+        statistik.lblZahlen->text().contains(QString::fromUtf8("heute 1100234 Antworten, 1000206 gewusst (91 %).")));
+    QVERIFY2(statistik.height() <= 768, "the window fits a screen of 768 lines");
     QVERIFY(platform::TextFits(statistik.lblZahlen));
     QVERIFY(statistik.lblZahlen->geometry().bottom() < statistik.cmdClose->geometry().top());
     QVERIFY(statistik.cmdClose->geometry().bottom() < statistik.height());
@@ -474,6 +518,51 @@ void tst_u_Train_a0_1_Kartei::answerKeysAfterTheMenu()
         QTest::keyClick(trainer->focusWidget(), Qt::Key(key));
         QVERIFY2(trainer->lblStatus->text() + trainer->pnlVokabel->text() != vorher, qPrintable(vorher));
     }
+}
+
+// "Karteikasten-Einstellungen": named fields reached by their access keys,
+// kept in the program's own configuration file and nowhere else, and the
+// next sitting brings in only the new cards set.
+void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
+{
+    const QString konfiguration = uEinstellungen::Datei();
+    QVERIFY(!konfiguration.isEmpty());
+    QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
+    ListedFiles files;
+    files.Add("drei.lum", DreiWoerter);
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->mnuEinstellungen->text(), QStringLiteral("Karteikasten-Einstellungen"));
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmKarteikastenEinstellungen*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Karteikasten-Einstellungen"));
+            QCOMPARE(dialog->Einstellungen(), uEinstellungen::Karteikasten{});  // nothing kept yet: the defaults
+            QCOMPARE(dialog->spnNeuProTag->accessibleName(), QStringLiteral("Neue Karten pro Tag"));
+            QCOMPARE(dialog->spnRetention->accessibleName(), QStringLiteral("Behalten in Prozent"));
+            QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
+            QVERIFY(dialog->spnNeuProTag->hasFocus());
+            QTest::keyClick(dialog->spnNeuProTag, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->spnNeuProTag, QStringLiteral("2"));
+            QTest::keyClick(dialog, Qt::Key_E, Qt::AltModifier);
+            QVERIFY(dialog->spnRetention->hasFocus());
+            QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->spnRetention, QStringLiteral("99"));  // beyond 97: not taken
+            QCOMPARE(dialog->spnRetention->value(), 90);
+            QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->spnRetention, QStringLiteral("85"));
+            QTest::keyClick(dialog->spnRetention, Qt::Key_Return);
+        });
+        kartei->mnuEinstellungen->trigger();
+    }
+    QCOMPARE(uEinstellungen::Lesen(), (uEinstellungen::Karteikasten{2, 85}));
+    QCOMPARE(QDir(QFileInfo(konfiguration).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("lumerix.conf")});
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
+    }
+    QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_Kartei)

@@ -2,6 +2,7 @@
 
 #include "platform/FileIO.h"
 #include "storage/uVokabeldatei.h"
+#include "training/uEinstellungen.h"
 #include "training/uFormat.h"
 #include "training/uUmkehrung.h"
 
@@ -18,9 +19,9 @@ void printLine(std::FILE* stream, const QString& line)
     std::fflush(stream);
 }
 
-QString zahlen(const uKarteikasten::Statistik& statistik)
+QString zahlen(const uKarteikasten::Statistik& statistik, std::size_t neueKarten)
 {
-    return QString::fromUtf8("%1 fällig, %2").arg(statistik.FaelligHeute()).arg(Karten(statistik.karten));
+    return QString::fromUtf8("%1 fällig, %2").arg(statistik.SitzungHeute(neueKarten)).arg(Karten(statistik.karten));
 }
 
 // The cards of one file in both directions.
@@ -49,9 +50,10 @@ QString Karten(std::size_t anzahl)
     return anzahl == 1 ? QStringLiteral("1 Karte") : QStringLiteral("%1 Karten").arg(anzahl);
 }
 
-QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt)
+QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt,
+              std::size_t neuHin, std::size_t neuUmgekehrt)
 {
-    return QStringLiteral("%1: %2; umgekehrt: %3").arg(name, zahlen(hin), zahlen(umgekehrt));
+    return QStringLiteral("%1: %2; umgekehrt: %3").arg(name, zahlen(hin, neuHin), zahlen(umgekehrt, neuUmgekehrt));
 }
 
 QString Hindernis(const uLernstand::Lernstand& lernstand)
@@ -136,11 +138,19 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
         return 1;
     }
 
+    // the new cards a sitting may still bring in today, per direction
+    const std::size_t neuProTag = std::size_t(uEinstellungen::Lesen().neuProTag);
+    const qint64 beginn = uKarteikasten::Tagesbeginn(heute);
+    const auto neuErlaubt = [&](uLernstand::Richtung richtung) {
+        return neuProTag - std::min(neuProTag, lernstand.NeuSeit(richtung, beginn));
+    };
+    const std::size_t neuHin = neuErlaubt(uLernstand::Richtung::Hin);
+    const std::size_t neuUmgekehrt = neuErlaubt(uLernstand::Richtung::Umgekehrt);
     for (const Datei& d : gelesen)
         printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute),
-                             zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute)));
+                             zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
     printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute),
-                         uKarteikasten::Auswerten(staendeUmgekehrt, heute)));
+                         uKarteikasten::Auswerten(staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
     return exitCode;
 }
 

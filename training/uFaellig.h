@@ -1,5 +1,5 @@
 #pragma once
-// "lumerix --due DATEI...": the Karteikasten's cards due today, per
+// "lumerix --due DATEI...": the Karteikasten's cards a sitting asks today, per
 // vocabulary file and in all, in both directions, from the progress database,
 // without a window or a display, for a learner's script or a desktop
 // reminder. The database is only read: counting creates, renames and changes
@@ -19,7 +19,10 @@ namespace uFaellig {
 // One line of the count: the name, the word-to-translation figures first,
 // then the reversed direction's, e.g.
 //   "vokabeln.lum: 12 fällig, 40 Karten; umgekehrt: 1 fällig, 38 Karten"
-QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt);
+// "fällig" counts what a sitting asks today: the due cards answered before
+// and the new ones up to neuHin (neuUmgekehrt) that the day's limit leaves.
+QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt,
+              std::size_t neuHin, std::size_t neuUmgekehrt);
 
 // "1 Karte", "2 Karten".
 QString Karten(std::size_t anzahl);

@@ -2,6 +2,9 @@
 
 #include "platform/Clock.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <algorithm>
 #include <cassert>
 #include <functional>
@@ -28,6 +31,11 @@ int Intervall(int fach)
 qint64 Heute()
 {
     return platform::Today();
+}
+
+qint64 Tagesbeginn(qint64 tag)
+{
+    return QDate::fromJulianDay(tag).startOfDay().toSecsSinceEpoch();
 }
 
 Stand Neu(qint64 heute)
@@ -59,6 +67,52 @@ const Planer& Faecher()
 {
     static const Faecherplan faecher;
     return faecher;
+}
+
+const Planer& StandardFsrs()
+{
+    static const Fsrs fsrs;
+    return fsrs;
+}
+
+int FachFuerIntervall(qint64 tage)
+{
+    if (tage <= 0)
+        return 1;
+    if (tage <= 3)
+        return 2;
+    if (tage <= 14)
+        return 3;
+    if (tage <= 60)
+        return 4;
+    return 5;
+}
+
+double AnfangsSchwierigkeit()
+{
+    return uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit;
+}
+
+uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand)
+{
+    if (stand.stabilitaet > 0)
+        return uFSRS::Gedaechtnis{stand.stabilitaet, stand.schwierigkeit, stand.letzterTag};
+    const int tage = Intervall(stand.fach);
+    return uFSRS::Gedaechtnis{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(), stand.faellig - tage};
+}
+
+int IntervallVon(const Stand& stand)
+{
+    return int(stand.faellig - Gedaechtnis(stand).letzterTag);
+}
+
+Stand Fsrs::NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
+{
+    const uFSRS::Note note = gewusst ? uFSRS::Note::Good : uFSRS::Note::Again;
+    const uFSRS::Gedaechtnis danach =
+        stand.neu ? uFSRS::Anfang(note, heute) : uFSRS::NachAntwort(Gedaechtnis(stand), note, heute);
+    const int tage = uFSRS::TageBisFaellig(danach, note, nachFehler, retention_);
+    return Stand{FachFuerIntervall(tage), heute + tage, false, danach.stabilitaet, danach.schwierigkeit, heute};
 }
 
 namespace {
@@ -208,14 +262,22 @@ TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t 
     return eintrag;
 }
 
-Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer)
+Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer,
+                 std::size_t neueKarten)
     : staende_(std::move(staende)), gesehen_(staende_.size(), Nie), planer_(&planer)
 {
     assert(staende_.size() < std::numeric_limits<std::uint32_t>::max());
     std::vector<std::uint32_t> faellig;
-    for (std::size_t k = 0; k < staende_.size(); ++k)
-        if (IstFaellig(staende_[k], heute))
-            faellig.push_back(std::uint32_t(k));
+    for (std::size_t k = 0; k < staende_.size(); ++k) {
+        if (!IstFaellig(staende_[k], heute))
+            continue;
+        if (staende_[k].neu) {
+            if (neuVerbleibend_ == neueKarten)
+                continue;
+            ++neuVerbleibend_;
+        }
+        faellig.push_back(std::uint32_t(k));
+    }
     std::shuffle(faellig.begin(), faellig.end(), random);
     schlange_.assign(faellig.begin(), faellig.end());
     faelligAnfangs_ = schlange_.size();
@@ -233,6 +295,8 @@ Stand Sitzung::Antworten(bool gewusst, qint64 heute)
             ++aufAnhieb_;
     }
     Stand& stand = staende_[karte];
+    if (stand.neu)
+        --neuVerbleibend_;
     stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst);
     if (gesehen != NichtGewusst)
         gesehen = gewusst ? Gewusst : NichtGewusst;

@@ -1,5 +1,8 @@
 #pragma once
 // The Karteikasten: learning over days with five compartments (Fächer).
+// The trainer schedules by each card's memory (Fsrs, below), with the Fächer
+// as the learner's picture of a card's interval; the Fächer's own fixed
+// schedule (NachAntwort, Faecher()) stays as the other Planer:
 // A new card starts in Fach 1. "gewusst" moves a card up one Fach and makes it
 // due again after the interval of the Fach it now stands in (Fach 1 to 5:
 // 1, 3, 7, 14, 30 days; a card in Fach 5 stays there and comes again after
@@ -18,14 +21,18 @@
 // card's new Stand for the caller to keep (uSitzung does both).
 //
 // How an answer moves a card through the days is a Planer: the Fächer above
-// are one; a scheduler of another kind takes their place through it.
+// are one; Fsrs, the memory model of each card (training/uFSRS), is the
+// other and the one the trainer learns with. Under it a card's Fach is only
+// the learner's picture of its current interval (FachFuerIntervall).
 
 #include "storage/u_Include.h"
+#include "training/uFSRS.h"
 #include "training/uFormat.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,14 +56,41 @@ int Intervall(int fach);
 // Today's day number, from the run's clock (platform::Today).
 qint64 Heute();
 
+// The first second of day tag in local time, in seconds since 1970 (UTC).
+qint64 Tagesbeginn(qint64 tag);
+
 // What the Karteikasten knows of a card.
 struct Stand {
     int fach = 1;        // 1 to kFaecher
     qint64 faellig = 0;  // the day it is due again (day number)
     bool neu = true;     // never answered: not yet kept anywhere
+    // The card's memory (uFSRS::Gedaechtnis) after its last answer;
+    // stabilitaet 0 when only its Fach and due day are known (an answer of
+    // the Fächer): then Gedaechtnis() derives it from them.
+    double stabilitaet = 0;
+    double schwierigkeit = 0;
+    qint64 letzterTag = 0;  // the day of the last answer
 
     bool operator==(const Stand&) const = default;
 };
+
+// The Fach that pictures an interval of tage days: 1 for 0 days (not known
+// last time), 2 up to 3 days, 3 up to 2 weeks, 4 up to 2 months, 5 beyond.
+int FachFuerIntervall(qint64 tage);
+
+// The difficulty a card starts with when only its Fach is known: that of a
+// new card first answered "gewusst".
+double AnfangsSchwierigkeit();
+
+// The days between a card's last answer and its due day (0: due again the
+// day it was answered); for a card known only by Fach and due day, its
+// Fach's interval.
+int IntervallVon(const Stand& stand);
+
+// The memory of a card answered before (not neu): its own, or for a card
+// known only by Fach and due day, stability from the Fach's interval, the
+// starting difficulty and its last answer that interval before its due day.
+uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand);
 
 // The Stand of a card never answered: Fach 1, due today.
 Stand Neu(qint64 heute);
@@ -80,6 +114,23 @@ public:
 
 // The Fächer: NachAntwort above, whatever came before in the sitting.
 const Planer& Faecher();
+
+// The memory model: "gewusst" is Good, "nicht gewusst" Again. A card not
+// known comes again in the sitting (due today, Fach 1); known after it was
+// not known in the same sitting it is due the next day; else it is due when
+// its chance of recall falls to the desired retention (0 < retention < 1).
+class Fsrs final : public Planer {
+public:
+    explicit Fsrs(double retention = uFSRS::StandardRetention) : retention_(retention) { }
+    Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override;
+    double Retention() const { return retention_; }
+
+private:
+    double retention_;
+};
+
+// The memory model at the standard retention.
+const Planer& StandardFsrs();
 
 // The cards of a training set: its distinct questions (cell 0 of the rows),
 // numbered in the order of their first row, each with the rows that ask it.
@@ -129,7 +180,9 @@ private:
 TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte,
                   const uFormat::MergeOptions& optionen);
 
-// One sitting: the cards due today (new ones included) in random order. The
+// One sitting: the cards due today in random order: every card answered
+// before that is due, and of the new cards the first neueKarten (in the order
+// of the cards). The
 // card on show is the queue's front; "nicht gewusst" puts it at the back, so
 // it comes again after the others until it is known. The day of each answer
 // is the caller's: a sitting that goes on past midnight schedules by the day
@@ -138,7 +191,10 @@ class Sitzung {
 public:
     // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards);
     // the cards due on day heute are asked. planer must outlive the sitting.
-    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher());
+    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher(),
+            std::size_t neueKarten = kAlle);
+
+    static constexpr std::size_t kAlle = std::size_t(-1);
 
     // Nothing (more) to ask.
     bool Fertig() const { return schlange_.empty(); }
@@ -146,8 +202,10 @@ public:
     std::size_t Karte() const { return schlange_.front(); }
     // Its Fach, for the status line.
     int Fach() const { return staende_[Karte()].fach; }
-    // The cards still to be known, the one on show included.
+    // The cards still to be known, the one on show included, and of those
+    // the ones never answered yet.
     std::size_t Verbleibend() const { return schlange_.size(); }
+    std::size_t NeuVerbleibend() const { return neuVerbleibend_; }
     // The cards that were due when the sitting started.
     std::size_t Faellig() const { return faelligAnfangs_; }
     // The cards answered so far (each once, however often it came), and of
@@ -177,19 +235,23 @@ private:
     std::deque<std::uint32_t> schlange_;
     const Planer* planer_;
     std::size_t faelligAnfangs_ = 0;
+    std::size_t neuVerbleibend_ = 0;
     std::size_t beantwortet_ = 0;
     std::size_t aufAnhieb_ = 0;
 };
 
 // The figures of the statistics window and of the due count.
 struct Statistik {
-    static constexpr int kTage = 14;
+    static constexpr int kTage = 30;
     std::size_t karten = 0;                       // cards in all
     std::size_t neu = 0;                          // never answered (counted in Fach 1 as well)
     std::array<std::size_t, kFaecher> proFach{};  // [0] is Fach 1
     // cards due on today + d: [0] counts today and every card overdue or new
     std::array<std::size_t, kTage> faelligAm{};
     std::size_t FaelligHeute() const { return faelligAm[0]; }
+    // The cards a sitting today asks when it may bring in neueKarten new
+    // ones: every due card answered before, and the new ones up to that.
+    std::size_t SitzungHeute(std::size_t neueKarten) const { return faelligAm[0] - neu + std::min(neu, neueKarten); }
 };
 
 Statistik Auswerten(std::span<const Stand> staende, qint64 heute);

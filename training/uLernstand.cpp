@@ -18,6 +18,7 @@
 #include <atomic>
 #include <iterator>
 #include <optional>
+#include <unordered_set>
 
 namespace uLernstand {
 
@@ -37,13 +38,53 @@ bool schema1(QSqlQuery& q)
                                  ") WITHOUT ROWID"));
 }
 
+// The memory of each card (uKarteikasten::Stand): its stability and
+// difficulty and the day of its last answer. A card kept before knew only its
+// Fach and due day: it keeps its due day, and its memory is the one
+// uKarteikasten::Gedaechtnis gives such a card (stability from its Fach's
+// interval, the starting difficulty, the last answer that interval before the
+// due day).
+bool schema2(QSqlQuery& q)
+{
+    for (const char* spalte : {"stabilitaet REAL NOT NULL DEFAULT 0", "schwierigkeit REAL NOT NULL DEFAULT 0",
+                               "letzter INTEGER NOT NULL DEFAULT 0"})
+        if (!q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN ") + QLatin1String(spalte)))
+            return false;
+    if (!q.prepare(QStringLiteral("UPDATE karte SET stabilitaet = ?, schwierigkeit = ?, letzter = faellig + ?"
+                                  " WHERE max(1, min(%1, fach)) = ?")
+                       .arg(uKarteikasten::kFaecher)))
+        return false;
+    for (int fach = 1; fach <= uKarteikasten::kFaecher; ++fach) {
+        // the memory of a card of this Fach due on day 0: its last day is the offset
+        const uFSRS::Gedaechtnis g = uKarteikasten::Gedaechtnis(uKarteikasten::Stand{fach, 0, false});
+        q.bindValue(0, g.stabilitaet);
+        q.bindValue(1, g.schwierigkeit);
+        q.bindValue(2, g.letzterTag);
+        q.bindValue(3, fach);
+        if (!q.exec())
+            return false;
+    }
+    // The history, one row per answer, a table with a rowid in the order the
+    // rows came: a row holds its own few numbers (about 25 bytes with the
+    // b-tree's own), and names its card by a hash of the question, never by
+    // its text.
+    return q.exec(QStringLiteral("CREATE TABLE verlauf ("
+                                 " zeit INTEGER NOT NULL,"
+                                 " richtung INTEGER NOT NULL,"
+                                 " karte INTEGER NOT NULL,"
+                                 " gewusst INTEGER NOT NULL,"
+                                 " vorher INTEGER,"
+                                 " nachher INTEGER NOT NULL)"));
+}
+
 // Cards were kept by their question's Windows-1252 bytes; now by its UTF-8
 // text. Every key with a byte beyond ASCII becomes the UTF-8 of the text it
 // stood for, so each card keeps its Fach and due day. The way is one to one,
 // so no two cards meet; a key's UTF-8 is always longer than the key, so the
 // longest keys go first and a key never takes a place that another still
 // holds (a key "Ã¤" that stands for itself moves before "ä" takes its bytes).
-bool schema2(QSqlQuery& q)
+// The history names its cards by a hash of the key: it follows the key.
+bool schema3(QSqlQuery& q)
 {
     if (!q.exec(QStringLiteral("SELECT richtung, frage FROM karte")))
         return false;
@@ -58,13 +99,25 @@ bool schema2(QSqlQuery& q)
     q.finish();
     std::stable_sort(alte.begin(), alte.end(),
                      [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    std::vector<std::string> neue;
+    neue.reserve(alte.size());
     if (!q.prepare(QStringLiteral("UPDATE karte SET frage = ? WHERE richtung = ? AND frage = ?")))
         return false;
     for (const auto& [richtung, frage] : alte) {
-        const std::string utf8 = platform::Utf8FromAnsi(frage.toStdString());
-        q.bindValue(0, QByteArray(utf8.data(), qsizetype(utf8.size())));
+        neue.push_back(platform::Utf8FromAnsi(frage.toStdString()));
+        q.bindValue(0, QByteArray(neue.back().data(), qsizetype(neue.back().size())));
         q.bindValue(1, richtung);
         q.bindValue(2, frage);
+        if (!q.exec())
+            return false;
+    }
+    if (!q.prepare(QStringLiteral("UPDATE verlauf SET karte = ? WHERE richtung = ? AND karte = ?")))
+        return false;
+    for (std::size_t i = 0; i < alte.size(); ++i) {
+        const QByteArray& frage = alte[i].second;
+        q.bindValue(0, qint64(KartenSchluessel(neue[i])));
+        q.bindValue(1, alte[i].first);
+        q.bindValue(2, qint64(KartenSchluessel(std::string_view(frage.constData(), std::size_t(frage.size())))));
         if (!q.exec())
             return false;
     }
@@ -83,13 +136,16 @@ struct Schritt {
 constexpr Schritt kSchritte[] = {
     {1, &schema1},
     {2, &schema2},
+    {3, &schema3},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
 
 // A statement that shows the database holds the table and columns this
 // program's queries use.
-const char* const kPruefung = "SELECT richtung, frage, fach, faellig FROM karte LIMIT 0";
+const char* const kPruefung =
+    "SELECT k.richtung, k.frage, k.fach, k.faellig, k.stabilitaet, k.schwierigkeit, k.letzter, v.zeit,"
+    " v.richtung, v.karte, v.gewusst, v.vorher, v.nachher FROM karte k, verlauf v LIMIT 0";
 
 // Up to this many cards are looked up one by one; more are matched against
 // one pass over the cards kept.
@@ -114,12 +170,28 @@ bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uK
     q.bindValue(1, blob(frage));
     q.bindValue(2, stand.fach);
     q.bindValue(3, stand.faellig);
+    q.bindValue(4, stand.stabilitaet);
+    q.bindValue(5, stand.schwierigkeit);
+    q.bindValue(6, stand.letzterTag);
     return q.exec();
 }
 
-uKarteikasten::Stand standAus(int fach, qint64 faellig)
+// Runs the prepared INSERT of one history row.
+bool verlaufSchreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort)
 {
-    return uKarteikasten::Stand{std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false};
+    q.bindValue(0, antwort.zeit);
+    q.bindValue(1, int(antwort.richtung));
+    q.bindValue(2, qint64(KartenSchluessel(frage)));
+    q.bindValue(3, int(antwort.gewusst));
+    q.bindValue(4, antwort.vorher ? QVariant(*antwort.vorher) : QVariant(QMetaType(QMetaType::Int)));
+    q.bindValue(5, antwort.nachher);
+    return q.exec();
+}
+
+uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter)
+{
+    return uKarteikasten::Stand{
+        std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false, stabilitaet, schwierigkeit, letzter};
 }
 
 // SQLite's primary result code behind a Qt SQL error (-1 when there is none).
@@ -166,7 +238,9 @@ public:
         if (rc_ == SQLITE_OK)
             rc_ = sqlite3_busy_timeout(db_, 5000);
         if (rc_ == SQLITE_OK)
-            rc_ = sqlite3_prepare_v2(db_, "SELECT richtung, frage, fach, faellig FROM karte", -1, &abfrage_, nullptr);
+            rc_ = sqlite3_prepare_v2(
+                db_, "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte", -1,
+                &abfrage_, nullptr);
     }
     ~Lesen()
     {
@@ -186,7 +260,9 @@ public:
     }
     uKarteikasten::Stand Stand() const
     {
-        return standAus(sqlite3_column_int(abfrage_, 2), sqlite3_column_int64(abfrage_, 3));
+        return standAus(sqlite3_column_int(abfrage_, 2), sqlite3_column_int64(abfrage_, 3),
+                        sqlite3_column_double(abfrage_, 4), sqlite3_column_double(abfrage_, 5),
+                        sqlite3_column_int64(abfrage_, 6));
     }
     int Code() const { return rc_; }
 
@@ -239,23 +315,31 @@ private:
     std::vector<uKarteikasten::Stand> gelesen_;
 };
 
-uKarteikasten::Stand standAus(const QVariant& fach, const QVariant& faellig)
+// A row read through Qt SQL from its column erste on.
+uKarteikasten::Stand standAus(const QSqlQuery& q, int erste)
 {
-    return standAus(fach.toInt(), faellig.toLongLong());
+    return standAus(q.value(erste).toInt(), q.value(erste + 1).toLongLong(), q.value(erste + 2).toDouble(),
+                    q.value(erste + 3).toDouble(), q.value(erste + 4).toLongLong());
 }
 
 }  // namespace
 
 struct Lernstand::Abfragen {
-    explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db)
+    explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db), verlauf(db)
     {
-        bereit = schreiben.prepare(QStringLiteral(
-                     "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig) VALUES (?, ?, ?, ?)"))
-                 && lesen.prepare(QStringLiteral("SELECT fach, faellig FROM karte WHERE richtung = ? AND frage = ?"));
+        bereit =
+            schreiben.prepare(QStringLiteral(
+                "INSERT OR REPLACE INTO karte (richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?)"))
+            && lesen.prepare(QStringLiteral("SELECT fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte"
+                                            " WHERE richtung = ? AND frage = ?"))
+            && verlauf.prepare(QStringLiteral("INSERT INTO verlauf (zeit, richtung, karte, gewusst, vorher, nachher)"
+                                              " VALUES (?, ?, ?, ?, ?, ?)"));
         lesen.setForwardOnly(true);
     }
     QSqlQuery schreiben;
     QSqlQuery lesen;
+    QSqlQuery verlauf;
     bool bereit = false;
 };
 
@@ -383,8 +467,14 @@ Lernstand::Verbindung Lernstand::Verbinden()
         return Verbindung::Neuer;
     if (version < kNiedrigste)
         return Verbindung::Beschaedigt;
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
-        return nach(q.lastError());
+    // The cards are checked whole at every opening; the history, far larger
+    // and only ever appended to, is not read here (a damaged page of it shows
+    // when an answer or a look back reaches it, and the file is put aside then).
+    const bool mitVerlauf = version >= 2;
+    if (!q.exec(mitVerlauf ? QStringLiteral("PRAGMA quick_check(karte)") : QStringLiteral("PRAGMA quick_check"))
+        || !q.next())
+        return mitVerlauf && primaererCode(q.lastError()) == SQLITE_ERROR ? Verbindung::Beschaedigt
+                                                                          : nach(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
         return Verbindung::Beschaedigt;
     // nothing is changed before the file is known to be ours, or new
@@ -592,7 +682,7 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
             if (!q.exec())
                 fehler = q.lastError();
             else if (q.next())
-                staende[k] = standAus(q.value(0), q.value(1));
+                staende[k] = standAus(q, 0);
         }
         q.finish();
         if (fehler) {
@@ -633,8 +723,8 @@ bool Lernstand::Speichern(Richtung richtung, std::string_view frage, const uKart
     return true;
 }
 
-bool Lernstand::SpeichernAlle(Richtung richtung,
-                              std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten)
+template <typename Schritte>
+bool Lernstand::InTransaktion(Schritte schritte)
 {
     if (!bewahrt_)
         return false;
@@ -643,14 +733,11 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
         Fehlgeschlagen(db.lastError());
         return false;
     }
-    QSqlQuery& q = abfragen_->schreiben;
-    for (const auto& [frage, stand] : karten) {
-        if (!schreiben(q, richtung, frage, stand)) {
-            const QSqlError fehler = q.lastError();
-            db.rollback();
-            Fehlgeschlagen(fehler);
-            return false;
-        }
+    if (QSqlQuery* gescheitert = schritte()) {
+        const QSqlError fehler = gescheitert->lastError();
+        db.rollback();
+        Fehlgeschlagen(fehler);
+        return false;
     }
     if (!db.commit()) {
         const QSqlError fehler = db.lastError();
@@ -661,10 +748,109 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
     return true;
 }
 
+bool Lernstand::Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort)
+{
+    return InTransaktion([&]() -> QSqlQuery* {
+        if (!schreiben(abfragen_->schreiben, antwort.richtung, frage, stand))
+            return &abfragen_->schreiben;
+        if (!verlaufSchreiben(abfragen_->verlauf, frage, antwort))
+            return &abfragen_->verlauf;
+        return nullptr;
+    });
+}
+
+bool Lernstand::SpeichernAlle(Richtung richtung,
+                              std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten)
+{
+    return InTransaktion([&]() -> QSqlQuery* {
+        for (const auto& [frage, stand] : karten)
+            if (!schreiben(abfragen_->schreiben, richtung, frage, stand))
+                return &abfragen_->schreiben;
+        return nullptr;
+    });
+}
+
+std::vector<Antwort> Lernstand::Verlauf(qint64 seit)
+{
+    std::vector<Antwort> antworten;
+    if (!lesbar_)
+        return antworten;
+    std::optional<QSqlError> fehler;
+    {
+        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral(
+                "SELECT zeit, richtung, gewusst, vorher, nachher, karte FROM verlauf ORDER BY rowid DESC"))) {
+            while (q.next()) {
+                const qint64 zeit = q.value(0).toLongLong();
+                if (zeit < seit)
+                    break;
+                const QVariant vorher = q.value(3);
+                antworten.push_back(Antwort{
+                    zeit, q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
+                    q.value(2).toInt() != 0, vorher.isNull() ? std::nullopt : std::optional<int>(vorher.toInt()),
+                    q.value(4).toInt(), q.value(5).toLongLong()});
+            }
+        }
+        if (q.lastError().isValid())
+            fehler = q.lastError();
+    }
+    if (fehler) {
+        // a damaged history is a damaged database: a writing store puts it aside
+        Fehlgeschlagen(*fehler);
+        return {};
+    }
+    std::reverse(antworten.begin(), antworten.end());
+    return antworten;
+}
+
+std::size_t Lernstand::NeuSeit(Richtung richtung, qint64 seit)
+{
+    const std::vector<Antwort> antworten = Verlauf(seit);
+    return std::size_t(std::count_if(antworten.begin(), antworten.end(),
+                                     [richtung](const Antwort& a) { return a.richtung == richtung && !a.vorher; }));
+}
+
+std::int64_t KartenSchluessel(std::string_view frage)
+{
+    // FNV-1a over the bytes: the same on every platform and in every run
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : frage) {
+        h ^= std::uint8_t(c);
+        h *= 1099511628211ull;
+    }
+    return std::int64_t(h & ((std::uint64_t(1) << 47) - 1));
+}
+
 uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set, qint64 heute)
 {
     const uKarteikasten::Kartensatz karten(set);
     return uKarteikasten::Auswerten(lernstand.Laden(richtung, karten, heute), heute);
+}
+
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+                          qint64 heute)
+{
+    Rueckblick rueckblick;
+    const qint64 erster = heute - (Rueckblick::kTage - 1);
+    const std::vector<Antwort> antworten = lernstand.Verlauf(uKarteikasten::Tagesbeginn(erster));
+    if (antworten.empty())
+        return rueckblick;
+    std::unordered_set<std::int64_t> schluessel;
+    schluessel.reserve(karten.Anzahl());
+    for (std::size_t k = 0; k < karten.Anzahl(); ++k)
+        schluessel.insert(KartenSchluessel(karten.Frage(k)));
+    for (const Antwort& antwort : antworten) {
+        const qint64 tag = QDateTime::fromSecsSinceEpoch(antwort.zeit).date().toJulianDay();
+        if (antwort.richtung != richtung || tag < erster || tag > heute)
+            continue;
+        // a history row names its card by the hash of its question: ours when the hash is one of our cards'
+        const auto gefunden = schluessel.find(antwort.karte);
+        if (gefunden == schluessel.end())
+            continue;
+        ++(antwort.gewusst ? rueckblick.gewusst : rueckblick.nichtGewusst)[std::size_t(tag - erster)];
+    }
+    return rueckblick;
 }
 
 }  // namespace uLernstand

@@ -5,11 +5,19 @@
 // A card is kept by its direction and its question text (its UTF-8 bytes,
 // stored as a BLOB; an older database kept Windows-1252 bytes, which its
 // upgrade turns into UTF-8), so the same word in two lists shares its progress;
-// cards never answered are not kept at all. Per card: Fach and due day.
+// cards never answered are not kept at all. Per card: Fach, due day and the
+// memory the scheduler keeps (stability, difficulty, day of the last answer).
+//
+// The history: every answer given in a sitting is one row (when, direction,
+// the card as a 47-bit hash of its question's bytes, gewusst or not, and the
+// card's interval before and after), kept in the same transaction as the
+// card's new Stand. Rows are added in the order of time, and readers go back
+// from the newest row until they reach an older time than they ask for (a
+// clock set back hides the rows before it from them).
 //
 // Durability: the database runs with a WAL journal and synchronous=NORMAL, and
-// every answer is one statement in its own transaction, committed before
-// Speichern returns. A committed transaction sits in the WAL file (written to
+// every answer is one transaction (the card and its history row), committed
+// before Speichern returns. A committed transaction sits in the WAL file (written to
 // the kernel) before the commit returns, so the death of the process, kill -9
 // included, loses nothing answered; only a crash of the whole machine or a
 // power cut may lose the last answers, never the database.
@@ -43,7 +51,10 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -85,6 +96,21 @@ int HoechsteVersion();
 // (empty when the platform names no such folder).
 QString StandardDatei();
 
+// The 47-bit hash of a card's question that its history rows name it by.
+std::int64_t KartenSchluessel(std::string_view frage);
+
+// One answer as the history keeps it.
+struct Antwort {
+    qint64 zeit = 0;  // seconds since 1970-01-01 UTC
+    Richtung richtung = Richtung::Hin;
+    bool gewusst = false;
+    std::optional<int> vorher;  // the card's interval before, in days; none for a new card
+    int nachher = 0;            // its interval after (0: again the same day)
+    std::int64_t karte = 0;     // read back: KartenSchluessel of its question (Speichern takes the question)
+
+    bool operator==(const Antwort&) const = default;
+};
+
 class Lernstand {
 public:
     // Opens the database file; Schreiben creates it (with its folder) when it
@@ -120,6 +146,16 @@ public:
     // nothing is kept (see Geoeffnet() for why).
     bool Speichern(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& stand);
 
+    // Keeps the Stand of one card and the answer that gave it (a history
+    // row), both in one transaction committed before it returns.
+    bool Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort);
+
+    // The answers of the history given at seit (seconds since 1970) or later,
+    // oldest first; empty when there are none or they cannot be read.
+    std::vector<Antwort> Verlauf(qint64 seit);
+    // The cards of the direction answered for the first time at seit or later.
+    std::size_t NeuSeit(Richtung richtung, qint64 seit);
+
     // Keeps many cards in one transaction (an import, a test's or a
     // benchmark's fixture).
     bool SpeichernAlle(Richtung richtung, std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten);
@@ -139,6 +175,10 @@ private:
     void Fehlgeschlagen(const QSqlError& fehler);
     void Oeffnen(bool vorhanden);
     void Aufgeben(Ursache ursache);
+    // Runs schritte (the failing query, or nullptr when all went well) in one
+    // transaction; a failure rolls it back and counts as Fehlgeschlagen.
+    template <typename Schritte>
+    bool InTransaktion(Schritte schritte);
     // Matches the cards kept in both directions (or in one, the other null)
     // against the sets in one pass.
     bool AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
@@ -156,6 +196,20 @@ private:
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
 };
+
+// The answers of the last days, from the history: per day (index 0 is
+// kTage - 1 days ago, the last one today) the answers "gewusst" and "nicht
+// gewusst".
+struct Rueckblick {
+    static constexpr int kTage = 30;
+    std::array<std::size_t, kTage> gewusst{};
+    std::array<std::size_t, kTage> nichtGewusst{};
+};
+
+// The look back on day heute over the answers in the direction to the cards
+// of karten.
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+                          qint64 heute);
 
 // The figures of the statistics window or of one file's due count: the cards
 // of set (its distinct words) in the direction, as kept now.

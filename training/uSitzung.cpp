@@ -1,17 +1,21 @@
 #include "training/uSitzung.h"
 
+#include "platform/Clock.h"
 #include "training/uLernstand.h"
+
+#include <algorithm>
 
 namespace uSitzung {
 
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
-                 const QString& datei, std::mt19937& random, const uKarteikasten::Planer& planer)
+                 const QString& datei, std::mt19937& random, const uKarteikasten::Planer& planer, std::size_t neuProTag)
     : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_),
       lernstand_(std::make_unique<uLernstand::Lernstand>(datei))
 {
     const qint64 heute = uKarteikasten::Heute();
-    reihe_ =
-        std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, karten_, heute), heute, random, planer);
+    const std::size_t schonNeu = lernstand_->NeuSeit(richtung_, uKarteikasten::Tagesbeginn(heute));
+    reihe_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, karten_, heute), heute, random,
+                                                      planer, neuProTag - std::min(neuProTag, schonNeu));
 }
 
 Sitzung::~Sitzung() = default;
@@ -24,14 +28,25 @@ TStrArray Sitzung::Eintrag() const
 bool Sitzung::Antworten(bool gewusst)
 {
     const std::size_t karte = reihe_->Karte();
-    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, uKarteikasten::Heute());
-    // kept before the caller can ask for the next card
-    return lernstand_->Speichern(richtung_, karten_.Frage(karte), stand);
+    const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
+    const qint64 heute = uKarteikasten::Heute();
+    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute);
+    const uLernstand::Antwort antwort{platform::clock().Now().toSecsSinceEpoch(), richtung_, gewusst,
+                                      vorher.neu ? std::nullopt
+                                                 : std::optional<int>(uKarteikasten::IntervallVon(vorher)),
+                                      int(stand.faellig - heute)};
+    // kept, with its history row, before the caller can ask for the next card
+    return lernstand_->Speichern(karten_.Frage(karte), stand, antwort);
 }
 
 Bilanz Sitzung::Ergebnis() const
 {
     return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(uKarteikasten::Heute())};
+}
+
+uLernstand::Rueckblick Sitzung::Rueckblick() const
+{
+    return uLernstand::Zurueckblicken(*lernstand_, richtung_, karten_, uKarteikasten::Heute());
 }
 
 uKarteikasten::Statistik Sitzung::Auswerten() const

@@ -5,12 +5,14 @@
 //
 // Every answer is scheduled from the day the run's clock shows when it is
 // given (platform/Clock; a sitting may go on past midnight) and is kept in the
-// store before the next card comes up, so a sitting that ends in any way, a
-// killed program included, has lost nothing answered. A store that cannot
+// store, with its history row, in one transaction before the next card comes
+// up, so a sitting that ends in any way, a killed program included, has lost
+// nothing answered. A store that cannot
 // keep (uLernstand::Lernstand::Bewahrt) loads every card as new and keeps
 // nothing; the sitting goes on all the same.
 
 #include "storage/u_Include.h"
+#include "training/uEinstellungen.h"
 #include "training/uFormat.h"
 #include "training/uKarteikasten.h"
 #include "training/uRichtung.h"
@@ -24,6 +26,7 @@
 
 namespace uLernstand {
 class Lernstand;
+struct Rueckblick;
 }
 
 namespace uSitzung {
@@ -42,10 +45,13 @@ public:
     // A sitting on the cards of set (a training set as uFormat builds it under
     // optionen, in the direction richtung), with their progress kept in the
     // store datei, which is opened here. It asks the cards due today by the
-    // clock, in an order drawn from random; planer schedules the answers and
-    // must outlive the sitting.
+    // clock, in an order drawn from random: every card answered before that is
+    // due, and new cards up to neuProTag a day in the direction (those the
+    // history shows were answered for the first time today count against it);
+    // planer schedules the answers and must outlive the sitting.
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen, const QString& datei,
-            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::Faecher());
+            std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs(),
+            std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
     ~Sitzung();
     Sitzung(const Sitzung&) = delete;
     Sitzung& operator=(const Sitzung&) = delete;
@@ -59,6 +65,8 @@ public:
     int Fach() const { return reihe_->Fach(); }
     // The cards still to be known today, the one on show included.
     std::size_t Verbleibend() const { return reihe_->Verbleibend(); }
+    // Of those, the ones never answered before.
+    std::size_t NeuVerbleibend() const { return reihe_->NeuVerbleibend(); }
     // The cards that were due when the sitting started.
     std::size_t Faellig() const { return reihe_->Faellig(); }
 
@@ -73,6 +81,8 @@ public:
     // The figures of the statistics window: every card of the set as it
     // stands now, counted from the clock's day now.
     uKarteikasten::Statistik Auswerten() const;
+    // The answers of the last days to the set's cards, from the history.
+    uLernstand::Rueckblick Rueckblick() const;
 
     // The store the sitting keeps its answers in.
     const uLernstand::Lernstand& Lernstand() const { return *lernstand_; }

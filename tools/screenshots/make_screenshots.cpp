@@ -61,6 +61,11 @@ const char* const kAnimals = "// Tiere, Lektion 1\r\n"
                              " bird\r\n";
 
 const TStrArray2D Colours{{"rot", "red"}, {"grün", "green"}, {"blau", "blue"}, {"gelb", "yellow"}};
+// A list in another script: Russian words with their German translations.
+const TStrArray2D Russian{{"собака", "der Hund"},
+                          {"кошка", "die Katze"},
+                          {"море", "das Meer", "die See"},
+                          {"дом", "das Haus", "das Heim"}};
 const TStrArray2D Travel{{"der Bahnhof", "station"}, {"die Fahrkarte", "ticket"}, {"der Koffer", "suitcase"}};
 
 // Lets the window system and the windows catch up for `ms` milliseconds.
@@ -245,6 +250,25 @@ void takeScreenshots(const QDir& out)
         grab(trainer.get(), out.filePath(QStringLiteral("trainer-card.png")));
         pressKey(trainer.get(), Qt::Key_S);
         grab(trainer.get(), out.filePath(QStringLiteral("trainer-translations.png")));
+        trainer->hide();
+    }
+
+    {
+        // a card in another script, from a list of its own on the list
+        const std::string russian = dir.Path("russisch.lum");
+        if (!u_Fa0_2::Save2File(russian, Russian))
+            throw std::runtime_error("cannot write russisch.lum");
+        frmList->ListBox->clear();
+        frmList->AddEntry(russian);
+        platform::SetProgress(nullptr);
+        std::unique_ptr<TfrmTrain_a0_1_VnS> trainer(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
+        trainer->show();
+        waitShown(trainer.get());
+        platform::SetProgress(Form1);
+        for (int kept = 0; kept < 100 && trainer->pnlVokabel->text() != QString::fromUtf8("море"); ++kept)
+            pressKey(trainer.get(), Qt::Key_B);
+        pressKey(trainer.get(), Qt::Key_S);
+        grab(trainer.get(), out.filePath(QStringLiteral("trainer-cyrillic.png")));
         trainer->hide();
     }
 

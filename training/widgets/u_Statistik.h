@@ -1,10 +1,13 @@
 #pragma once
 // The Karteikasten's statistics: a bar chart of the cards per Fach (the new
-// cards apart) and one of the cards due on each of the next days, each with
-// the titles of its axes, and the same figures in words beneath, whole, for
-// whoever cannot see the bars.
+// cards apart), one of the cards due on each of the next 30 days, one of the
+// answers of each of the last 30 days (gewusst and nicht gewusst stacked) and
+// one of the share known on each of those days, each with the titles of its
+// axes, and the same figures in words beneath, whole, for whoever cannot see
+// the bars.
 
 #include "training/uKarteikasten.h"
+#include "training/uLernstand.h"
 
 #include <QDialog>
 
@@ -19,16 +22,20 @@ public:
     // heute: the day number the figures count from (the labels of the days).
     // The window is as tall as the figures in words need.
     TfrmStatistik(const uKarteikasten::Statistik& statistik, const QString& trainer, QWidget* parent = nullptr,
-                  qint64 heute = uKarteikasten::Heute());
+                  qint64 heute = uKarteikasten::Heute(), const uLernstand::Rueckblick& rueckblick = {});
     ~TfrmStatistik() override;
 
     QChartView* chtFaecher;
     QChartView* chtFaellig;
+    QChartView* chtAntworten;
+    QChartView* chtAnteil;
     QLabel* lblZahlen;
     QPushButton* cmdClose;
 
-    // The figures in words, as lblZahlen shows them.
-    static QString InWorten(const uKarteikasten::Statistik& statistik);
+    // The figures in words, as lblZahlen shows them: the cards and the days
+    // ahead, then the answers of the last days (heute the last of them).
+    static QString InWorten(const uKarteikasten::Statistik& statistik, const uLernstand::Rueckblick& rueckblick = {},
+                            qint64 heute = uKarteikasten::Heute());
 };
 
 extern TfrmStatistik* frmStatistik;

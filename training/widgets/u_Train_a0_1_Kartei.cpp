@@ -1,8 +1,11 @@
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
+#include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/widgets/WindowLook.h"
+#include "training/uEinstellungen.h"
 #include "training/widgets/uFormat_List.h"
+#include "training/widgets/uKarteikastenEinstellungen.h"
 #include "training/widgets/uLernstandMeldung.h"
 #include "training/widgets/u_Statistik.h"
 
@@ -31,6 +34,7 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     : TTrainerFenster("frmTrain_a0_1_Kartei", parent), richtung_(richtung), datei_(datei)
 {
     mnuStatistik = AddMenuItem("mnuStatistik");
+    mnuEinstellungen = AddMenuItem("mnuEinstellungen");
     lblGewusst = MakeMeaning(Label1, "lblGewusst", QStringLiteral("gewusst"));
     lblNichtGewusst = MakeMeaning(Label2, "lblNichtGewusst", QStringLiteral("nicht gewusst"));
 
@@ -40,10 +44,10 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     setAccessibleDescription(
         QString::fromUtf8("Karteikasten: S zeigt die Antworten und verdeckt sie wieder, N: gewusst, B: nicht gewusst, "
                           "Esc: Training abbrechen"));
-    lblStatus->setAccessibleDescription(QString::fromUtf8("Die Karten, die heute noch zu lernen sind, "
-                                                          "und das Fach der Karte"));
+    lblStatus->setAccessibleDescription(QString::fromUtf8("Die Karten, die heute noch zu lernen sind, davon die "
+                                                          "Wiederholungen und die neuen, und das Fach der Karte"));
     cmdNext->setAccessibleDescription(
-        QString::fromUtf8("Gewusst: die Karte rückt ein Fach weiter und kommt später wieder"));
+        QString::fromUtf8("Gewusst: die Karte kommt später wieder, umso später, je besser sie sitzt"));
     cmdNext2->setAccessibleDescription(
         QString::fromUtf8("Nicht gewusst: die Karte kommt zurück in Fach 1 und heute noch einmal"));
     mnuStatistik->setToolTip(QString::fromUtf8("Zeigt die Karten je Fach und die fälligen Karten der nächsten Tage"));
@@ -53,6 +57,10 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     connect(mnuCmdNext, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::cmdNextClick);
     connect(mnuCmdNext2, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::cmdNext2Click);
     connect(mnuStatistik, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuStatistikClick);
+    connect(mnuEinstellungen, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuEinstellungenClick);
+    mnuEinstellungen->setToolTip(
+        QString::fromUtf8("Neue Karten pro Tag und das Behalten, auf das die Wiederholungen zielen; "
+                          "gilt ab der nächsten Sitzung"));
 
     FormCreate();
 }
@@ -67,6 +75,7 @@ void TfrmTrain_a0_1_Kartei::FormCreate()
 {
     SetCommonCaptions();
     mnuStatistik->setText(QStringLiteral("Statistik"));
+    mnuEinstellungen->setText(QStringLiteral("Karteikasten-Einstellungen"));
     lblStatus->setAccessibleName(QStringLiteral("Verbleibende Karten"));
 }
 
@@ -126,13 +135,24 @@ QString TfrmTrain_a0_1_Kartei::Ende(const uSitzung::Bilanz& bilanz, qint64 heute
     return text;
 }
 
-QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, int fach)
+namespace {
+
+// "(1 Wiederholung, 2 neu)"
+QString Anteile(std::size_t verbleibend, std::size_t neu)
 {
-    return (verbleibend == 1 ? QStringLiteral("1 verbleibt, Fach %1")
-                             : QStringLiteral("%1 verbleiben, Fach %2").arg(verbleibend))
-        .arg(fach);
+    const std::size_t wiederholungen = verbleibend - neu;
+    return (wiederholungen == 1 ? QStringLiteral("(1 Wiederholung, %1 neu)")
+                                : QStringLiteral("(%1 Wiederholungen, %2 neu)").arg(wiederholungen))
+        .arg(neu);
 }
 
+}  // namespace
+
+QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, std::size_t neu, int fach)
+{
+    // short, for the narrow place beside the buttons; the words are announced
+    return QStringLiteral("%1 Wdh. + %2 neu, Fach %3").arg(verbleibend - neu).arg(neu).arg(fach);
+}
 void TfrmTrain_a0_1_Kartei::FormShow()
 {
     SetAnswersEnabled(false);
@@ -143,8 +163,12 @@ void TfrmTrain_a0_1_Kartei::FormShow()
         cmdClose->setFocus();
         return;
     }
+    const uEinstellungen::Karteikasten einstellungen = uEinstellungen::Lesen();
+    sitzung_.reset();
+    planer_ = std::make_unique<uKarteikasten::Fsrs>(einstellungen.Retention());
     sitzung_ = std::make_unique<uSitzung::Sitzung>(std::move(set), richtung_, uFormat::ListOptions(), datei_,
-                                                   platform::randomGenerator());
+                                                   platform::randomGenerator(), *planer_,
+                                                   std::size_t(einstellungen.neuProTag));
     uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
         ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag), QString::fromUtf8("Nichts fällig"));
@@ -156,10 +180,11 @@ void TfrmTrain_a0_1_Kartei::FormShow()
 
 void TfrmTrain_a0_1_Kartei::ShowCurrentCard()
 {
-    SetStatusText(StatusText(sitzung_->Verbleibend(), sitzung_->Fach()));
+    SetStatusText(StatusText(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend(), sitzung_->Fach()));
     ShowCard(sitzung_->Eintrag());
-    AnnounceStatus(QStringLiteral("Noch %1, Fach %2")
+    AnnounceStatus(QStringLiteral("Noch %1 %2, Fach %3")
                        .arg(uKarteikasten::AnzahlKarten(sitzung_->Verbleibend()))
+                       .arg(Anteile(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend()))
                        .arg(sitzung_->Fach()));
 }
 
@@ -197,7 +222,19 @@ uKarteikasten::Statistik TfrmTrain_a0_1_Kartei::Auswerten() const
 
 void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 {
-    TfrmStatistik statistik(Auswerten(), Titel(richtung_));  // like every window of the program, without an owner
+    // like every window of the program, without an owner
+    TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, uKarteikasten::Heute(),
+                            sitzung_ ? sitzung_->Rueckblick() : uLernstand::Rueckblick());
     frmStatistik = &statistik;
     statistik.exec();
+}
+
+void TfrmTrain_a0_1_Kartei::mnuEinstellungenClick()
+{
+    TfrmKarteikastenEinstellungen einstellungen(uEinstellungen::Lesen());  // without an owner, like the others
+    if (einstellungen.exec() == QDialog::Accepted && !uEinstellungen::Schreiben(einstellungen.Einstellungen()))
+        platform::Tell(QStringLiteral("Karteikasten-Einstellungen"),
+                       QString::fromUtf8("Die Einstellungen konnten nicht in „%1“ gespeichert werden.")
+                           .arg(uEinstellungen::Datei()),
+                       platform::MsgIcon::Error);
 }

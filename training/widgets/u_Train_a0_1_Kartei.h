@@ -1,14 +1,18 @@
 #pragma once
 // The flash-card trainer "Karteikasten": learning over days. It shows a
 // sitting (uSitzung) in the trainer's window with the trainer's keys: S
-// reveals the answers, "&Nächste" means "gewusst" (the card moves up one Fach
-// and comes again after that Fach's interval), "&Behalten" means "nicht
-// gewusst" (back to Fach 1, and again in this sitting until it is known); the
+// reveals the answers, "&Nächste" means "gewusst" (the card comes again when
+// the memory model, uKarteikasten::Fsrs, expects its recall to have fallen to
+// the desired retention; once not known in the sitting, the next day),
+// "&Behalten" means "nicht gewusst" (Fach 1, and again in this sitting until
+// it is known); the
 // window says so beneath the two buttons. Every answer is kept at once in the
 // progress database. When nothing is due, the window says so and names the
 // next day a card is due; the end of a sitting tells the cards answered, those
 // known at once and the next day a card is due. "Statistik" in the menu shows
 // the cards per Fach and the cards due on each of the next days.
+// "Karteikasten-Einstellungen" sets the new cards per day and the desired
+// retention (uEinstellungen), for the sittings that start afterwards.
 
 #include "training/uKarteikasten.h"
 #include "training/uLernstand.h"
@@ -34,6 +38,7 @@ public:
     ~TfrmTrain_a0_1_Kartei() override;
 
     QAction* mnuStatistik;
+    QAction* mnuEinstellungen;
     QLabel* lblGewusst;       // beneath "&Nächste"
     QLabel* lblNichtGewusst;  // beneath "&Behalten"
 
@@ -45,6 +50,7 @@ public:
     // "nicht gewusst"
     void cmdNext2Click();
     void mnuStatistikClick();
+    void mnuEinstellungenClick();
 
     // The figures of the listed files' cards as they stand now (for the
     // statistics window); all zero before the sitting started.
@@ -63,8 +69,9 @@ public:
     // The text at the end of a sitting: the cards answered, those known at
     // once and the day the next card is due, today being heute.
     static QString Ende(const uSitzung::Bilanz& bilanz, qint64 heute);
-    // The status line: the cards left and the Fach of the card on show.
-    static QString StatusText(std::size_t verbleibend, int fach);
+    // The status line: of the cards left the reviews and the new ones, and
+    // the Fach of the card on show, e.g. "3 Wdh. + 20 neu, Fach 1".
+    static QString StatusText(std::size_t verbleibend, std::size_t neu, int fach);
 
 protected:
     std::string& Verdeckt() override;
@@ -75,6 +82,7 @@ private:
 
     uLernstand::Richtung richtung_;
     QString datei_;
+    std::unique_ptr<uKarteikasten::Fsrs> planer_;  // the sitting's, at the retention set when it started
     std::unique_ptr<uSitzung::Sitzung> sitzung_;
     std::string verdeckt_;
 };

@@ -1,0 +1,60 @@
+#include "training/widgets/uKarteikastenEinstellungen.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+QSpinBox* Feld(QWidget* parent, const char* name, int min, int max, int wert, const QString& text,
+               const QString& beschreibung)
+{
+    auto* feld = new QSpinBox(parent);
+    feld->setObjectName(QString::fromLatin1(name));
+    feld->setRange(min, max);
+    feld->setValue(wert);
+    feld->setAccessibleName(text);
+    feld->setAccessibleDescription(beschreibung);
+    return feld;
+}
+
+}  // namespace
+
+TfrmKarteikastenEinstellungen::TfrmKarteikastenEinstellungen(const uEinstellungen::Karteikasten& einstellungen,
+                                                             QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmKarteikastenEinstellungen"));
+    setWindowTitle(QStringLiteral("Karteikasten-Einstellungen"));
+    setAccessibleName(windowTitle());
+
+    spnNeuProTag = Feld(this, "spnNeuProTag", 0, uEinstellungen::kNeuProTagMax, einstellungen.neuProTag,
+                        QStringLiteral("Neue Karten pro Tag"),
+                        QString::fromUtf8("So viele neue Karten nimmt eine Sitzung je Richtung und Tag hinzu"));
+    spnRetention = Feld(this, "spnRetention", uEinstellungen::kRetentionMin, uEinstellungen::kRetentionMax,
+                        einstellungen.retentionProzent, QStringLiteral("Behalten in Prozent"),
+                        QString::fromUtf8("Eine Karte kommt wieder, wenn sie nur noch mit dieser Wahrscheinlichkeit "
+                                          "gewusst wird; höher heißt öfter wiederholen"));
+    spnRetention->setSuffix(QStringLiteral(" %"));
+
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("&Neue Karten pro Tag:"), spnNeuProTag);
+    form->addRow(QStringLiteral("B&ehalten (%1 bis %2 %):")
+                     .arg(uEinstellungen::kRetentionMin)
+                     .arg(uEinstellungen::kRetentionMax),
+                 spnRetention);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    spnNeuProTag->setFocus();
+}
+
+uEinstellungen::Karteikasten TfrmKarteikastenEinstellungen::Einstellungen() const
+{
+    return uEinstellungen::Karteikasten{spnNeuProTag->value(), spnRetention->value()};
+}
