@@ -388,7 +388,7 @@ void tst_Accessibility::karteikastenAnnounces()
         Events().clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
     }
-    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Noch 1 Karte, Fach 1")});
+    QCOMPARE(NamesHeard(kartei.lblStatus), QStringList{QStringLiteral("Noch 1 Karte (0 Wiederholungen, 1 neu), Fach 1")});
     Events().clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
     // the end, with the sitting's figures

@@ -77,12 +77,13 @@ void tst_uSitzung::init()
 }
 
 // After every answer, while the next card is on show, the store already holds
-// the answered card's new Stand; the figures at the end count each card once.
+// the answered card's new Stand; the figures at the end count each card once
+// (planned by the Fächer, whose fixed intervals make the days plain).
 void tst_uSitzung::answerIsKeptBeforeTheNextCard()
 {
     const FixedClock uhr(kHeute);
     std::mt19937 random(4);
-    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random);
+    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random, uKarteikasten::Faecher());
     QVERIFY(sitzung.Lernstand().Bewahrt());
     QCOMPARE(sitzung.Faellig(), std::size_t(3));
     std::map<std::string, QByteArray> erwartet{
@@ -108,7 +109,7 @@ void tst_uSitzung::answerAfterMidnightCountsFromItsDay()
 {
     FixedClock uhr(kHeute);
     std::mt19937 random(9);
-    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random);
+    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random, uKarteikasten::Faecher());
     const std::string erste = sitzung.Eintrag().front();
     QVERIFY(sitzung.Antworten(true));
     uhr.SetNow(QDateTime(QDate::fromJulianDay(kHeute + 1), QTime(0, 5)));
@@ -152,7 +153,8 @@ void tst_uSitzung::storeThatCannotKeep()
     imWeg.close();
     ScriptedMessageBoxes boxes;
     std::mt19937 random(2);
-    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, dir_->filePath(QStringLiteral("daten/l.sqlite")), random);
+    uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, dir_->filePath(QStringLiteral("daten/l.sqlite")), random,
+                              uKarteikasten::Faecher());
     QVERIFY(!sitzung.Lernstand().Bewahrt());
     QCOMPARE(sitzung.Verbleibend(), std::size_t(3));
     while (!sitzung.Fertig())

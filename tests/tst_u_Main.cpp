@@ -223,11 +223,10 @@ void tst_u_Main::choiceDialogs_data()
         << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_VnS") << 1
         << QStringLiteral("Vokabeltrainer");
     QTest::newRow("Karteikasten") << Open::ClickTrain << Answer::Confirm << trainer
-                                  << QStringLiteral("frmTrain_a0_1_Kartei") << 2
-                                  << QString::fromUtf8("Karteikasten (vom Wort zur Übersetzung)");
+                                  << QStringLiteral("frmTrain_a0_1_Kartei") << 2 << QStringLiteral("Karteikasten");
     QTest::newRow("Karteikasten, umgekehrt")
         << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_Kartei") << 3
-        << QString::fromUtf8("Karteikasten, umgekehrt (von der Übersetzung zum Wort)");
+        << QStringLiteral("Karteikasten, umgekehrt");
     QTest::newRow("Bearbeiten, confirmed")
         << Open::ClickEdit << Answer::Confirm << editor << QStringLiteral("frmEdit_A0_1") << 0 << QString();
     QTest::newRow("Bearbeiten, closed otherwise")
