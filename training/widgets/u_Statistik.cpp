@@ -27,7 +27,7 @@ using uKarteikasten::AnzahlKarten;
 constexpr int kWidth = 1000;
 constexpr int kMargin = 8;
 constexpr int kChartWidth = (kWidth - 3 * kMargin) / 2;
-constexpr int kChartHeight = 240;
+constexpr int kChartHeight = 280;
 constexpr int kWordsTop = 2 * kChartHeight + 2 * kMargin + 6;
 constexpr int kLeastWordsHeight = 56;
 
@@ -217,9 +217,13 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, const QS
     chtAnteil = MakeBarChart(this, "chtAnteil", anteilTitel, vorher, {{anteilTitel, anteil, QColor(0, 0, 192)}},
                              QStringLiteral("Tag"), QStringLiteral("Prozent"), 115);
     chtAnteil->setGeometry(2 * kMargin + kChartWidth, kChartHeight + 2 * kMargin, kChartWidth, kChartHeight);
-    // the days' names stand upright between the narrow bars
-    for (QChartView* tageweise : {chtFaellig, chtAntworten, chtAnteil})
-        tageweise->chart()->axes(Qt::Horizontal).value(0)->setLabelsAngle(-90);
+    // the days' names stand upright between the narrow bars, whole: upright,
+    // a name needs the height beneath the chart, not its bar's width
+    for (QChartView* tageweise : {chtFaellig, chtAntworten, chtAnteil}) {
+        QAbstractAxis* tage = tageweise->chart()->axes(Qt::Horizontal).value(0);
+        tage->setLabelsAngle(-90);
+        tage->setTruncateLabels(false);
+    }
 
     lblZahlen = platform::MakeLabel(this, "lblZahlen", QColor(255, 255, 255), 11, false);
     lblZahlen->setWordWrap(true);
