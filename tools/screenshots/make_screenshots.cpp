@@ -187,6 +187,22 @@ TStrArray2D writeDemoFiles(const DemoFolder& dir)
     return readBack;
 }
 
+// The trainer on the files of the list, its cards kept until word shows.
+// The progress window (taken on its own) stays out of it: shown and hidden
+// within milliseconds while the pool is built, its frame can still be on the
+// screen, now and then, when the trainer is grabbed.
+std::unique_ptr<TfrmTrain_a0_1_VnS> trainerAt(const QString& word)
+{
+    platform::SetProgress(nullptr);
+    std::unique_ptr<TfrmTrain_a0_1_VnS> trainer(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
+    trainer->show();
+    waitShown(trainer.get());
+    platform::SetProgress(Form1);
+    for (int kept = 0; kept < 100 && trainer->pnlVokabel->text() != word; ++kept)
+        pressKey(trainer.get(), Qt::Key_B);
+    return trainer;
+}
+
 void takeScreenshots(const QDir& out)
 {
     const DemoFolder dir;
@@ -236,17 +252,8 @@ void takeScreenshots(const QDir& out)
     Form1->SetShown(false);
 
     {
-        // The progress window (taken above) stays out of this one: shown and
-        // hidden within milliseconds while the pool is built, its frame can
-        // still be on the screen, now and then, when the trainer is grabbed.
-        platform::SetProgress(nullptr);
-        std::unique_ptr<TfrmTrain_a0_1_VnS> trainer(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
-        trainer->show();
-        waitShown(trainer.get());
-        platform::SetProgress(Form1);
         // kept until a card with two translations shows, as a learner would
-        for (int kept = 0; kept < 100 && trainer->pnlVokabel->text() != QLatin1String("Hund"); ++kept)
-            pressKey(trainer.get(), Qt::Key_B);
+        const std::unique_ptr<TfrmTrain_a0_1_VnS> trainer = trainerAt(QStringLiteral("Hund"));
         grab(trainer.get(), out.filePath(QStringLiteral("trainer-card.png")));
         pressKey(trainer.get(), Qt::Key_S);
         grab(trainer.get(), out.filePath(QStringLiteral("trainer-translations.png")));
@@ -260,13 +267,7 @@ void takeScreenshots(const QDir& out)
             throw std::runtime_error("cannot write russisch.lum");
         frmList->ListBox->clear();
         frmList->AddEntry(russian);
-        platform::SetProgress(nullptr);
-        std::unique_ptr<TfrmTrain_a0_1_VnS> trainer(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
-        trainer->show();
-        waitShown(trainer.get());
-        platform::SetProgress(Form1);
-        for (int kept = 0; kept < 100 && trainer->pnlVokabel->text() != QString::fromUtf8("море"); ++kept)
-            pressKey(trainer.get(), Qt::Key_B);
+        const std::unique_ptr<TfrmTrain_a0_1_VnS> trainer = trainerAt(QString::fromUtf8("море"));
         pressKey(trainer.get(), Qt::Key_S);
         grab(trainer.get(), out.filePath(QStringLiteral("trainer-cyrillic.png")));
         trainer->hide();
