@@ -366,7 +366,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
         nichtGewusst = Balken(statistik->chtAntworten, 1);
         anteil = Balken(statistik->chtAnteil);
         QCOMPARE(AxisTitles(statistik->chtAntworten),
-                 (QStringList{QStringLiteral("Tag"), QStringLiteral("Antworten")}));
+                 (QStringList{QStringLiteral("Tag"), QStringLiteral("Anzahl")}));
         QCOMPARE(AxisTitles(statistik->chtAnteil), (QStringList{QStringLiteral("Tag"), QStringLiteral("Prozent")}));
         QCOMPARE(statistik->chtAntworten->accessibleDescription(), worte);
         QCOMPARE(statistik->chtAnteil->accessibleDescription(), worte);

@@ -27,7 +27,7 @@ using uKarteikasten::AnzahlKarten;
 constexpr int kWidth = 1000;
 constexpr int kMargin = 8;
 constexpr int kChartWidth = (kWidth - 3 * kMargin) / 2;
-constexpr int kChartHeight = 280;
+constexpr int kChartHeight = 240;
 constexpr int kWordsTop = 2 * kChartHeight + 2 * kMargin + 6;
 constexpr int kLeastWordsHeight = 56;
 
@@ -211,7 +211,7 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, const QS
                      QString::fromUtf8("Antworten der letzten %1 Tage").arg(uLernstand::Rueckblick::kTage), vorher,
                      {{QStringLiteral("gewusst"), gewusst, QColor(0, 128, 0)},
                       {QStringLiteral("nicht gewusst"), nichtGewusst, QColor(255, 0, 0)}},
-                     QStringLiteral("Tag"), QStringLiteral("Antworten"));
+                     QStringLiteral("Tag"), QStringLiteral("Anzahl"));
     chtAntworten->setGeometry(2 * kMargin + kChartWidth, kMargin, kChartWidth, kChartHeight);
     const QString anteilTitel = QString::fromUtf8("Anteil gewusst je Tag");
     chtAnteil = MakeBarChart(this, "chtAnteil", anteilTitel, vorher, {{anteilTitel, anteil, QColor(0, 0, 192)}},
