@@ -153,7 +153,7 @@ std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes)
     return std::string_view::npos;
 }
 
-bool IsUtf8(std::string_view text)
+std::size_t FirstNonUtf8(std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -176,17 +176,17 @@ bool IsUtf8(std::string_view text)
         // common case, checked on the spot
         if (lead >= 0xC2 && lead <= 0xDF) {
             if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80)
-                return false;
+                return i;
             i += 2;
             continue;
         }
         char32_t c = 0;
         std::size_t size = 0;
         if (!decode(text, i, c, size))
-            return false;
+            return i;
         i += size;
     }
-    return true;
+    return std::string_view::npos;
 }
 
 char32_t CharacterAt(std::string_view utf8, std::size_t offset)

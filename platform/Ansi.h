@@ -23,9 +23,16 @@ std::string Utf8FromAnsi(std::string bytes);
 // and bytes holds nothing useful.
 std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes);
 
-// True when text is well-formed UTF-8 (no surrogates, no overlong forms,
-// nothing above U+10FFFF).
-bool IsUtf8(std::string_view text);
+// The index of the first byte of text that begins no well-formed UTF-8
+// character (a surrogate, an overlong form, past U+10FFFF, cut short), or
+// npos when text is UTF-8 throughout.
+std::size_t FirstNonUtf8(std::string_view text);
+
+// True when text is well-formed UTF-8.
+inline bool IsUtf8(std::string_view text)
+{
+    return FirstNonUtf8(text) == std::string_view::npos;
+}
 
 // The character that starts at offset in UTF-8 text (a byte that begins no
 // well-formed character stands for itself).

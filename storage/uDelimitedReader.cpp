@@ -93,50 +93,17 @@ bool decodeUtf16(QStringConverter::Encoding encoding, std::string_view bytes, st
     return false;
 }
 
-// Where bytes stop being UTF-8: the index of the first byte that is part of
-// no UTF-8 character (npos when there is none), and whether a character of
-// more than one byte stands before it.
-struct Utf8Scan {
-    std::size_t firstBad = std::string_view::npos;
-    bool multibyte = false;
-};
-
-Utf8Scan scanUtf8(std::string_view bytes)
+// Text that already is the cells' UTF-8 as the cells; a zero character
+// makes it a file that is no text.
+bool cellsOfUtf8(std::string utf8, std::string& cells, ReadReport& report)
 {
-    Utf8Scan scan;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // the length of the character and the range of its second byte
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = length > 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
-        }
-        if (!valid) {
-            scan.firstBad = i;
-            return scan;
-        }
-        scan.multibyte = true;
-        i += length;
+    if (const void* zero = std::memchr(utf8.data(), 0, utf8.size())) {
+        report.fault = Fault::NotText;
+        report.faultLine = lineAt(utf8.data(), utf8.size(), std::size_t(static_cast<const char*>(zero) - utf8.data()));
+        return false;
     }
-    return scan;
+    cells = std::move(utf8);
+    return true;
 }
 
 // The file's text as the table's cells.
@@ -154,29 +121,18 @@ bool decode(std::string_view bytes, std::string& cells, ReadReport& report)
         report.encoding = Encoding::Utf16BE;
         return decodeUtf16(QStringConverter::Utf16BE, bytes.substr(2), cells, report);
     }
-    if (IsAscii(bytes)) {
-        // the same bytes in every encoding the reader knows and in the cells
-        if (const void* zero = std::memchr(bytes.data(), 0, bytes.size())) {
-            report.fault = Fault::NotText;
-            report.faultLine =
-                lineAt(bytes.data(), bytes.size(), std::size_t(static_cast<const char*>(zero) - bytes.data()));
-            return false;
-        }
+    // ASCII and well-formed UTF-8 are the cells' bytes as they are
+    const std::size_t firstBad = platform::FirstNonUtf8(bytes);
+    if (firstBad == std::string_view::npos) {
         report.encoding = Encoding::Utf8;
-        cells.assign(bytes);
-        return true;
-    }
-    const Utf8Scan scan = scanUtf8(bytes);
-    if (scan.firstBad == std::string_view::npos) {
-        report.encoding = Encoding::Utf8;
-        return decodeAs(QStringConverter::Utf8, bytes, cells, report);
+        return cellsOfUtf8(std::string(bytes), cells, report);
     }
     // UTF-8 characters beside bytes that are none: most likely UTF-8 with a
     // fault, which the user learns of
-    if (scan.multibyte)
-        report.notUtf8Line = lineAt(bytes.data(), bytes.size(), scan.firstBad);
+    if (!IsAscii(bytes.substr(0, firstBad)))
+        report.notUtf8Line = lineAt(bytes.data(), bytes.size(), firstBad);
     report.encoding = Encoding::Windows1252;
-    return cellsOfText(QString::fromStdString(platform::Utf8FromAnsi(std::string(bytes))), cells, report);
+    return cellsOfUtf8(platform::Utf8FromAnsi(std::string(bytes)), cells, report);
 }
 
 // --- header lines ------------------------------------------------------------

@@ -151,7 +151,7 @@ void tst_u_List::addPutsEveryChosenPathWhole()
     QCOMPARE(dialogs.requests.size(), 1);
     QCOMPARE(int(dialogs.requests[0].kind), int(FileDialogKind::OpenMany));
     QVERIFY(dialogs.requests[0].startFolder.isEmpty());
-    // the design's two pairs first, then the spreadsheet lists, then every file
+    // the vocabulary files' two pairs first, then the spreadsheet lists, then every file
     QCOMPARE(dialogs.requests[0].filters.size(), 4);
     QCOMPARE(dialogs.requests[0].filters[2].label, QStringLiteral("Tabellen (*.csv, *.tsv, *.txt)"));
     QCOMPARE(AsText(list.Entries()), (QStringList{plain, semicolon}));
