@@ -5,10 +5,12 @@
 // a progress database of 1,000,000 cards: every card of the list with some
 // progress, the rest cards of other lists.
 // 1. View & Show's start: the training set built and the first card drawn.
-//    The Karteikasten's start: the same training set, the database opened
-//    (with its quick check), the progress of the set's cards loaded, the due
-//    cards picked and shuffled and the first card put together. Medians of
-//    alternating runs, and their ratio (at most 2).
+//    The Karteikasten's start, as its window makes it: the database opened
+//    and its progress checked and read in the background while the same
+//    training set is built, then the sitting: the set's cards, their
+//    progress, the due cards picked and shuffled and the first card put
+//    together. Medians of alternating runs, and their ratio in wall time (at
+//    most 1.3), beside the ratios of processor time.
 //    The database also holds a history of kVerlauf answers per card, and the
 //    Karteikasten's start counts the new cards answered today from it.
 // 2. One answer kept with its history row, committed on its own: the median
@@ -23,6 +25,7 @@
 #include "training/uFormat.h"
 #include "training/uKarteikasten.h"
 #include "training/uLernstand.h"
+#include "training/uSitzung.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -133,17 +136,19 @@ bool fillHistory(const QString& file, qint64 heute)
     return ok;
 }
 
-// Wall time and this thread's processor time of a stretch.
+// Wall time, this thread's processor time and the whole process's.
 struct Stopwatch {
     Clock::time_point wall = Clock::now();
     double cpu = threadSeconds();
+    double prozess = processSeconds();
     double Wall() const { return secondsSince(wall); }
     double Cpu() const { return threadSeconds() - cpu; }
+    double Prozess() const { return processSeconds() - prozess; }
 };
 
 struct Start {
-    double wall = 0, cpu = 0;                                    // the whole start
-    double oeffnen = 0, kartensatz = 0, laden = 0, sitzung = 0;  // processor time of its steps
+    double wall = 0, cpu = 0, prozess = 0;  // the whole start
+    double oeffnen = 0, sitzung = 0;        // this thread's processor time of its steps
     std::size_t faellig = 0;
 };
 
@@ -158,34 +163,31 @@ Start viewAndShowStart(const TStrArray& names)
         std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     s.wall = start.Wall();
     s.cpu = start.Cpu();
+    s.prozess = start.Prozess();
     benchmark::DoNotOptimize(pool[card]);
     return s;
 }
 
-Start karteikastenStart(const TStrArray& names, const QString& file, qint64 heute)
+// The trainer window's start: the store opened first, so that it reads the
+// progress while the set is built, then the sitting on the set.
+Start karteikastenStart(const TStrArray& names, const QString& file)
 {
     Start s;
-    TStrArray2D pool;
     const Stopwatch start;
+    Stopwatch t;
+    std::unique_ptr<Lernstand> lernstand = uSitzung::Vorbereiten(file, Richtung::Hin);
+    s.oeffnen = t.Cpu();
+    TStrArray2D pool;
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
         return s;
-    Stopwatch t;
-    Lernstand lernstand(file);
-    s.oeffnen = t.Cpu();
     t = Stopwatch();
-    const Kartensatz karten(pool);
-    s.kartensatz = t.Cpu();
-    t = Stopwatch();
-    std::vector<Stand> staende = lernstand.Laden(Richtung::Hin, karten, heute);
-    const std::size_t schonNeu = lernstand.NeuSeit(Richtung::Hin, Tagesbeginn(heute));
-    s.laden = t.Cpu();
-    t = Stopwatch();
-    Sitzung sitzung(std::move(staende), heute, platform::randomGenerator(), StandardFsrs(),
-                    20 - std::min<std::size_t>(20, schonNeu));
-    const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : Eintrag(pool, karten, sitzung.Karte(), kAllOn);
+    const uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand),
+                                    platform::randomGenerator(), StandardFsrs(), 20);
+    const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : sitzung.Eintrag();
     s.sitzung = t.Cpu();
     s.wall = start.Wall();
     s.cpu = start.Cpu();
+    s.prozess = start.Prozess();
     s.faellig = sitzung.Faellig();
     benchmark::DoNotOptimize(eintrag);
     return s;
@@ -225,7 +227,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < kRuns; ++r) {
         // alternating, so that a busy spell of the machine does not fall on one side only
         vns.push_back(viewAndShowStart(names));
-        kk.push_back(karteikastenStart(names, file, heute));
+        kk.push_back(karteikastenStart(names, file));
     }
     const auto med = [](const std::vector<Start>& starts, double Start::*figure) {
         std::vector<double> v;
@@ -261,19 +263,22 @@ int main(int argc, char** argv)
     std::printf("\nList: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
                 "(filled in %.1f s) and their history\n",
                 kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
-    std::printf("\nStart of a training (median of %d alternating runs; wall time, and this thread's processor time)\n",
+    std::printf("\nStart of a training (median of %d alternating runs; wall time, this thread's processor time,\n"
+                "and the processor time of every thread of the process)\n",
                 kRuns);
-    std::printf("  View & Show:   %.3f s wall, %.3f s processor (training set built, first card drawn)\n",
-                med(vns, &Start::wall), med(vns, &Start::cpu));
-    std::printf("  Karteikasten:  %.3f s wall, %.3f s processor (%zu cards due)\n", med(kk, &Start::wall),
-                med(kk, &Start::cpu), kk.back().faellig);
-    std::printf("    processor time of its steps beyond the training set: opening the database %.3f s,\n"
-                "    cards of the set %.3f s, loading the progress %.3f s, due cards picked and shuffled\n"
-                "    and the first card %.3f s\n",
-                med(kk, &Start::oeffnen), med(kk, &Start::kartensatz), med(kk, &Start::laden),
-                med(kk, &Start::sitzung));
-    std::printf("  Karteikasten / View & Show: %.2f wall, %.2f processor (needs at most 2)\n",
-                med(kk, &Start::wall) / med(vns, &Start::wall), med(kk, &Start::cpu) / med(vns, &Start::cpu));
+    std::printf("  View & Show:   %.3f s wall, %.3f s processor, %.3f s in all threads (training set built, first "
+                "card drawn)\n",
+                med(vns, &Start::wall), med(vns, &Start::cpu), med(vns, &Start::prozess));
+    std::printf("  Karteikasten:  %.3f s wall, %.3f s processor, %.3f s in all threads (%zu cards due)\n",
+                med(kk, &Start::wall), med(kk, &Start::cpu), med(kk, &Start::prozess), kk.back().faellig);
+    std::printf("    this thread's processor time beyond the training set: opening the database %.3f s (its\n"
+                "    progress is read and checked in the background meanwhile), the sitting on the built set\n"
+                "    (its cards, their progress, the due cards and the first card) %.3f s\n",
+                med(kk, &Start::oeffnen), med(kk, &Start::sitzung));
+    std::printf("  Karteikasten / View & Show: %.2f wall (needs at most 1.3), %.2f this thread's processor time,\n"
+                "  %.2f processor time in all threads\n",
+                med(kk, &Start::wall) / med(vns, &Start::wall), med(kk, &Start::cpu) / med(vns, &Start::cpu),
+                med(kk, &Start::prozess) / med(vns, &Start::prozess));
     std::printf("\nOne answer kept with its history row (its own transaction, %d answers)\n", kAnswers);
     std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n", median(commits) * 1e3,
                 percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <set>
 
 using namespace uKarteikasten;
@@ -39,6 +41,8 @@ private slots:
     void answer_data();
     void answer();
     void cardsOfASet();
+    void cardsOfGeneratedSets_data();
+    void cardsOfGeneratedSets();
     void cardAnswersUnderTheOptions_data();
     void cardAnswersUnderTheOptions();
     void sittingAsksTheDueCardsInRandomOrder();
@@ -100,6 +104,50 @@ void tst_uKarteikasten::cardsOfASet()
     QCOMPARE(dump({Eintrag(set, karten, 0, {})}), dump(table("Haus,house,home,building")));
     QCOMPARE(dump({Eintrag(set, karten, 2, {})}), dump(table("haus")));
     QCOMPARE(dump({Eintrag(set, karten, 3, {})}), dump(table(",leer")));
+}
+
+void tst_uKarteikasten::cardsOfGeneratedSets_data()
+{
+    QTest::addColumn<int>("zeilen");
+    QTest::addColumn<int>("woerter");      // drawn from this many distinct words
+    QTest::addColumn<int>("verschieden");  // the first rows all distinct
+    QTest::newRow("every word once") << 3000 << 0 << 3000;
+    QTest::newRow("a word again only in the last row") << 3000 << 0 << 2999;
+    QTest::newRow("many words again") << 3000 << 500 << 0;
+    QTest::newRow("words again after 1000 distinct rows") << 3000 << 1200 << 1000;
+}
+
+// The cards of a set against a plain grouping of its rows by word: numbered
+// in the order of their first row, each with its rows ascending, each found
+// by its word, and no other word found.
+void tst_uKarteikasten::cardsOfGeneratedSets()
+{
+    QFETCH(int, zeilen);
+    QFETCH(int, woerter);
+    QFETCH(int, verschieden);
+    std::mt19937 random(7);
+    TStrArray2D set;
+    for (int z = 0; z < zeilen; ++z) {
+        const int wort = z < verschieden || woerter == 0 ? z : int(random() % unsigned(woerter));
+        set.push_back({"w" + std::to_string(z == zeilen - 1 && woerter == 0 && verschieden < zeilen ? 0 : wort), "t"});
+    }
+    std::vector<std::string> reihenfolge;
+    std::map<std::string, std::vector<std::uint32_t>> gruppen;
+    for (std::size_t z = 0; z < set.size(); ++z) {
+        if (!gruppen.count(set[z][0]))
+            reihenfolge.push_back(set[z][0]);
+        gruppen[set[z][0]].push_back(std::uint32_t(z));
+    }
+    const Kartensatz karten(set);
+    QCOMPARE(karten.Anzahl(), reihenfolge.size());
+    for (std::size_t k = 0; k < karten.Anzahl(); ++k) {
+        QCOMPARE(std::string(karten.Frage(k)), reihenfolge[k]);
+        const auto z = karten.Zeilen(k);
+        QCOMPARE(std::vector<std::uint32_t>(z.begin(), z.end()), gruppen[reihenfolge[k]]);
+        QCOMPARE(karten.Finde(reihenfolge[k]), k);
+        QCOMPARE(karten.StreuwertVon(k), Kartensatz::Streuwert(reihenfolge[k]));
+    }
+    QCOMPARE(karten.Finde("w" + std::to_string(zeilen)), Kartensatz::npos);
 }
 
 // The rows of one card are cleaned as one entry under the list's options:

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <map>
 
 using namespace standtext;
@@ -61,6 +62,8 @@ private slots:
     void newCardsPerDay_data();
     void newCardsPerDay();
     void everyAnswerIsAHistoryRow();
+    void progressIsReadWhileTheSetIsBuilt_data();
+    void progressIsReadWhileTheSetIsBuilt();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -234,3 +237,63 @@ void tst_uSitzung::everyAnswerIsAHistoryRow()
 
 QTEST_GUILESS_MAIN(tst_uSitzung)
 #include "tst_uSitzung.moc"
+
+void tst_uSitzung::progressIsReadWhileTheSetIsBuilt_data()
+{
+    QTest::addColumn<bool>("beschaedigt");
+    QTest::newRow("progress kept in both directions") << false;
+    QTest::newRow("a damaged database") << true;
+}
+
+// The store is opened before the set is built and reads the direction's
+// progress meanwhile: the sitting finds every card as kept, in its own
+// direction only; a damaged database shows then, is kept aside unchanged,
+// and the sitting asks every card as new and keeps its answers anew.
+void tst_uSitzung::progressIsReadWhileTheSetIsBuilt()
+{
+    QFETCH(bool, beschaedigt);
+    const FixedClock uhr(kHeute);
+    const TStrArray2D set = woerter(5000);
+    {
+        uLernstand::Lernstand lernstand(datei());
+        std::vector<std::pair<std::string_view, Stand>> hin;
+        std::vector<std::pair<std::string_view, Stand>> umgekehrt;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (i % 3 != 0)
+                hin.emplace_back(set[i][0], bekannt(int(i % 5) + 1, int(i % 7) + 1));
+            umgekehrt.emplace_back(set[i][0], bekannt(1, 0));
+        }
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, hin));
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Umgekehrt, umgekehrt));
+    }
+    QByteArray vorher;
+    if (beschaedigt) {
+        QFile datenbank(datei());
+        QVERIFY(datenbank.open(QIODevice::ReadWrite));
+        vorher = datenbank.readAll().left(int(datenbank.size() / 2));
+        QVERIFY(datenbank.resize(vorher.size()));
+    }
+
+    std::unique_ptr<uLernstand::Lernstand> lernstand = uSitzung::Vorbereiten(datei(), Richtung::Hin);
+    TStrArray2D gebaut = set;  // the set is built meanwhile
+    std::mt19937 random(3);
+    const uSitzung::Sitzung sitzung(std::move(gebaut), Richtung::Hin, {}, std::move(lernstand), random,
+                                    uKarteikasten::Faecher(), 0);
+    QVERIFY(sitzung.Lernstand().Bewahrt());
+    const uKarteikasten::Statistik statistik = sitzung.Auswerten();
+    if (beschaedigt) {
+        QCOMPARE(sitzung.Lernstand().Geoeffnet(), uLernstand::Zustand::Beiseitegelegt);
+        QCOMPARE(statistik.neu, set.size());
+        QFile aufbewahrt(sitzung.Lernstand().Aufbewahrt());
+        QVERIFY(aufbewahrt.open(QIODevice::ReadOnly));
+        QCOMPARE(aufbewahrt.readAll(), vorher);
+        return;
+    }
+    QCOMPARE(sitzung.Lernstand().Geoeffnet(), uLernstand::Zustand::Bereit);
+    QCOMPARE(statistik.neu, (set.size() + 2) / 3);
+    std::array<std::size_t, uKarteikasten::kFaecher> proFach{};
+    for (std::size_t i = 0; i < set.size(); ++i)
+        ++proFach[i % 3 != 0 ? i % 5 : 0];
+    QCOMPARE(statistik.proFach, proFach);
+    QCOMPARE(sitzung.Faellig(), std::size_t(0));  // no new cards today, and every card kept is due later
+}

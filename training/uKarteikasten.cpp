@@ -1,6 +1,7 @@
 #include "training/uKarteikasten.h"
 
 #include "platform/Clock.h"
+#include "platform/HugePages.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <cassert>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace uKarteikasten {
 
@@ -117,84 +119,103 @@ Stand Fsrs::NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nac
 
 namespace {
 
-std::size_t streuwert(std::string_view frage)
+// The question a row asks: its word (none for a row without cells).
+std::string_view FrageDerZeile(const TStrArray& zeile)
 {
-    return std::hash<std::string_view>()(frage);
-}
-
-// The length a slot holds: the text's, or kLang for a text of that length or
-// more, which is then compared through fragen_.
-constexpr std::uint32_t kLang = std::numeric_limits<std::uint32_t>::max();
-
-std::uint32_t laengeImPlatz(std::string_view frage)
-{
-    return std::uint32_t(std::min<std::size_t>(frage.size(), kLang));
+    return zeile.empty() ? std::string_view() : std::string_view(zeile[0]);
 }
 
 }  // namespace
 
-Kartensatz::Kartensatz(const TStrArray2D& set)
+std::size_t Kartensatz::Streuwert(std::string_view frage)
+{
+    return std::hash<std::string_view>()(frage);
+}
+
+Kartensatz::Kartensatz(const TStrArray2D& set) : set_(&set)
 {
     // rows and cards are counted in 32 bits: 2^32 rows would take far more memory than a set can
     assert(set.size() < std::numeric_limits<std::uint32_t>::max());
     std::size_t groesse = 16;
     while (groesse < 2 * set.size())
         groesse *= 2;
+    // the arrays of a large set are written whole at once: huge pages spare most of their first faults
+    platform::ReserveLarge(plaetze_, groesse);
     plaetze_.resize(groesse);
     // The rows and their words lie scattered over the heap: the hashes come
     // first, in one pass that asks for each row's memory a few rows ahead, and
     // then the slots, again asked for ahead.
-    const auto frage = [&set](std::size_t z) {
-        return set[z].empty() ? std::string_view() : std::string_view(set[z][0]);
-    };
     constexpr std::size_t kVoraus = 8;
-    std::vector<std::size_t> streuwerte(set.size());
+    platform::ReserveLarge(streuwerte_, set.size());
+    streuwerte_.resize(set.size());
     for (std::size_t z = 0; z < set.size(); ++z) {
         if (z + 2 * kVoraus < set.size())
             __builtin_prefetch(set[z + 2 * kVoraus].data());
         if (z + kVoraus < set.size() && !set[z + kVoraus].empty())
             __builtin_prefetch(set[z + kVoraus][0].data());
-        streuwerte[z] = streuwert(frage(z));
+        streuwerte_[z] = Streuwert(FrageDerZeile(set[z]));
     }
+    // Card k is row k until a question comes again; only then are the cards
+    // of the rows written down.
     const std::size_t maske = plaetze_.size() - 1;
-    std::vector<std::uint32_t> karteDerZeile(set.size());
+    std::vector<std::uint32_t> karteDerZeile;
     for (std::size_t z = 0; z < set.size(); ++z) {
         if (z + kVoraus < set.size())
-            __builtin_prefetch(&plaetze_[streuwerte[z + kVoraus] & maske]);
-        karteDerZeile[z] = Eintragen(frage(z), streuwerte[z]);
+            __builtin_prefetch(&plaetze_[streuwerte_[z + kVoraus] & maske]);
+        const std::size_t karten = ersteZeile_.empty() ? z : ersteZeile_.size();
+        const std::uint32_t karte = Eintragen(FrageDerZeile(set[z]), streuwerte_[z], std::uint32_t(karten));
+        if (karte == karten) {
+            if (!ersteZeile_.empty())
+                ersteZeile_.push_back(std::uint32_t(z));
+        } else if (ersteZeile_.empty()) {
+            // the first question asked again: every row before had a card of its own
+            ersteZeile_.resize(z);
+            std::iota(ersteZeile_.begin(), ersteZeile_.end(), 0u);
+            karteDerZeile.resize(z);
+            std::iota(karteDerZeile.begin(), karteDerZeile.end(), 0u);
+        }
+        if (!ersteZeile_.empty())
+            karteDerZeile.push_back(karte);
     }
+    platform::ReserveLarge(zeilen_, set.size());
+    zeilen_.resize(set.size());
+    if (ersteZeile_.empty()) {
+        std::iota(zeilen_.begin(), zeilen_.end(), 0u);
+        return;
+    }
+    // the hashes by card: card k's first row is k or later, so they move only forward
+    for (std::size_t k = 0; k < ersteZeile_.size(); ++k)
+        streuwerte_[k] = streuwerte_[ersteZeile_[k]];
+    streuwerte_.resize(ersteZeile_.size());
+    streuwerte_.shrink_to_fit();
     // the rows by card, each card's ascending
-    beginn_.assign(fragen_.size() + 1, 0);
+    beginn_.assign(ersteZeile_.size() + 1, 0);
     for (const std::uint32_t k : karteDerZeile)
         ++beginn_[k + 1];
     for (std::size_t k = 1; k < beginn_.size(); ++k)
         beginn_[k] += beginn_[k - 1];
-    zeilen_.resize(set.size());
     std::vector<std::uint32_t> naechste(beginn_.begin(), beginn_.end() - 1);
     for (std::size_t z = 0; z < set.size(); ++z)
         zeilen_[naechste[karteDerZeile[z]]++] = std::uint32_t(z);
 }
 
-std::uint32_t Kartensatz::Eintragen(std::string_view frage, std::size_t h)
+std::string_view Kartensatz::Frage(std::size_t karte) const
+{
+    return FrageDerZeile((*set_)[ErsteZeile(karte)]);
+}
+
+std::uint32_t Kartensatz::Eintragen(std::string_view frage, std::size_t h, std::uint32_t neu)
 {
     const std::size_t maske = plaetze_.size() - 1;
     for (std::size_t s = h & maske;; s = (s + 1) & maske) {
         Platz& platz = plaetze_[s];
         if (platz.karte == 0) {
-            fragen_.push_back(frage);
-            platz = {frage.data(), laengeImPlatz(frage), std::uint32_t(fragen_.size())};
-            return platz.karte - 1;
+            platz = {neu + 1, Marke(h)};
+            return neu;
         }
-        if (Gleich(platz, frage))
+        if (platz.marke == Marke(h) && Frage(platz.karte - 1) == frage)
             return platz.karte - 1;
     }
-}
-
-bool Kartensatz::Gleich(const Platz& platz, std::string_view frage) const
-{
-    if (platz.laenge == kLang)
-        return fragen_[platz.karte - 1] == frage;
-    return platz.laenge == frage.size() && std::string_view(platz.text, platz.laenge) == frage;
 }
 
 std::size_t Kartensatz::Suchen(std::string_view frage, std::size_t h) const
@@ -204,38 +225,35 @@ std::size_t Kartensatz::Suchen(std::string_view frage, std::size_t h) const
         const Platz& platz = plaetze_[s];
         if (platz.karte == 0)
             return npos;
-        if (Gleich(platz, frage))
+        if (platz.marke == Marke(h) && Frage(platz.karte - 1) == frage)
             return platz.karte - 1;
     }
 }
 
 std::span<const std::uint32_t> Kartensatz::Zeilen(std::size_t karte) const
 {
+    if (beginn_.empty())
+        return std::span<const std::uint32_t>(zeilen_).subspan(karte, 1);
     return std::span<const std::uint32_t>(zeilen_).subspan(beginn_[karte], beginn_[karte + 1] - beginn_[karte]);
 }
 
 std::size_t Kartensatz::Finde(std::string_view frage) const
 {
-    return Suchen(frage, streuwert(frage));
+    return Suchen(frage, Streuwert(frage));
 }
 
 void Kartensatz::FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const
 {
     assert(karten.size() >= fragen.size());
-    // in three passes over the batch: each asks early for the memory the next one reads
+    // in two passes over the batch: the first asks early for the slots the second one reads
     constexpr std::size_t kStapel = 32;
     std::array<std::size_t, kStapel> streuwerte;
     const std::size_t maske = plaetze_.size() - 1;
     for (std::size_t anfang = 0; anfang < fragen.size(); anfang += kStapel) {
         const std::size_t n = std::min(kStapel, fragen.size() - anfang);
         for (std::size_t i = 0; i < n; ++i) {
-            streuwerte[i] = streuwert(fragen[anfang + i]);
+            streuwerte[i] = Streuwert(fragen[anfang + i]);
             __builtin_prefetch(&plaetze_[streuwerte[i] & maske]);
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            const Platz& platz = plaetze_[streuwerte[i] & maske];
-            if (platz.karte != 0 && platz.laenge == laengeImPlatz(fragen[anfang + i]))
-                __builtin_prefetch(platz.text);
         }
         for (std::size_t i = 0; i < n; ++i)
             karten[anfang + i] = Suchen(fragen[anfang + i], streuwerte[i]);

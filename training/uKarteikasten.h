@@ -134,15 +134,17 @@ const Planer& StandardFsrs();
 
 // The cards of a training set: its distinct questions (cell 0 of the rows),
 // numbered in the order of their first row, each with the rows that ask it.
-// Keeps views into set: set must outlive it and stay unchanged.
+// Keeps views into set: set must outlive it and stay unchanged. A set whose
+// questions are all distinct (a merged one) is its own card list: card k is
+// row k, and nothing but the lookup table is kept beside it.
 class Kartensatz {
 public:
     static constexpr std::size_t npos = std::size_t(-1);
 
     explicit Kartensatz(const TStrArray2D& set);
 
-    std::size_t Anzahl() const { return fragen_.size(); }
-    std::string_view Frage(std::size_t karte) const { return fragen_[karte]; }
+    std::size_t Anzahl() const { return streuwerte_.size(); }
+    std::string_view Frage(std::size_t karte) const;
     // The rows of the set that ask the card, ascending.
     std::span<const std::uint32_t> Zeilen(std::size_t karte) const;
     // The card of a question, or npos.
@@ -150,23 +152,34 @@ public:
     // karten[i] := Finde(fragen[i]) for a batch of questions, with the
     // lookups overlapped (much faster than one at a time for a large set).
     void FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const;
+    // The hash of a question, and that of a card's question (kept, so that a
+    // caller matching the cards against other questions need not read them).
+    static std::size_t Streuwert(std::string_view frage);
+    std::size_t StreuwertVon(std::size_t karte) const { return streuwerte_[karte]; }
 
 private:
     // An open-addressing table of the cards by question: each slot holds a
-    // card + 1 (0: free) with its question's text, so that a probe reads the
-    // text without another lookup, and compares it only when the lengths agree.
+    // card + 1 (0: free) and the upper half of its question's hash, so that
+    // a probe reads the text only when the hashes agree.
     struct Platz {
-        const char* text = nullptr;
-        std::uint32_t laenge = 0;
         std::uint32_t karte = 0;
+        std::uint32_t marke = 0;
     };
-    bool Gleich(const Platz& platz, std::string_view frage) const;
+    static std::uint32_t Marke(std::size_t h) { return std::uint32_t(std::uint64_t(h) >> 32); }
     std::size_t Suchen(std::string_view frage, std::size_t h) const;
-    // The card of frage (h its hash), a new one when it has none.
-    std::uint32_t Eintragen(std::string_view frage, std::size_t h);
+    // The card of frage (h its hash); when it has none, the new card neu.
+    std::uint32_t Eintragen(std::string_view frage, std::size_t h, std::uint32_t neu);
+    // Card k's first row: k itself while every question is distinct.
+    std::uint32_t ErsteZeile(std::size_t karte) const
+    {
+        return ersteZeile_.empty() ? std::uint32_t(karte) : ersteZeile_[karte];
+    }
 
-    std::vector<std::string_view> fragen_;
-    std::vector<std::uint32_t> beginn_;  // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]]
+    const TStrArray2D* set_;
+    std::vector<std::size_t> streuwerte_;    // by card
+    std::vector<std::uint32_t> ersteZeile_;  // by card; empty while every question is distinct
+    std::vector<std::uint32_t> beginn_;      // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]];
+                                             // empty while every question is distinct (then card k: zeilen_[k])
     std::vector<std::uint32_t> zeilen_;
     std::vector<Platz> plaetze_;  // a power of two, at most half full
 };

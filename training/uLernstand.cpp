@@ -1,6 +1,7 @@
 #include "training/uLernstand.h"
 
 #include "platform/Ansi.h"
+#include "platform/HugePages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <unordered_set>
@@ -232,15 +234,22 @@ QString nurLesenUri(const QString& datei)
 // one's handle.
 class Lesen {
 public:
-    explicit Lesen(const QString& uri)
+    // Every card, or (nur) those of one direction.
+    explicit Lesen(const QString& uri, std::optional<Richtung> nur = std::nullopt)
     {
-        rc_ = sqlite3_open_v2(uri.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rc_ = sqlite3_open_v2(uri.toUtf8().constData(), &db_,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc_ == SQLITE_OK)
             rc_ = sqlite3_busy_timeout(db_, 5000);
         if (rc_ == SQLITE_OK)
             rc_ = sqlite3_prepare_v2(
-                db_, "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte", -1,
-                &abfrage_, nullptr);
+                db_,
+                nur ? "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte"
+                      " WHERE richtung = ?"
+                    : "SELECT richtung, frage, fach, faellig, stabilitaet, schwierigkeit, letzter FROM karte",
+                -1, &abfrage_, nullptr);
+        if (rc_ == SQLITE_OK && nur)
+            rc_ = sqlite3_bind_int(abfrage_, 1, int(*nur));
     }
     ~Lesen()
     {
@@ -250,6 +259,34 @@ public:
     Lesen(const Lesen&) = delete;
     Lesen& operator=(const Lesen&) = delete;
 
+    // SQLite's quick check of the cards' table, as the opening runs it:
+    // SQLITE_OK when it passed, SQLITE_CORRUPT when it found damage.
+    int Pruefen()
+    {
+        if (rc_ != SQLITE_OK)
+            return rc_;
+        sqlite3_stmt* pruefung = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(karte)", -1, &pruefung, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(pruefung);
+        if (rc == SQLITE_ROW) {
+            const auto* ergebnis = reinterpret_cast<const char*>(sqlite3_column_text(pruefung, 0));
+            rc = ergebnis && std::string_view(ergebnis) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        }
+        sqlite3_finalize(pruefung);
+        return rc_ = rc;
+    }
+    // The cards kept in both directions (0 when they cannot be counted).
+    std::size_t Anzahl() const
+    {
+        sqlite3_stmt* zaehlen = nullptr;
+        std::size_t anzahl = 0;
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM karte", -1, &zaehlen, nullptr) == SQLITE_OK
+            && sqlite3_step(zaehlen) == SQLITE_ROW)
+            anzahl = std::size_t(std::max<sqlite3_int64>(0, sqlite3_column_int64(zaehlen, 0)));
+        sqlite3_finalize(zaehlen);
+        return anzahl;
+    }
     // SQLITE_ROW with a row to read, SQLITE_DONE at the end, or an error.
     int Schritt() { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW ? (rc_ = sqlite3_step(abfrage_)) : rc_; }
     int Richtung() const { return sqlite3_column_int(abfrage_, 0); }
@@ -271,6 +308,22 @@ private:
     sqlite3_stmt* abfrage_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
+
+// Every card of a set of anzahl cards as new on day heute.
+std::vector<uKarteikasten::Stand> alleNeu(std::size_t anzahl, qint64 heute)
+{
+    std::vector<uKarteikasten::Stand> staende;
+    platform::ReserveLarge(staende, anzahl);
+    staende.assign(anzahl, uKarteikasten::Neu(heute));
+    return staende;
+}
+
+// A failed step of a connection of SQLite's own, as the Qt SQL errors that
+// Fehlgeschlagen judges.
+QSqlError alsFehler(int rc)
+{
+    return QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(rc));
+}
 
 // The rows of one direction, matched against its set in batches, their texts
 // copied, so that the lookups overlap.
@@ -324,6 +377,109 @@ uKarteikasten::Stand standAus(const QSqlQuery& q, int erste)
 
 }  // namespace
 
+// Every card of one direction as one pass read it, with a table of them by
+// question for the cards of a set to be looked up in.
+struct Lernstand::Vorrat {
+    int rc = SQLITE_ERROR;  // SQLITE_DONE when every card was read; else what stopped the pass
+    std::string texte;      // the questions one after the other
+    std::vector<std::size_t> enden;
+    std::vector<uKarteikasten::Stand> staende;
+    // open addressing: card + 1 (0: free) and above it the upper half of its question's hash
+    std::vector<std::uint64_t> plaetze;
+
+    std::size_t Anfang(std::size_t i) const { return i == 0 ? 0 : enden[i - 1]; }
+    std::string_view Frage(std::size_t i) const
+    {
+        return std::string_view(texte).substr(Anfang(i), enden[i] - Anfang(i));
+    }
+    static std::uint64_t Marke(std::size_t h) { return std::uint64_t(h) >> 32 << 32; }
+    static std::size_t Zeile(std::uint64_t platz) { return std::size_t(platz & 0xffffffffu) - 1; }
+
+    // Reads the cards of richtung from uri, checking them first (pruefen) as
+    // the opening would have; stops early
+    // (with SQLITE_INTERRUPT) when abbrechen is set.
+    static std::unique_ptr<Vorrat> Lesen(const QString& uri, Richtung richtung, bool pruefen,
+                                         const std::atomic<bool>& abbrechen)
+    {
+        auto vorrat = std::make_unique<Vorrat>();
+        uLernstand::Lesen lesen(uri, richtung);
+        if (const int rc = pruefen ? lesen.Pruefen() : lesen.Code(); rc != SQLITE_OK) {
+            vorrat->rc = rc;
+            return vorrat;
+        }
+        // room for every card kept (both directions: an upper bound), so that nothing is copied as it grows
+        const std::size_t karten = lesen.Anzahl();
+        std::vector<std::size_t> streuwerte;
+        platform::ReserveLarge(streuwerte, karten);
+        platform::ReserveLarge(vorrat->enden, karten);
+        platform::ReserveLarge(vorrat->staende, karten);
+        vorrat->texte.reserve(karten * 16);
+        platform::AdviseHugePages(vorrat->texte.data(), vorrat->texte.capacity());
+        int rc;
+        while ((rc = lesen.Schritt()) == SQLITE_ROW) {
+            if ((streuwerte.size() & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed))
+                return vorrat;
+            const std::string_view frage = lesen.Frage();
+            vorrat->texte.append(frage);
+            vorrat->enden.push_back(vorrat->texte.size());
+            vorrat->staende.push_back(lesen.Stand());
+            streuwerte.push_back(uKarteikasten::Kartensatz::Streuwert(frage));
+        }
+        if (rc != SQLITE_DONE) {
+            vorrat->rc = rc;
+            return vorrat;
+        }
+        std::size_t groesse = 16;
+        while (groesse < 2 * streuwerte.size())
+            groesse *= 2;
+        platform::ReserveLarge(vorrat->plaetze, groesse);
+        vorrat->plaetze.resize(groesse);
+        const std::size_t maske = groesse - 1;
+        for (std::size_t i = 0; i < streuwerte.size(); ++i) {
+            std::size_t s = streuwerte[i] & maske;
+            while (vorrat->plaetze[s] != 0)
+                s = (s + 1) & maske;
+            vorrat->plaetze[s] = (i + 1) | Marke(streuwerte[i]);
+        }
+        vorrat->rc = SQLITE_DONE;
+        return vorrat;
+    }
+
+    // ziel[k] := the Stand kept of card k of karten, for every card kept.
+    void Zuordnen(const uKarteikasten::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const
+    {
+        // batch by batch, each pass asking early for what the next one reads:
+        // the slots and the cards' questions, then the texts the slots name
+        constexpr std::size_t kStapel = 32;
+        const std::size_t maske = plaetze.size() - 1;
+        std::array<std::string_view, kStapel> fragen;
+        for (std::size_t anfang = 0; anfang < karten.Anzahl(); anfang += kStapel) {
+            const std::size_t n = std::min(kStapel, karten.Anzahl() - anfang);
+            for (std::size_t j = 0; j < n; ++j) {
+                __builtin_prefetch(&plaetze[karten.StreuwertVon(anfang + j) & maske]);
+                fragen[j] = karten.Frage(anfang + j);
+                __builtin_prefetch(fragen[j].data());
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                const std::uint64_t platz = plaetze[karten.StreuwertVon(anfang + j) & maske];
+                if (platz != 0)
+                    __builtin_prefetch(texte.data() + Anfang(Zeile(platz)));
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                const std::size_t h = karten.StreuwertVon(anfang + j);
+                for (std::size_t s = h & maske; plaetze[s] != 0; s = (s + 1) & maske) {
+                    const std::uint64_t platz = plaetze[s];
+                    const std::size_t i = Zeile(platz);
+                    if ((platz & ~std::uint64_t(0xffffffffu)) == Marke(h) && Frage(i) == fragen[j]) {
+                        ziel[anfang + j] = staende[i];
+                        break;
+                    }
+                }
+            }
+        }
+    }
+};
+
 struct Lernstand::Abfragen {
     explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db), verlauf(db)
     {
@@ -362,6 +518,24 @@ QString StandardDatei()
 Lernstand::Lernstand(const QString& datei, Modus modus)
     : datei_(datei), modus_(modus), verbindung_(naechsteVerbindung())
 {
+    Anfangen();
+}
+
+Lernstand::Lernstand(const QString& datei, Spaeter)
+    : datei_(datei), modus_(Modus::Schreiben), verbindung_(naechsteVerbindung()), pruefen_(false)
+{
+    Anfangen();
+}
+
+std::unique_ptr<Lernstand> Lernstand::FuerSitzung(const QString& datei, Richtung richtung)
+{
+    std::unique_ptr<Lernstand> lernstand(new Lernstand(datei, Spaeter{}));
+    lernstand->VorausLesen(richtung);
+    return lernstand;
+}
+
+void Lernstand::Anfangen()
+{
     if (datei_.isEmpty()) {
         Aufgeben(Ursache::KeinDatenordner);
         return;
@@ -380,11 +554,48 @@ Lernstand::Lernstand(const QString& datei, Modus modus)
         return;
     }
     Oeffnen(info.exists());
+    pruefen_ = true;  // a later opening (after damage was met) checks at once
 }
 
 Lernstand::~Lernstand()
 {
+    abbrechen_ = true;
+    if (vorrat_.valid())
+        vorrat_.wait();
     Trennen();
+}
+
+void Lernstand::VorausLesen(Richtung richtung)
+{
+    if (!lesbar_)
+        return;
+    vorratRichtung_ = richtung;
+    vorrat_ = std::async(std::launch::async, &Vorrat::Lesen, LeseUri(), richtung, !geprueft_, std::cref(abbrechen_));
+}
+
+QString Lernstand::LeseUri() const
+{
+    return !kopie_.isEmpty() ? kopie_ : modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false);
+}
+
+bool Lernstand::KartenPruefen()
+{
+    if (geprueft_)
+        return true;
+    std::optional<QSqlError> fehler;
+    {
+        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+        if (!q.exec(QStringLiteral("PRAGMA quick_check(karte)")) || !q.next())
+            fehler = q.lastError();
+        else if (q.value(0).toString() != QLatin1String("ok"))
+            fehler = alsFehler(SQLITE_CORRUPT);
+    }
+    if (fehler) {
+        Fehlgeschlagen(*fehler);
+        return false;
+    }
+    geprueft_ = true;
+    return true;
 }
 
 void Lernstand::Aufgeben(Ursache ursache)
@@ -470,13 +681,18 @@ Lernstand::Verbindung Lernstand::Verbinden()
     // The cards are checked whole at every opening; the history, far larger
     // and only ever appended to, is not read here (a damaged page of it shows
     // when an answer or a look back reaches it, and the file is put aside then).
+    // A sitting's store leaves the cards of a current schema to the pass that
+    // reads them all in the background (VorausLesen), which checks them first.
     const bool mitVerlauf = version >= 2;
-    if (!q.exec(mitVerlauf ? QStringLiteral("PRAGMA quick_check(karte)") : QStringLiteral("PRAGMA quick_check"))
-        || !q.next())
-        return mitVerlauf && primaererCode(q.lastError()) == SQLITE_ERROR ? Verbindung::Beschaedigt
-                                                                          : nach(q.lastError());
-    if (q.value(0).toString() != QLatin1String("ok"))
-        return Verbindung::Beschaedigt;
+    if (pruefen_ || version != kHoechste || modus_ == Modus::NurLesen) {
+        if (!q.exec(mitVerlauf ? QStringLiteral("PRAGMA quick_check(karte)") : QStringLiteral("PRAGMA quick_check"))
+            || !q.next())
+            return mitVerlauf && primaererCode(q.lastError()) == SQLITE_ERROR ? Verbindung::Beschaedigt
+                                                                              : nach(q.lastError());
+        if (q.value(0).toString() != QLatin1String("ok"))
+            return Verbindung::Beschaedigt;
+        geprueft_ = true;
+    }
     // nothing is changed before the file is known to be ours, or new
     if (version == 0) {
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
@@ -643,7 +859,7 @@ bool Lernstand::AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKar
                           const uKarteikasten::Kartensatz* umgekehrt,
                           std::vector<uKarteikasten::Stand>* umgekehrtStaende)
 {
-    Lesen lesen(!kopie_.isEmpty() ? kopie_ : modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false));
+    Lesen lesen(LeseUri());
     std::optional<Zuordnung> zuHin;
     std::optional<Zuordnung> zuUmgekehrt;
     if (hin)
@@ -660,20 +876,35 @@ bool Lernstand::AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKar
         zuHin->Abschliessen();
     if (zuUmgekehrt)
         zuUmgekehrt->Abschliessen();
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        geprueft_ = true;  // the pass read every card
         return true;
-    Fehlgeschlagen(QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(rc)));
+    }
+    Fehlgeschlagen(alsFehler(rc));
     return false;
 }
 
 std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKarteikasten::Kartensatz& karten,
                                                    qint64 heute)
 {
-    std::vector<uKarteikasten::Stand> staende(karten.Anzahl(), uKarteikasten::Neu(heute));
+    std::vector<uKarteikasten::Stand> staende = alleNeu(karten.Anzahl(), heute);
+    if (vorrat_.valid() && vorratRichtung_ == richtung) {
+        const std::unique_ptr<Vorrat> vorrat = vorrat_.get();
+        if (lesbar_ && vorrat->rc == SQLITE_DONE) {
+            geprueft_ = true;
+            vorrat->Zuordnen(karten, staende);
+            return staende;
+        }
+        if (lesbar_)
+            Fehlgeschlagen(alsFehler(vorrat->rc));
+        return staende;
+    }
     if (!lesbar_)
         return staende;
     bool gelesen = true;
     if (karten.Anzahl() <= kEinzeln) {
+        if (!KartenPruefen())
+            return staende;
         QSqlQuery& q = abfragen_->lesen;
         std::optional<QSqlError> fehler;
         for (std::size_t k = 0; k < karten.Anzahl() && !fehler; ++k) {
@@ -702,8 +933,7 @@ std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>>
 Lernstand::LadenBeide(const uKarteikasten::Kartensatz& hin, const uKarteikasten::Kartensatz& umgekehrt, qint64 heute)
 {
     std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>> staende{
-        std::vector<uKarteikasten::Stand>(hin.Anzahl(), uKarteikasten::Neu(heute)),
-        std::vector<uKarteikasten::Stand>(umgekehrt.Anzahl(), uKarteikasten::Neu(heute))};
+        alleNeu(hin.Anzahl(), heute), alleNeu(umgekehrt.Anzahl(), heute)};
     if (lesbar_ && !AlleLesen(&hin, &staende.first, &umgekehrt, &staende.second)) {
         std::fill(staende.first.begin(), staende.first.end(), uKarteikasten::Neu(heute));
         std::fill(staende.second.begin(), staende.second.end(), uKarteikasten::Neu(heute));

@@ -23,7 +23,8 @@
 // power cut may lose the last answers, never the database.
 //
 // Nothing is ever deleted: a damaged or unreadable database (it cannot be
-// opened, is not a database, fails SQLite's quick check or holds a schema
+// opened, is not a database, fails SQLite's quick check of its cards (which
+// a sitting runs in the background while its set is built) or holds a schema
 // this program does not know) is renamed to "<name>.beschaedigt-<yyyyMMdd-
 // hhmmss>" beside itself and a new one starts. A data folder that cannot be
 // created or written, or a database of a newer program, leaves the store
@@ -52,7 +53,9 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -116,6 +119,12 @@ public:
     // Opens the database file; Schreiben creates it (with its folder) when it
     // is missing and brings an older schema up to date, NurLesen changes nothing.
     explicit Lernstand(const QString& datei = StandardDatei(), Modus modus = Modus::Schreiben);
+    // Opens the database for a sitting in the direction richtung (Schreiben)
+    // and starts reading that direction's cards in the background, checked
+    // as an opening checks them, while the caller builds its set; the next
+    // Laden of that direction waits for them. A damaged file then shows, and
+    // is put aside, in that Laden rather than here.
+    static std::unique_ptr<Lernstand> FuerSitzung(const QString& datei, Richtung richtung);
     ~Lernstand();
     Lernstand(const Lernstand&) = delete;
     Lernstand& operator=(const Lernstand&) = delete;
@@ -162,6 +171,18 @@ public:
 
 private:
     enum class Verbindung { Bereit, Leer, Beschaedigt, Neuer, Veraltet, Fehler };
+    // Every card of one direction, read in the background.
+    struct Vorrat;
+    struct Spaeter { };  // opened without checking the cards: a Vorrat does
+    Lernstand(const QString& datei, Spaeter);
+    void Anfangen();
+    // Starts reading the cards of richtung in the background.
+    void VorausLesen(Richtung richtung);
+    // The URI the one pass over all cards reads.
+    QString LeseUri() const;
+    // Checks the cards' table now, when no pass has: false (after
+    // Fehlgeschlagen) when it is damaged or cannot be read.
+    bool KartenPruefen();
 
     Verbindung Verbinden();
     Verbindung Aufruesten(int version);
@@ -193,8 +214,13 @@ private:
     bool lesbar_ = false;   // Laden reads the database
     Zustand zustand_ = Zustand::Unbrauchbar;
     Ursache ursache_ = Ursache::Keine;
+    bool geprueft_ = false;  // the cards' table was checked (at the opening or by a whole pass)
+    bool pruefen_ = true;    // the next opening checks the cards
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
+    std::future<std::unique_ptr<Vorrat>> vorrat_;  // the background read, until Laden takes it
+    Richtung vorratRichtung_ = Richtung::Hin;
+    std::atomic<bool> abbrechen_{false};  // tells the background read to stop early
 };
 
 // The answers of the last days, from the history: per day (index 0 is

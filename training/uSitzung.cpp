@@ -7,10 +7,21 @@
 
 namespace uSitzung {
 
+std::unique_ptr<uLernstand::Lernstand> Vorbereiten(const QString& datei, uLernstand::Richtung richtung)
+{
+    return uLernstand::Lernstand::FuerSitzung(datei, richtung);
+}
+
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
                  const QString& datei, std::mt19937& random, const uKarteikasten::Planer& planer, std::size_t neuProTag)
-    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_),
-      lernstand_(std::make_unique<uLernstand::Lernstand>(datei))
+    : Sitzung(std::move(set), richtung, optionen, Vorbereiten(datei, richtung), random, planer, neuProTag)
+{
+}
+
+Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
+                 std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
+                 const uKarteikasten::Planer& planer, std::size_t neuProTag)
+    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand))
 {
     const qint64 heute = uKarteikasten::Heute();
     const std::size_t schonNeu = lernstand_->NeuSeit(richtung_, uKarteikasten::Tagesbeginn(heute));

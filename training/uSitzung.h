@@ -27,7 +27,7 @@
 namespace uLernstand {
 class Lernstand;
 struct Rueckblick;
-}
+}  // namespace uLernstand
 
 namespace uSitzung {
 
@@ -40,6 +40,11 @@ struct Bilanz {
     bool operator==(const Bilanz&) const = default;
 };
 
+// The store of a sitting in the direction richtung, opened before its set is
+// built: the progress of that direction is read (and checked) in the
+// background while the caller builds the set, on the machine's other core.
+std::unique_ptr<uLernstand::Lernstand> Vorbereiten(const QString& datei, uLernstand::Richtung richtung);
+
 class Sitzung {
 public:
     // A sitting on the cards of set (a training set as uFormat builds it under
@@ -51,6 +56,12 @@ public:
     // planer schedules the answers and must outlive the sitting.
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen, const QString& datei,
             std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs(),
+            std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
+    // The same with the store already open: lernstand comes from Vorbereiten,
+    // called before the set was built, so that the store was read meanwhile.
+    Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
+            std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
+            const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs(),
             std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
     ~Sitzung();
     Sitzung(const Sitzung&) = delete;

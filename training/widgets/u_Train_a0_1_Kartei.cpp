@@ -157,6 +157,9 @@ void TfrmTrain_a0_1_Kartei::FormShow()
 {
     SetAnswersEnabled(false);
     const bool umgekehrt = richtung_ == uLernstand::Richtung::Umgekehrt;
+    sitzung_.reset();
+    // the progress is read in the background while the files are
+    std::unique_ptr<uLernstand::Lernstand> lernstand = uSitzung::Vorbereiten(datei_, richtung_);
     TStrArray2D set;
     if (!uFormat::BuildTrainingSetFromList(set, umgekehrt)) {
         // no cards: only "&Abbrechen" (and an empty statistics) act
@@ -164,10 +167,9 @@ void TfrmTrain_a0_1_Kartei::FormShow()
         return;
     }
     const uEinstellungen::Karteikasten einstellungen = uEinstellungen::Lesen();
-    sitzung_.reset();
     planer_ = std::make_unique<uKarteikasten::Fsrs>(einstellungen.Retention());
-    sitzung_ = std::make_unique<uSitzung::Sitzung>(std::move(set), richtung_, uFormat::ListOptions(), datei_,
-                                                   platform::randomGenerator(), *planer_,
+    sitzung_ = std::make_unique<uSitzung::Sitzung>(std::move(set), richtung_, uFormat::ListOptions(),
+                                                   std::move(lernstand), platform::randomGenerator(), *planer_,
                                                    std::size_t(einstellungen.neuProTag));
     uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
