@@ -10,7 +10,9 @@
 // entries through the window's Open command and its file dialog, each in a
 // process of its own, against the peak of reading the same file and holding
 // its text in a bare QTextDocument. --memory-entries=10000,100000,1000000
-// adds the million (a minute or so); --memory-entries= leaves them out.
+// adds the million (a minute or so); --memory-entries= leaves them out. For a
+// heap profiler on one side: --memory-list <entries> <file> writes the list,
+// --memory-window <file> and --memory-document <file> open it as measured.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "editor/u_Edit_a0_1.h"
@@ -369,6 +371,8 @@ int main(int argc, char** argv)
         return windowOpenChild(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--memory-document")
         return bareDocumentChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--memory-list")
+        return uVokabeldatei::SaveByExtension(argv[3], makeTable(std::stoi(argv[2]))) ? 0 : 1;
     std::vector<int> memorySizes{10000, 100000};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

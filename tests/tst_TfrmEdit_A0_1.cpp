@@ -88,8 +88,10 @@ QString Text(const TfrmEdit_A0_1& editor)
 
 // How a line shows: "red bold", "black", "blue", "none" for an empty line;
 // anything else is spelt out so that a test failure says what went wrong.
+// The line is laid out as for showing it first, which is when it is coloured.
 QString Colour(const QTextBlock& block)
 {
+    block.document()->documentLayout()->blockBoundingRect(block);
     const QList<QTextLayout::FormatRange> ranges = block.layout()->formats();
     if (block.length() <= 1)
         return ranges.isEmpty() ? QStringLiteral("none") : QStringLiteral("formats on an empty line");
