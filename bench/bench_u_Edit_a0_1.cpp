@@ -5,12 +5,21 @@
 // the editor's text, showing it coloured) against a plain setPlainText of the
 // same text into an editor without colouring; saving that text (conversion,
 // TextToArray and writing the compressed file) in absolute time.
+//
+// Then the peak memory of opening a compressed list of 10,000 and 100,000
+// entries through the window's Open command and its file dialog, each in a
+// process of its own, against the peak of reading the same file and holding
+// its text in a bare QTextDocument. --memory-entries=10000,100000,1000000
+// adds the million (a minute or so); --memory-entries= leaves them out. For a
+// heap profiler on one side: --memory-list <entries> <file> writes the list,
+// --memory-window <file> and --memory-document <file> open it as measured.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "editor/u_Edit_a0_1.h"
 #include "editor/widgets/u_Edit_a0_1_Window.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "storage/uVokabeldatei.h"
 
 #include "bench/support/Figures.h"
 
@@ -21,14 +30,21 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
+
+#include <malloc.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,11 +64,11 @@ std::string makeWord(std::mt19937& rng, bool capital)
                                             "ber",
                                             "ge",
                                             "stra",
-                                            "\xDF"
+                                            "\xC3\x9F"
                                             "e",
                                             "fen",
                                             "ster",
-                                            "k\xFC",
+                                            "k\xC3\xBC",
                                             "che",
                                             "ar",
                                             "beit",
@@ -216,6 +232,131 @@ void BM_Save50000(benchmark::State& state)
     platform::SetMessageBoxes(nullptr);
 }
 
+// ---- peak memory of opening, each figure from a process of its own ----
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double statusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stod(line.substr(field.size() + 1)) * 1024.0;
+    }
+    return 0;
+}
+
+// Gives freed memory back and starts the peak afresh from what the process
+// holds now; the resident size it starts from.
+double restartPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusBytes("VmRSS");
+}
+
+// The child's line: what the process held before, its peak, the editor's lines.
+int reportMemory(double rest, int lines)
+{
+    std::printf("memory %.0f %.0f %d\n", rest, statusBytes("VmHWM"), lines);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Opens file through the window's Open command with the dialog answered,
+// the window shown and painted.
+int windowOpenChild(const QString& file)
+{
+    QuietBoxes boxes;
+    FixedFile dialog;
+    dialog.path = file;
+    platform::SetMessageBoxes(&boxes);
+    platform::SetFileDialogs(&dialog);
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QCoreApplication::processEvents();
+    const double rest = restartPeak();
+    editor.ffnen2->trigger();
+    QCoreApplication::processEvents();
+    if (boxes.last != QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen.")) {
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(boxes.last));
+        return 1;
+    }
+    return reportMemory(rest, editor.rtxtLum->document()->blockCount());
+}
+
+// The baseline: the same file read, its text made and held by a bare
+// document, the table and the UTF-8 text gone before the document takes it.
+int bareDocumentChild(const QString& file)
+{
+    QuietBoxes boxes;
+    platform::SetMessageBoxes(&boxes);
+    const double rest = restartPeak();
+    QString text;
+    {
+        TStrArray2D table;
+        if (!uVokabeldatei::LoadByExtension(QFile::encodeName(file).toStdString(), table)) {
+            std::fprintf(stderr, "not read: %s\n", qPrintable(boxes.last));
+            return 1;
+        }
+        text = editorText(std::move(table));
+    }
+    QTextDocument document;
+    document.setPlainText(text);
+    text = QString();
+    return reportMemory(rest, document.blockCount());
+}
+
+struct MemoryFigure {
+    double rest = 0, peak = 0;  // bytes
+    int lines = 0;
+    bool ok = false;
+    double cost() const { return peak - rest; }
+};
+
+MemoryFigure runChild(const char* mode, const QString& file)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), file});
+    MemoryFigure figure;
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return figure;
+    std::istringstream line(child.readAllStandardOutput().toStdString());
+    std::string word;
+    line >> word >> figure.rest >> figure.peak >> figure.lines;
+    figure.ok = word == "memory" && bool(line);
+    return figure;
+}
+
+void reportOpenMemory(const std::vector<int>& sizes)
+{
+    if (sizes.empty())
+        return;
+    QTemporaryDir dir;
+    constexpr double MiB = 1024.0 * 1024.0;
+    std::printf("\nPeak memory of opening a list (resident, above what the process held before; Open through the "
+                "window and its file dialog, against reading the file into a bare QTextDocument):\n");
+    for (const int entries : sizes) {
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("liste%1.lum").arg(entries));
+        if (!uVokabeldatei::SaveByExtension(QFile::encodeName(file).toStdString(), makeTable(entries))) {
+            std::printf("  %d entries: the list could not be written\n", entries);
+            continue;
+        }
+        const MemoryFigure window = runChild("--memory-window", file);
+        const MemoryFigure bare = runChild("--memory-document", file);
+        QFile::remove(file);
+        if (!window.ok || !bare.ok || window.lines != bare.lines) {
+            std::printf("  %d entries: a measuring process failed\n", entries);
+            continue;
+        }
+        std::printf("  %7d entries (%d lines): window %.1f MiB (%.0f bytes per entry; peak resident %.1f MiB), "
+                    "bare document %.1f MiB (%.0f bytes per entry): ratio %.2f\n",
+                    entries, window.lines, window.cost() / MiB, window.cost() / entries, window.peak / MiB,
+                    bare.cost() / MiB, bare.cost() / entries, window.cost() / bare.cost());
+    }
+}
+
 BENCHMARK(BM_TypeKey)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_Open50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SetPlainText50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -226,6 +367,27 @@ BENCHMARK(BM_Save50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--memory-window")
+        return windowOpenChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--memory-document")
+        return bareDocumentChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--memory-list")
+        return uVokabeldatei::SaveByExtension(argv[3], makeTable(std::stoi(argv[2]))) ? 0 : 1;
+    std::vector<int> memorySizes{10000, 100000};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--memory-entries=", 0) != 0)
+            continue;
+        memorySizes.clear();
+        std::istringstream list(arg.substr(17));
+        for (std::string size; std::getline(list, size, ',');)
+            if (!size.empty())
+                memorySizes.push_back(std::stoi(size));
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     benchmark::Initialize(&argc, argv);
     bigTable();  // made before any timing
     bench::FigureReporter reporter;
@@ -249,5 +411,7 @@ int main(int argc, char** argv)
     if (reporter.has("BM_Save50000"))
         std::printf("Saving 50,000 entries: %.0f ms (under 1000 ms; CPU time %.0f ms)\n",
                     reporter.seconds("BM_Save50000") * 1e3, reporter.cpuSeconds("BM_Save50000") * 1e3);
+    std::fflush(stdout);
+    reportOpenMemory(memorySizes);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/WindowTesting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <random>
 
 using namespace platform;
@@ -88,8 +90,10 @@ QString Text(const TfrmEdit_A0_1& editor)
 
 // How a line shows: "red bold", "black", "blue", "none" for an empty line;
 // anything else is spelt out so that a test failure says what went wrong.
+// The line is laid out as for showing it first, which is when it is coloured.
 QString Colour(const QTextBlock& block)
 {
+    block.document()->documentLayout()->blockBoundingRect(block);
     const QList<QTextLayout::FormatRange> ranges = block.layout()->formats();
     if (block.length() <= 1)
         return ranges.isEmpty() ? QStringLiteral("none") : QStringLiteral("formats on an empty line");
@@ -124,6 +128,37 @@ QString ColourOfLine(const QString& line)
     if (line.startsWith(QLatin1Char(' ')))
         return QStringLiteral("black");
     return QStringLiteral("red bold");
+}
+
+// How a line looks on screen, from the pixels of its row in the editor's
+// painted view: "red", "blue", "black", or "none" when nothing is drawn.
+QString Painted(TfrmEdit_A0_1& editor, const QTextBlock& block)
+{
+    const QImage view = editor.rtxtLum->viewport()->grab().toImage();
+    const QRect row = editor.rtxtLum->cursorRect(QTextCursor(block));
+    int red = 0, blue = 0, dark = 0;
+    for (int y = std::max(0, row.top()); y <= std::min(view.height() - 1, row.bottom()); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            const QColor c = view.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 90 && c.blue() < 90;
+            blue += c.blue() > 160 && c.red() < 90 && c.green() < 90;
+            dark += c.red() < 90 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    if (red > 0 && blue == 0)
+        return QStringLiteral("red");
+    if (blue > 0 && red == 0)
+        return QStringLiteral("blue");
+    if (red == 0 && blue == 0)
+        return dark > 0 ? QStringLiteral("black") : QStringLiteral("none");
+    return QStringLiteral("red and blue");
+}
+
+// The painted colour of a line of this text.
+QString PaintedColourOfLine(const QString& line)
+{
+    const QString colour = ColourOfLine(line);
+    return colour == QStringLiteral("red bold") ? QStringLiteral("red") : colour;
 }
 
 // Every character of Windows-1252 that a learner can type: all assigned
@@ -174,6 +209,8 @@ private slots:
     void coloursMatchTheWholeTextPassAfterEveryEdit();
     void colouringLeavesCaretSelectionAndViewAlone();
     void undoAndRedoStepThroughEditsOnly();
+    void shownLinesAreColouredWhereverTheViewGoes();
+    void composedTextKeepsItsLookInAColouredLine();
     void pasteArrivesAsPlainText();
     void shiftEnterStartsANewLine();
     void escapeKeepsTheWindow();
@@ -410,6 +447,113 @@ void tst_TfrmEdit_A0_1::undoAndRedoStepThroughEditsOnly()
     QCOMPARE(Text(editor), QString());
     QVERIFY(!editor.rtxtLum->document()->isUndoAvailable());
     QVERIFY(!editor.rtxtLum->document()->isModified());
+}
+
+// Lines are coloured as they are shown: in a long text the lines at its end
+// show coloured after opening, a line changed while far out of view shows
+// its new colour once scrolled to, and a change is told (to screen readers
+// among others) as exactly what was typed, whatever was coloured meanwhile.
+void tst_TfrmEdit_A0_1::shownLinesAreColouredWhereverTheViewGoes()
+{
+    TStrArray2D table;
+    for (int entry = 0; entry < 3000; ++entry)
+        table.push_back({"Wort" + std::to_string(entry), "word" + std::to_string(entry)});
+    for (int lesson = 0; lesson < 30; ++lesson)
+        table.push_back({"1x" + std::to_string(lesson * 200), "// Lektion " + std::to_string(lesson)});
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.PutTable(table);
+    QCoreApplication::processEvents();
+    QTextDocument* document = editor.rtxtLum->document();
+    QVERIFY(document->blockCount() > 6000);
+
+    const auto expectShown = [&](int first, int last) {
+        for (int line = first; line <= last; ++line) {
+            const QTextBlock block = document->findBlockByNumber(line);
+            QCOMPARE(Painted(editor, block), PaintedColourOfLine(block.text()));
+        }
+    };
+    // the view is at the end, where the caret is
+    const int end = document->blockCount() - 1;
+    expectShown(end - 8, end - 1);
+
+    QList<QList<int>> told;
+    connect(document, &QTextDocument::contentsChange, &editor, [&](int from, int removed, int added) {
+        told << QList<int>{from, removed, added};
+    });
+    // far out of view: a word becomes a comment, a translation a word
+    QCOMPARE(document->findBlockByNumber(1).text(), QStringLiteral("Wort0"));
+    QCOMPARE(document->findBlockByNumber(2).text(), QStringLiteral(" word0"));
+    QTextCursor far(document->findBlockByNumber(1));
+    far.insertText(QStringLiteral("//"));
+    far.setPosition(document->findBlockByNumber(2).position());
+    far.deleteChar();
+    const int second = document->findBlockByNumber(1).position();
+    const int third = document->findBlockByNumber(2).position();
+    QCOMPARE(told, (QList<QList<int>>{{second, 0, 2}, {third, 1, 0}}));
+
+    editor.rtxtLum->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(Painted(editor, document->findBlockByNumber(1)), QStringLiteral("blue"));
+    QCOMPARE(Painted(editor, document->findBlockByNumber(2)), QStringLiteral("red"));
+    expectShown(0, 8);
+
+    // a key typed in a line just coloured is told as that key alone
+    told.clear();
+    const int fifth = document->findBlockByNumber(4).position();
+    editor.rtxtLum->setTextCursor(QTextCursor(document->findBlockByNumber(4)));
+    QTest::keyClicks(editor.rtxtLum, QStringLiteral("//"));
+    QCOMPARE(told, (QList<QList<int>>{{fifth, 0, 1}, {fifth + 1, 0, 1}}));
+    QCoreApplication::processEvents();
+    QCOMPARE(Painted(editor, document->findBlockByNumber(4)), QStringLiteral("blue"));
+
+    // halfway down by the scroll bar: the lines there show coloured too
+    editor.rtxtLum->verticalScrollBar()->setValue(end / 2);
+    QCoreApplication::processEvents();
+    const int top = editor.rtxtLum->cursorForPosition(QPoint(0, 0)).blockNumber();
+    QVERIFY(top > 1000);
+    expectShown(top, top + 8);
+}
+
+// Text an input method is composing shows as the input method formats it,
+// while the rest of its line keeps the line's colour; once committed, the
+// whole line has its colour.
+void tst_TfrmEdit_A0_1::composedTextKeepsItsLookInAColouredLine()
+{
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::keyClicks(editor.rtxtLum, QStringLiteral("Haus"));
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent composing(QString::fromUtf8("tür"),
+                                {QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 3, underlined)});
+    QCoreApplication::sendEvent(editor.rtxtLum, &composing);
+    QCoreApplication::processEvents();
+
+    const QTextBlock line = editor.rtxtLum->document()->firstBlock();
+    editor.rtxtLum->document()->documentLayout()->blockBoundingRect(line);
+    QCOMPARE(line.layout()->preeditAreaText(), QString::fromUtf8("tür"));
+    bool composedUnderlined = false, wordRed = false;
+    for (const QTextLayout::FormatRange& range : line.layout()->formats()) {
+        const bool red = range.format.foreground().color() == QColor(255, 0, 0);
+        if (range.start >= 4) {
+            QVERIFY2(!red, "the composed text is not the word's");
+            composedUnderlined |= range.start == 4 && range.length == 3 && range.format.fontUnderline();
+        } else {
+            QCOMPARE(range.start + range.length, 4);
+            wordRed |= red && range.format.fontWeight() == QFont::Bold;
+        }
+    }
+    QVERIFY(composedUnderlined);
+    QVERIFY(wordRed);
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("tür"));
+    QCoreApplication::sendEvent(editor.rtxtLum, &committed);
+    QCOMPARE(Text(editor), QString::fromUtf8("Haustür"));
+    QCOMPARE(Colour(editor, 0), QStringLiteral("red bold"));
 }
 
 void tst_TfrmEdit_A0_1::pasteArrivesAsPlainText()

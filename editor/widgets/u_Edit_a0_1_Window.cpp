@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -15,8 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,14 +34,16 @@ using Outcome = TextToArrayResult::Outcome;
 constexpr int kClientWidth = 274;
 constexpr int kClientHeight = 345;
 
-// Colours each line by its kind: comments blue, translations black, words red
-// and bold. Attached to the document before any text is set, it colours each
-// line as the line changes, so typing costs the same in a short and in a
-// long text; the colours are the layout's, never part of the text or its
-// undo history.
-class LineColours final : public QSyntaxHighlighter {
+// Lays the editor's text out line by line, as a plain text editor does, and
+// colours each line by its kind as it is laid out: comments blue,
+// translations black, words red and bold. Only the lines that are shown, or
+// measured on the way to them, get a layout and colours, so a long text
+// costs little more than its characters; a line that changed is coloured
+// anew the next time it is laid out. The colours are the layout's, never part
+// of the text or its undo history.
+class ColouredLines final : public QPlainTextDocumentLayout {
 public:
-    explicit LineColours(QTextDocument* document) : QSyntaxHighlighter(document)
+    explicit ColouredLines(QTextDocument* document) : QPlainTextDocumentLayout(document)
     {
         comment_ = regular(QColor(0, 0, 255));
         translation_ = regular(QColor(0, 0, 0));
@@ -48,15 +51,19 @@ public:
         word_.setFontWeight(QFont::Bold);
     }
 
-protected:
-    void highlightBlock(const QString& text) override
+    QRectF blockBoundingRect(const QTextBlock& block) const override
     {
-        if (text.startsWith(QLatin1String("//")))
-            setFormat(0, int(text.size()), comment_);
-        else if (text.startsWith(QLatin1Char(' ')))
-            setFormat(0, int(text.size()), translation_);
-        else
-            setFormat(0, int(text.size()), word_);
+        colour(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
+    {
+        // only the new colours of the block that is being laid out anyway
+        if (from == ownChange_ && charsRemoved == charsAdded && from + charsAdded == ownChangeEnd_)
+            return;
+        const QScopedValueRollback<bool> changing(inChange_, true);
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     }
 
 private:
@@ -71,9 +78,63 @@ private:
         return format;
     }
 
+    const QTextCharFormat& kindOf(const QTextBlock& block) const
+    {
+        const QTextDocument* text = document();
+        const int at = block.position();
+        if (text->characterAt(at) == QLatin1Char(' '))
+            return translation_;
+        if (block.length() > 2 && text->characterAt(at) == QLatin1Char('/')
+            && text->characterAt(at + 1) == QLatin1Char('/'))
+            return comment_;
+        return word_;
+    }
+
+    // Gives the block's layout the colours of its line, unless it has them.
+    // While an input method composes text in the line, the composed text
+    // keeps the input method's formats and the colour goes around it.
+    void colour(const QTextBlock& block) const
+    {
+        if (!block.isValid())
+            return;
+        QTextLayout* layout = block.layout();
+        const int length = block.length() - 1;
+        const QTextCharFormat& kind = kindOf(block);
+        QList<QTextLayout::FormatRange> wanted;
+        const int composing = int(layout->preeditAreaText().size());
+        if (composing == 0) {
+            if (length > 0)
+                wanted.append({0, length, kind});
+        } else {
+            const int at = layout->preeditAreaPosition();
+            for (const QTextLayout::FormatRange& range : layout->formats()) {
+                if (range.start >= at && range.start + range.length <= at + composing)
+                    wanted.append(range);
+            }
+            if (at > 0)
+                wanted.append({0, at, kind});
+            if (length > at)
+                wanted.append({at + composing, length - at, kind});
+        }
+        if (layout->formats() == wanted)
+            return;
+        // the layout notes new formats as a change of the text; outside a
+        // change that note is handed in at once, so that it never joins the
+        // next edit and what is told of it
+        layout->setFormats(wanted);
+        if (inChange_)
+            return;
+        const QScopedValueRollback<int> from(ownChange_, block.position());
+        const QScopedValueRollback<int> to(ownChangeEnd_, block.position() + block.length());
+        document()->markContentsDirty(block.position(), block.length());
+    }
+
     QTextCharFormat comment_;
     QTextCharFormat translation_;
     QTextCharFormat word_;
+    bool inChange_ = false;
+    mutable int ownChange_ = -1;  // the block whose colours are being handed in
+    mutable int ownChangeEnd_ = -1;
 };
 
 // The editor's text with one "\n" per line break, so that an index into it is
@@ -103,14 +164,26 @@ std::string TextBytes(const QString& text)
 // The bytes of the text layout as editor text, CR LF becoming "\n".
 QString EditorTextOf(const std::string& bytes)
 {
-    std::string lines;
-    lines.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+    QString text = QString::fromUtf8(bytes);
+    QChar* out = text.data();
+    const QChar* const end = out + text.size();
+    for (const QChar* in = out; in != end; ++in) {
+        if (*in == QLatin1Char('\r') && in + 1 != end && in[1] == QLatin1Char('\n'))
             continue;
-        lines += bytes[i];
+        *out++ = *in;
     }
-    return QString::fromUtf8(lines);
+    text.truncate(out - text.constData());
+    return text;
+}
+
+// What the status label keeps of the text it speaks of: its length and
+// digest, which tell it from any other text without a copy of it.
+QByteArray Fingerprint(const QString& text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(
+        QByteArrayView(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar))));
+    return QByteArray::number(text.size()) + ':' + hash.result();
 }
 
 // The index of the first half of a surrogate pair that stands alone (no
@@ -172,6 +245,14 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
 
     rtxtLum = new QPlainTextEdit(client);
     rtxtLum->setObjectName(QStringLiteral("rtxtLum"));
+    {
+        // the colouring is part of the layout before any text arrives
+        auto* document = new QTextDocument(rtxtLum);
+        document->setDocumentLayout(new ColouredLines(document));
+        document->setDefaultFont(rtxtLum->font());
+        document->documentLayout()->setPaintDevice(rtxtLum->viewport());
+        rtxtLum->setDocument(document);
+    }
     rtxtLum->setGeometry(8, 12, 257, 313);
     rtxtLum->setLineWrapMode(QPlainTextEdit::NoWrap);
     rtxtLum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -184,9 +265,6 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
         option.setTextDirection(Qt::LeftToRight);
         rtxtLum->document()->setDefaultTextOption(option);
     }
-    // the colouring is in place before any text arrives: attached later, it
-    // would have to colour a long text in one go
-    new LineColours(rtxtLum->document());
     rtxtLum->installEventFilter(this);
     rtxtLum->setAccessibleName(QStringLiteral("Vokabeltext"));
     rtxtLum->setAccessibleDescription(QString::fromUtf8(
@@ -210,9 +288,9 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
     connect(Schliessen1, &QAction::triggered, this, &TfrmEdit_A0_1::Schliessen1Click);
     // the status speaks of the text as it was saved: it goes once the text is another
     connect(rtxtLum->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (textOfStatus_.isNull() || EditorText(rtxtLum) == textOfStatus_)
+        if (textOfStatus_.isEmpty() || Fingerprint(EditorText(rtxtLum)) == textOfStatus_)
             return;
-        textOfStatus_ = QString();
+        textOfStatus_.clear();
         lblStatus->clear();
         lblStatus->adjustSize();
     });
@@ -273,8 +351,14 @@ void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
     lblStatus->adjustSize();
     lblStatus->repaint();
 
-    const QString text = EditorTextOf(u_Edit_a0_1::ArrayToText(table));
-    rtxtLum->setPlainText(text);  // coloured line by line on the way in
+    QString text;
+    {
+        const std::string bytes = u_Edit_a0_1::ArrayToText(table);
+        TStrArray2D().swap(table);  // gone before the text is made
+        text = EditorTextOf(bytes);
+    }
+    rtxtLum->setPlainText(text);  // coloured line by line as it is shown
+    text = QString();
     rtxtLum->moveCursor(QTextCursor::End);
     rtxtLum->document()->setModified(false);
 
@@ -341,10 +425,10 @@ void TfrmEdit_A0_1::ffnen1Click()
     // before they are lost.
     if (result.droppedWords == 0) {
         rtxtLum->document()->setModified(false);
-        textOfStatus_ = QString();
+        textOfStatus_.clear();
         lblStatus->clear();
     } else {
-        textOfStatus_ = text;
+        textOfStatus_ = Fingerprint(text);
         lblStatus->setText(
             result.droppedWords == 1
                 ? QString::fromUtf8("1 Wort ohne Übersetzung nicht gespeichert")

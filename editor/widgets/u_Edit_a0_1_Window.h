@@ -4,14 +4,16 @@
 // translations black, comments blue), opens a vocabulary file into the text
 // and saves the text as a vocabulary file of either format.
 //
-// The colours live beside the text, not in it: each line is coloured again as
-// soon as it changes, at a cost that does not grow with the text, and the
-// colouring never enters the undo history nor moves the caret or the view.
+// The colours live beside the text, not in it: each line is coloured as it is
+// laid out to be shown, and again once it changed, at a cost that does not
+// grow with the text; the colouring never enters the undo history nor moves
+// the caret or the view.
 // Text that was changed since it was opened, saved or emptied is only thrown
 // away after the learner agreed to it.
 
 #include "storage/u_Include.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
@@ -51,7 +53,7 @@ public:
 
     // The second half of opening a file: puts the text of table into the
     // editor as unchanged text, coloured, with the caret at its end. The
-    // table is taken apart.
+    // table is emptied before the text goes in.
     void PutTable(TStrArray2D& table);
 
 public slots:
@@ -76,9 +78,9 @@ private:
     // written): the progress window lets events through meanwhile, and until
     // the file is done the commands do nothing and the window stays open.
     bool inFileDialog_ = false;
-    // The text that the status label's "... nicht gespeichert" speaks of;
-    // null while the label says nothing of the kind.
-    QString textOfStatus_;
+    // The length and digest of the text that the status label's "... nicht
+    // gespeichert" speaks of; empty while the label says nothing of the kind.
+    QByteArray textOfStatus_;
 };
 
 extern TfrmEdit_A0_1* frmEdit_A0_1;
