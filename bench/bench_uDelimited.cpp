@@ -6,6 +6,7 @@
 // time against the compressed file's: the medians of five runs, in the CPU
 // time of the process, which other work on the machine disturbs least.
 
+#include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "storage/uDelimited.h"
 #include "storage/u_Fa0_2.h"
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,7 +32,12 @@ namespace {
 TStrArray2D makeList(std::size_t textBytes, bool ascii)
 {
     std::mt19937 rng(31337);
-    const std::string letters = ascii ? "abcdefghiklmnoprstuw" : "abcdefghiklmnoprstu\xE4\xF6\xFC\xDF";
+    // the table holds UTF-8, as every reader gives it
+    std::vector<std::string> letters;
+    for (const char c : std::string(ascii ? "abcdefghiklmnoprstuw" : "abcdefghiklmnoprstu"))
+        letters.emplace_back(1, c);
+    if (!ascii)
+        letters.insert(letters.end(), {"\xC3\xA4", "\xC3\xB6", "\xC3\xBC", "\xC3\x9F"});
     std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
     std::uniform_int_distribution<int> length(3, 10), translations(1, 3);
     auto word = [&] {
@@ -81,7 +88,9 @@ struct Fixture {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i > 0)
                     bytes += ';';
-                bytes += row[i].find(',') == std::string::npos ? row[i] : '"' + row[i] + '"';
+                std::string cell;
+                platform::AnsiFromUtf8(row[i], cell);
+                bytes += cell.find(',') == std::string::npos ? cell : '"' + cell + '"';
             }
             bytes += "\r\n";
         }
