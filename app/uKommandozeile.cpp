@@ -1,6 +1,7 @@
 #include "app/uKommandozeile.h"
 
 #include "platform/FileIO.h"
+#include "platform/Memory.h"
 #include "platform/MessageBoxes.h"
 #include "storage/uVokabeldatei.h"
 #include "training/uFaellig.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -371,6 +373,22 @@ int Convert(const QString& input, const QString& output, std::FILE* err)
                            .arg(quoted(platform::DisplayName(out)), shownIn),
                        platform::MsgIcon::Error);
         return ExitWrongCall;
+    }
+
+    // a list whose conversion would not fit in memory is refused before a
+    // byte of it is read, not after the machine has begun to swap
+    const std::uint64_t needed = uVokabeldatei::MemoryToConvert(in);
+    if (const std::uint64_t available = platform::AvailableMemory(); needed > available) {
+        constexpr std::uint64_t mib = 1024 * 1024;
+        platform::Tell("Fehler!",
+                       QString::fromUtf8("Die Datei %1 ist zu groß für den verfügbaren Arbeitsspeicher: Das Umwandeln "
+                                         "bräuchte etwa %2 MiB, verfügbar sind nur %3 MiB. Die Datei wurde nicht "
+                                         "eingelesen.")
+                           .arg(shownIn)
+                           .arg((needed + mib - 1) / mib)
+                           .arg(available / mib),
+                       platform::MsgIcon::Error);
+        return ExitFailed;
     }
 
     TStrArray2D table;

@@ -3,11 +3,15 @@
 // delimited files: UTF-8 with BOM as our writer makes it, the same as a
 // spreadsheet's Windows-1252 file with ";" (valid UTF-8 is tried first, so
 // this is the slowest way in), and plain ASCII with tabs. Prints each read's
-// time against the compressed file's.
+// time against the compressed file's: the medians of five runs, in the CPU
+// time of the process, which other work on the machine disturbs least.
 
+#include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "storage/uDelimited.h"
 #include "storage/u_Fa0_2.h"
+
+#include "bench/support/Figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +20,9 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +32,12 @@ namespace {
 TStrArray2D makeList(std::size_t textBytes, bool ascii)
 {
     std::mt19937 rng(31337);
-    const std::string letters = ascii ? "abcdefghiklmnoprstuw" : "abcdefghiklmnoprstu\xE4\xF6\xFC\xDF";
+    // the table holds UTF-8, as every reader gives it
+    std::vector<std::string> letters;
+    for (const char c : std::string(ascii ? "abcdefghiklmnoprstuw" : "abcdefghiklmnoprstu"))
+        letters.emplace_back(1, c);
+    if (!ascii)
+        letters.insert(letters.end(), {"\xC3\xA4", "\xC3\xB6", "\xC3\xBC", "\xC3\x9F"});
     std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
     std::uniform_int_distribution<int> length(3, 10), translations(1, 3);
     auto word = [&] {
@@ -79,7 +88,9 @@ struct Fixture {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i > 0)
                     bytes += ';';
-                bytes += row[i].find(',') == std::string::npos ? row[i] : '"' + row[i] + '"';
+                std::string cell;
+                platform::AnsiFromUtf8(row[i], cell);
+                bytes += cell.find(',') == std::string::npos ? cell : '"' + cell + '"';
             }
             bytes += "\r\n";
         }
@@ -129,23 +140,11 @@ void BM_TsvAscii(benchmark::State& state)
     read<uDelimited::LoadFromFile>(state, fixture().tsv, fixture().asciiRows);
 }
 
-BENCHMARK(BM_Lum)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CsvUtf8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CsvWindows1252)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LumAscii)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_TsvAscii)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> ms;
-};
+BENCHMARK(BM_Lum)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_CsvUtf8)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_CsvWindows1252)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_LumAscii)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_TsvAscii)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 }  // namespace
 
@@ -153,19 +152,19 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const Fixture& f = fixture();  // built before any timing
-    TimeReporter reporter;
+    bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::cout.flush();
 
-    const auto& ms = reporter.ms;
     const auto ratio = [&](const char* name, const char* baseline) {
-        if (ms.count(name) && ms.count(baseline))
-            std::printf("  %-18s %7.2f ms  %.2fx %s (%.2f ms)\n", name, ms.at(name), ms.at(name) / ms.at(baseline),
-                        baseline, ms.at(baseline));
+        const double ms = reporter.cpuSeconds(name) * 1e3, base = reporter.cpuSeconds(baseline) * 1e3;
+        if (ms > 0 && base > 0)
+            std::printf("  %-18s %7.2f ms  %.2fx %s (%.2f ms)\n", name, ms, ms / base, baseline, base);
     };
-    std::printf("\nSame table, %zu rows (umlauts) and %zu rows (ASCII), about 1 MB of text each:\n", f.rows,
-                f.asciiRows);
+    std::printf("\nSame table, %zu rows (umlauts) and %zu rows (ASCII), about 1 MB of text each (%s build;\n"
+                "medians of CPU time):\n",
+                f.rows, f.asciiRows, LUMERIX_BUILD_TYPE);
     ratio("BM_CsvUtf8", "BM_Lum");
     ratio("BM_CsvWindows1252", "BM_Lum");
     ratio("BM_TsvAscii", "BM_LumAscii");

@@ -2,7 +2,9 @@
 //
 // ElementListToArray must be linear in the size of the list: the cost per MB
 // of a 5 MB list is printed beside that of a 0.5 MB list. CalcSum over 64 MB
-// is printed beside a plain byte-summing loop over the same bytes.
+// is printed beside a plain byte-summing loop over the same bytes, one byte at
+// a time as CalcSum goes (not spread over vector lanes). The ratios name the
+// build type they were measured in.
 //
 // The table of a 5 MB list takes some 35 MB of small blocks. Whether the
 // allocator hands them out from memory it kept or fresh from the kernel (one
@@ -117,17 +119,33 @@ void BM_CalcSum(benchmark::State& state)
 }
 BENCHMARK(BM_CalcSum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: one addition per byte, as plain as a loop over the bytes gets.
+// Baseline: one addition per byte, as plain as a loop over the bytes gets,
+// and kept one byte at a time. CalcSum's running value depends on the one
+// before, so no compiler spreads it over vector lanes; a byte sum that it
+// does spread (16 or 32 bytes an instruction in an optimised build) would be
+// a different machine, not a plainer loop, and the ratio would say nothing.
+#if defined(__clang__)
+#define LUMERIX_SCALAR_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
+#define LUMERIX_SCALAR_FUNCTION
+#else
+#define LUMERIX_SCALAR_LOOP
+#define LUMERIX_SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize")))
+#endif
+LUMERIX_SCALAR_FUNCTION std::uint32_t plainByteSum(const std::string& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint32_t sum = 0;
+    LUMERIX_SCALAR_LOOP
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        sum += p[k];
+    return sum;
+}
+
 void BM_PlainByteSum(benchmark::State& state)
 {
     const std::string& bytes = randomBytes();
-    for (auto _ : state) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        std::uint32_t sum = 0;
-        for (std::size_t k = 0; k < bytes.size(); ++k)
-            sum += p[k];
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainByteSum(bytes));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 BENCHMARK(BM_PlainByteSum)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -151,7 +169,7 @@ int main(int argc, char** argv)
 
     const double smallMB = double(elementList(512 * 1024).size()) / kMB;
     const double largeMB = double(elementList(5 * 1024 * 1024).size()) / kMB;
-    std::printf("\nRatios (CPU time; wall-clock time in brackets):\n");
+    std::printf("\nRatios (%s build; CPU time, wall-clock time in brackets):\n", LUMERIX_BUILD_TYPE);
     for (const char* regime : {"", "_FreshPages"}) {
         const std::string name = std::string("BM_ElementListToArray") + regime;
         const bench::Figures& small = reporter.at(name + "/524288");

@@ -108,8 +108,15 @@ std::string Utf8FromAnsi(std::string bytes)
     std::size_t i = asciiPrefix(bytes);
     if (i == bytes.size())
         return bytes;
+    // counted first, so the text is allocated once at its exact size
+    std::size_t size = bytes.size();
+    for (std::size_t k = i; k < bytes.size(); ++k) {
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        if (b >= 0x80)
+            size += kHighUtf8[b - 0x80].size - 1;
+    }
     std::string text;
-    text.resize(bytes.size() + (bytes.size() - i) * 2);  // three bytes at most for each byte from here
+    text.resize(size);
     std::memcpy(text.data(), bytes.data(), i);
     char* out = text.data() + i;
     for (; i < bytes.size(); ++i) {
@@ -119,22 +126,22 @@ std::string Utf8FromAnsi(std::string bytes)
             continue;
         }
         const Utf8Of& to = kHighUtf8[b - 0x80];
-        out[0] = to.bytes[0];
-        out[1] = to.bytes[1];
-        out[2] = to.bytes[2];
-        out += to.size;
+        for (unsigned k = 0; k < to.size; ++k)
+            *out++ = to.bytes[k];
     }
-    text.resize(std::size_t(out - text.data()));
     return text;
 }
 
 std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes)
 {
+    bytes.clear();
+    return AppendAnsiFromUtf8(utf8, bytes);
+}
+
+std::size_t AppendAnsiFromUtf8(std::string_view utf8, std::string& bytes)
+{
     std::size_t i = asciiPrefix(utf8);
-    bytes.assign(utf8.data(), i);
-    if (i == utf8.size())
-        return std::string_view::npos;
-    bytes.reserve(utf8.size());
+    bytes.append(utf8.data(), i);
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
@@ -149,6 +156,24 @@ std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes)
             return i;
         bytes += char(byte);
         i += size;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t FirstNotAnsi(std::string_view utf8, std::size_t& size)
+{
+    std::size_t i = asciiPrefix(utf8);
+    size = i;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = 1;
+        if (b >= 0x80) {
+            char32_t c = 0;
+            if (!decode(utf8, i, c, length) || byteOf(c) < 0)
+                return i;
+        }
+        ++size;
+        i += length;
     }
     return std::string_view::npos;
 }

@@ -23,6 +23,15 @@ std::string Utf8FromAnsi(std::string bytes);
 // and bytes holds nothing useful.
 std::size_t AnsiFromUtf8(std::string_view utf8, std::string& bytes);
 
+// As AnsiFromUtf8, but the bytes are appended to what bytes holds (on a
+// character the code page cannot hold, some of them may have been).
+std::size_t AppendAnsiFromUtf8(std::string_view utf8, std::string& bytes);
+
+// Without converting: npos when the code page holds every character of utf8,
+// size then being the number of its Windows-1252 bytes; otherwise what
+// AnsiFromUtf8 gives.
+std::size_t FirstNotAnsi(std::string_view utf8, std::size_t& size);
+
 // The index of the first byte of text that begins no well-formed UTF-8
 // character (a surrogate, an overlong form, past U+10FFFF, cut short), or
 // npos when text is UTF-8 throughout.

@@ -92,7 +92,7 @@ Links followLinks(std::string& path)
     return Links::Unresolvable;
 }
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -140,10 +140,11 @@ public:
 
     // Writes bytes, syncs them to disk and closes the file; false when the
     // kernel refused any of it (no space, a file-size limit, an I/O error).
-    bool fill(const std::string& bytes)
+    bool fill(std::initializer_list<std::string_view> pieces)
     {
-        if (!writeAll(fd_, bytes))
-            return false;
+        for (const std::string_view bytes : pieces)
+            if (!writeAll(fd_, bytes))
+                return false;
         // a file system that cannot sync at all has still taken the bytes
         if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
             return false;
@@ -274,6 +275,11 @@ int LastSaveError()
 
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes)
 {
+    return SaveFileAtomically(fileName, {std::string_view(bytes)});
+}
+
+SaveResult SaveFileAtomically(const std::string& fileName, std::initializer_list<std::string_view> pieces)
+{
     lastSaveError = 0;
     if (fileName.empty())
         return SaveResult::CannotCreate;
@@ -292,7 +298,7 @@ SaveResult SaveFileAtomically(const std::string& fileName, const std::string& by
     TemporaryFile file(folder, exists ? &status : nullptr);
     if (!file.made())
         return failedWith(exists ? SaveResult::CannotReplace : SaveResult::CannotCreate, errno);
-    if (!file.fill(bytes))
+    if (!file.fill(pieces))
         return failedWith(SaveResult::WriteFailed, errno);
     if (!file.renameTo(target))
         return failedWith(exists ? SaveResult::CannotReplace : SaveResult::CannotCreate, errno);

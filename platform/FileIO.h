@@ -13,7 +13,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -62,6 +64,10 @@ enum class SaveResult {
 // everyone may write (such as /tmp) is followed only when it belongs to the
 // user or to the folder's owner. Someone else's link there is refused.
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes);
+
+// The same for content given in pieces, written one after the other, so that
+// a writer need not join them into one more copy.
+SaveResult SaveFileAtomically(const std::string& fileName, std::initializer_list<std::string_view> pieces);
 
 // The system's error number (errno) behind the last SaveFileAtomically of this
 // thread that did not return Ok, for naming the cause (ENOSPC, EACCES, EROFS,

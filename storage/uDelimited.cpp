@@ -164,8 +164,7 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         // parsed into rows of its own: the caller's table changes only on success
         TStrArray2D rows;
         ReadReport report;
-        const bool read = Parse(content, rows, report);
-        std::string().swap(content);
+        const bool read = detail::ParseOwned(std::move(content), rows, report);
         steps.Advance();
         if (!read) {
             showError(kLoadCaption, faultText(fileName, report));

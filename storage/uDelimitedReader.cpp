@@ -106,33 +106,47 @@ bool cellsOfUtf8(std::string utf8, std::string& cells, ReadReport& report)
     return true;
 }
 
-// The file's text as the table's cells.
-bool decode(std::string_view bytes, std::string& cells, ReadReport& report)
+// UTF-8 as the cells, taken as it is: bytes that are no UTF-8 make it a file
+// that is no text, reported on their line.
+bool cellsOfWellFormed(std::string utf8, std::string& cells, ReadReport& report)
+{
+    if (const std::size_t bad = platform::FirstNonUtf8(utf8); bad != std::string::npos) {
+        report.fault = Fault::NotText;
+        report.faultLine = lineAt(utf8.data(), utf8.size(), bad);
+        return false;
+    }
+    return cellsOfUtf8(std::move(utf8), cells, report);
+}
+
+// The file's text as the table's cells; the bytes become the cells where
+// they are UTF-8 already.
+bool decode(std::string bytes, std::string& cells, ReadReport& report)
 {
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         report.encoding = Encoding::Utf8WithBom;
-        return decodeAs(QStringConverter::Utf8, bytes.substr(3), cells, report);
+        bytes.erase(0, 3);
+        return cellsOfWellFormed(std::move(bytes), cells, report);
     }
     if (StartsWith(bytes, "\xFF\xFE")) {
         report.encoding = Encoding::Utf16LE;
-        return decodeUtf16(QStringConverter::Utf16LE, bytes.substr(2), cells, report);
+        return decodeUtf16(QStringConverter::Utf16LE, std::string_view(bytes).substr(2), cells, report);
     }
     if (StartsWith(bytes, "\xFE\xFF")) {
         report.encoding = Encoding::Utf16BE;
-        return decodeUtf16(QStringConverter::Utf16BE, bytes.substr(2), cells, report);
+        return decodeUtf16(QStringConverter::Utf16BE, std::string_view(bytes).substr(2), cells, report);
     }
     // ASCII and well-formed UTF-8 are the cells' bytes as they are
     const std::size_t firstBad = platform::FirstNonUtf8(bytes);
     if (firstBad == std::string_view::npos) {
         report.encoding = Encoding::Utf8;
-        return cellsOfUtf8(std::string(bytes), cells, report);
+        return cellsOfUtf8(std::move(bytes), cells, report);
     }
     // UTF-8 characters beside bytes that are none: most likely UTF-8 with a
     // fault, which the user learns of
-    if (!IsAscii(bytes.substr(0, firstBad)))
+    if (!IsAscii(std::string_view(bytes).substr(0, firstBad)))
         report.notUtf8Line = lineAt(bytes.data(), bytes.size(), firstBad);
     report.encoding = Encoding::Windows1252;
-    return cellsOfUtf8(platform::Utf8FromAnsi(std::string(bytes)), cells, report);
+    return cellsOfUtf8(platform::Utf8FromAnsi(std::move(bytes)), cells, report);
 }
 
 // --- header lines ------------------------------------------------------------
@@ -489,9 +503,14 @@ bool parseText(const std::string& text, TStrArray2D& table, ReadReport& report)
 
 bool Parse(std::string_view bytes, TStrArray2D& table, ReadReport& report)
 {
+    return detail::ParseOwned(std::string(bytes), table, report);
+}
+
+bool detail::ParseOwned(std::string bytes, TStrArray2D& table, ReadReport& report)
+{
     report = ReadReport();
     std::string text;
-    if (!decode(bytes, text, report))
+    if (!decode(std::move(bytes), text, report))
         return false;
     return parseText(text, table, report);
 }

@@ -12,6 +12,10 @@
 
 namespace uDelimited::detail {
 
+// Parse for bytes that are given up: where they are UTF-8 already, they
+// become the cells without a copy.
+bool ParseOwned(std::string bytes, TStrArray2D& table, ReadReport& report);
+
 // The cells' bytes (UTF-8) of decoded text.
 std::string CellBytesOf(const QString& text);
 

@@ -2,9 +2,11 @@
 
 #include "storage/uDelimitedText.h"
 
+#include "platform/Ansi.h"
 #include "storage/uPlatzhalter.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace uDelimited {
@@ -25,10 +27,19 @@ bool needsQuotes(const std::string& cell, char separator)
     return false;
 }
 
-void appendCell(std::string& out, const std::string& cell, char separator)
+// Where the file goes: a string, or a count of its bytes, so that the one
+// writing below first sizes the file and then fills it.
+struct ByteCount {
+    std::size_t size = 0;
+    void operator+=(char) { ++size; }
+    void operator+=(std::string_view s) { size += s.size(); }
+};
+
+template <typename Out>
+void appendCell(Out& out, const std::string& cell, char separator)
 {
     if (!needsQuotes(cell, separator)) {
-        out += cell;
+        out += std::string_view(cell);
         return;
     }
     out += '"';
@@ -42,12 +53,13 @@ void appendCell(std::string& out, const std::string& cell, char separator)
 
 // A comment line or an empty line for a placeholder line of the editor; one
 // inside an entry is a comment line that says where ("#@<offset>").
-void appendPlaceholder(std::string& out, const std::string& text, std::int64_t offset = 0)
+template <typename Out>
+void appendPlaceholder(Out& out, std::string_view text, std::int64_t offset = 0)
 {
     if (offset > 0) {
         out += '#';
         out += detail::InsideMarker;
-        out += std::to_string(offset);
+        out += std::string_view(std::to_string(offset));
     } else if (!text.empty()) {
         out += '#';
     }
@@ -55,39 +67,32 @@ void appendPlaceholder(std::string& out, const std::string& text, std::int64_t o
         // the reader makes every comment an editor comment; one that begins
         // with "//" can never be taken for a header line either
         if (!StartsWith(text, "//"))
-            out += "//";
+            out += std::string_view("//");
         for (const char c : text)
             out += c == '\r' || c == '\n' || c == '\0' ? ' ' : c;
     }
-    out += "\r\n";
+    out += std::string_view("\r\n");
 }
 
-}  // namespace
-
-std::string Format(const TStrArray2D& table, char separator)
+// The file: the rows as the editor shows them, vocabulary first (in the order
+// that taking the placeholder rows out leaves them), placeholder lines by
+// number.
+template <typename Out>
+void write(const TStrArray2D& table, char separator, const std::vector<uPlatzhalter::PlaceholderRow>& placeholders,
+           Out& out)
 {
-    // the rows as the editor shows them: vocabulary first, placeholder lines by number
-    TStrArray2D rows = table;
-    const std::vector<uPlatzhalter::PlaceholderLine> placeholders = uPlatzhalter::TakePlaceholders(rows);
-
-    std::size_t size = 0;
-    for (const TStrArray& row : rows)
-        for (const std::string& cell : row)
-            size += cell.size() + 1;
-    for (const uPlatzhalter::PlaceholderLine& p : placeholders)
-        size += p.text.size() + 5;
-    std::string out;
-    out.reserve(size + 2 * rows.size());
-
+    out += std::string_view("\xEF\xBB\xBF");  // the cells are UTF-8 already
+    const auto text = [&](std::size_t p) { return uPlatzhalter::PlaceholderText(table[placeholders[p].row]); };
     // each placeholder line goes in front of the first entry that the editor
     // shows at or after its number, or inside the entry it stands in
     std::int64_t line = 0;
     std::size_t next = 0;
-    for (const TStrArray& row : rows) {
+    for (uPlatzhalter::RemainingRows r(table); !r.atEnd(); r.next()) {
+        const TStrArray& row = table[r.index()];
         if (row.empty())
             continue;
         while (next < placeholders.size() && placeholders[next].number <= line) {
-            appendPlaceholder(out, placeholders[next++].text);
+            appendPlaceholder(out, text(next++));
             ++line;
         }
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -95,7 +100,7 @@ std::string Format(const TStrArray2D& table, char separator)
                 out += separator;
             appendCell(out, row[i], separator);
         }
-        out += "\r\n";
+        out += std::string_view("\r\n");
         // the lines the editor shows between the word and its last translation
         // (each below the last translation and past the one before; a second
         // line of the same number follows the entry)
@@ -104,30 +109,75 @@ std::string Format(const TStrArray2D& table, char separator)
              next < placeholders.size() && placeholders[next].number < end && placeholders[next].number > last;
              ++next, ++end) {
             last = placeholders[next].number;
-            appendPlaceholder(out, placeholders[next].text, last - line);
+            appendPlaceholder(out, text(next), last - line);
         }
         line = end;
     }
     for (; next < placeholders.size(); ++next)
-        appendPlaceholder(out, placeholders[next].text);
+        appendPlaceholder(out, text(next));
+}
 
-    std::string file = "\xEF\xBB\xBF";
-    file += out;  // the cells are UTF-8 already
+// Whether a vocabulary row comes back from the file as it is: it needs a
+// translation, its word must not look like a placeholder, and no cell may be
+// empty or blank (the reader leaves such cells out), hold a line break (which
+// becomes a space) or a zero character, or be no UTF-8 (the file says it is).
+bool rowComesBack(const TStrArray& row)
+{
+    if (row.size() < 2 || uPlatzhalter::BeginsLikePlaceholder(row[0]))
+        return false;
+    for (const std::string& cell : row) {
+        if (cell.find_first_not_of(" \t") == std::string::npos
+            || cell.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos || !platform::IsUtf8(cell))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Format(const TStrArray2D& table, char separator)
+{
+    const std::vector<uPlatzhalter::PlaceholderRow> placeholders = uPlatzhalter::PlaceholderRows(table);
+    ByteCount count;
+    write(table, separator, placeholders, count);
+    std::string file;
+    file.reserve(count.size);
+    write(table, separator, placeholders, file);
     return file;
 }
 
-int FirstRowNotReadBack(const TStrArray2D& table, char separator)
+int FirstRowNotReadBack(const TStrArray2D& table, char)
 {
-    const auto isVocabulary = [](const TStrArray& row) {
-        return !row.empty() && !uPlatzhalter::IsNumberedPlaceholder(row);
-    };
-    return u_Include::FirstRowNotReadBack(table, isVocabulary, [separator](const TStrArray2D& rows) {
-        TStrArray2D back;
-        ReadReport report;
-        Parse(Format(rows, separator), back, report);
-        uPlatzhalter::TakePlaceholders(back);
-        return back;
-    });
+    // Each row is decided on its own, with the file as a whole: a placeholder
+    // line that is no UTF-8 makes the file unreadable, and a row that taking
+    // the placeholder rows out moves comes back elsewhere. Either names the
+    // first vocabulary row, as nothing is wrong with any row itself.
+    int first = -1;
+    bool whole = true;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const TStrArray& row = table[r];
+        if (row.empty())
+            continue;
+        if (uPlatzhalter::IsNumberedPlaceholder(row)) {
+            whole = whole && platform::IsUtf8(uPlatzhalter::PlaceholderText(row));
+            continue;
+        }
+        if (!rowComesBack(row))
+            return int(r);
+        if (first < 0)
+            first = int(r);
+    }
+    // the rows are written in the order they remain in, and read back in it
+    std::size_t expected = 0;
+    for (uPlatzhalter::RemainingRows r(table); whole && !r.atEnd(); r.next()) {
+        if (table[r.index()].empty())
+            continue;
+        while (table[expected].empty() || uPlatzhalter::IsNumberedPlaceholder(table[expected]))
+            ++expected;
+        whole = r.index() == expected || table[r.index()] == table[expected];
+        ++expected;
+    }
+    return whole ? -1 : first;
 }
 
 }  // namespace uDelimited

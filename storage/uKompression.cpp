@@ -16,7 +16,7 @@ void IntToBytes(std::int32_t value, std::string& bytes)
         bytes[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
-std::int32_t BytesToInt(const std::string& bytes)
+std::int32_t BytesToInt(std::string_view bytes)
 {
     std::uint32_t u = 0;
     const std::size_t n = std::min<std::size_t>(bytes.size(), 4);
@@ -149,13 +149,18 @@ std::string Compress(const std::string& text)
         throw std::length_error("uKompression::Compress: text too long for the length field");
     const auto* T = reinterpret_cast<const unsigned char*>(text.data());
 
-    // Room for the largest stream (all literals); shortened at the end.
-    std::string out(4 + N / 8 + 1 + N, '\0');
-    std::string lengthField;
-    IntToBytes(static_cast<std::int32_t>(N), lengthField);
-    out.replace(0, 4, lengthField);
+    // Room for the largest stream (all literals) is reserved, but only the
+    // length field, the bitmap and the body written so far are ever touched:
+    // the memory that a shorter stream leaves unused is never paged in. The
+    // body goes through a small buffer, so appending stays within the room.
+    std::string out;
+    out.reserve(4 + N / 8 + 1 + N);
+    IntToBytes(static_cast<std::int32_t>(N), out);
+    out.resize(4 + N / 8 + 1);
     auto* const bitmap = reinterpret_cast<unsigned char*>(out.data()) + 4;
-    unsigned char* body = bitmap + N / 8 + 1;
+    unsigned char staged[4096];
+    unsigned char* body = staged;
+    unsigned char* const stagedFull = staged + sizeof staged - 2;  // room for one more item
 
     auto lists3 = std::make_unique<PositionLists<kHashBits3>>();
     auto lists4 = std::make_unique<PositionLists<kHashBits4>>();
@@ -237,6 +242,10 @@ std::string Compress(const std::string& text)
         } else {
             *body++ = T[p++];
         }
+        if (body >= stagedFull) {
+            out.append(reinterpret_cast<const char*>(staged), std::size_t(body - staged));
+            body = staged;
+        }
         if (p - base > WindowMax) {
             // The positions that leave the window are the lowest in their lists.
             const std::size_t newBase = base + WindowTrim;
@@ -250,11 +259,11 @@ std::string Compress(const std::string& text)
             listed = std::max(listed, base);
         }
     }
-    out.resize(static_cast<std::size_t>(body - reinterpret_cast<unsigned char*>(out.data())));
+    out.append(reinterpret_cast<const char*>(staged), std::size_t(body - staged));
     return out;
 }
 
-bool TryDecompress(const std::string& stream, std::string& text)
+bool TryDecompress(std::string_view stream, std::string& text)
 {
     text.clear();
     if (stream.size() < 4)
@@ -318,7 +327,7 @@ bool TryDecompress(const std::string& stream, std::string& text)
     return whole;
 }
 
-std::string Decompress(const std::string& stream)
+std::string Decompress(std::string_view stream)
 {
     std::string text;
     TryDecompress(stream, text);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace uKompression {
 
@@ -38,16 +39,16 @@ std::string Compress(const std::string& text);
 // - false, with text = the bytes produced so far: a stream shorter than 4 bytes;
 //   a flag bitmap or body that ends before N bytes are produced; a last item
 //   that would carry the text past N bytes (text then holds the first N bytes).
-bool TryDecompress(const std::string& stream, std::string& text);
+bool TryDecompress(std::string_view stream, std::string& text);
 
 // Decodes stream; what TryDecompress produces, whether whole or not.
-std::string Decompress(const std::string& stream);
+std::string Decompress(std::string_view stream);
 
 // Byte and bit helpers of the stream layout (little-endian, bit 0 = LSB). The
 // readers take missing bytes as 0; GetBit is false and SetBit does nothing for a
 // bit beyond the string.
 void IntToBytes(std::int32_t value, std::string& bytes);
-std::int32_t BytesToInt(const std::string& bytes);
+std::int32_t BytesToInt(std::string_view bytes);
 void WordToBytes(std::uint16_t value, std::string& bytes);
 std::uint16_t BytesToWord(const std::string& bytes);
 void SetBit(std::string& bytes, std::uint32_t k, std::uint8_t value);

@@ -69,4 +69,30 @@ std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table)
     return noted;
 }
 
+std::string_view PlaceholderText(const TStrArray& row)
+{
+    return row[0][0] == '1' && row.size() > 1 ? std::string_view(row[1]) : std::string_view();
+}
+
+std::vector<PlaceholderRow> PlaceholderRows(const TStrArray2D& table)
+{
+    // taken in the order TakePlaceholders takes them: at each place, as long as
+    // the row there is one, then the last row still in place moves there
+    std::vector<PlaceholderRow> taken;
+    std::size_t end = table.size();
+    for (std::size_t place = 0; place < end; ++place) {
+        std::size_t row = place;
+        while (place < end) {
+            const std::optional<std::int64_t> number = numberOf(table[row]);
+            if (!number)
+                break;
+            taken.push_back({*number, row});
+            row = --end;
+        }
+    }
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const PlaceholderRow& a, const PlaceholderRow& b) { return a.number < b.number; });
+    return taken;
+}
+
 }  // namespace uPlatzhalter

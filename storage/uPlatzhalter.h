@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace uPlatzhalter {
@@ -41,5 +42,50 @@ bool IsNumberedPlaceholder(const TStrArray& row);
 // number, equal numbers in the order they were taken; the vocabulary rows stay
 // in the table. Numbers too large for any text are capped.
 std::vector<PlaceholderLine> TakePlaceholders(TStrArray2D& table);
+
+// --- the same without changing the table (for the writers, which hold no copy
+// of it) -------------------------------------------------------------------
+
+// A placeholder row by its index in the table, and its line number.
+struct PlaceholderRow {
+    std::int64_t number;
+    std::size_t row;
+};
+
+// The placeholder rows of table in the order TakePlaceholders gives their
+// lines.
+std::vector<PlaceholderRow> PlaceholderRows(const TStrArray2D& table);
+
+// The line a placeholder row keeps (see PlaceholderLine::text).
+std::string_view PlaceholderText(const TStrArray& row);
+
+// The rows TakePlaceholders leaves in table, by their index in the table as it
+// is, in the order it leaves them: for (RemainingRows r(table); !r.atEnd(); r.next()) ... r.index().
+class RemainingRows {
+public:
+    explicit RemainingRows(const TStrArray2D& table) : table_(table), end_(table.size()) { settle(); }
+    bool atEnd() const { return place_ >= end_; }
+    std::size_t index() const { return row_; }
+    void next()
+    {
+        row_ = ++place_;
+        settle();
+    }
+
+private:
+    // A placeholder row at this place is removed and the last row still in
+    // place moved here, as DeleteRow does; the rows behind the place have
+    // never been moved, so the last one is the table's row of that index.
+    void settle()
+    {
+        while (place_ < end_ && IsNumberedPlaceholder(table_[row_]))
+            row_ = --end_;
+    }
+
+    const TStrArray2D& table_;
+    std::size_t end_;
+    std::size_t place_ = 0;
+    std::size_t row_ = 0;
+};
 
 }  // namespace uPlatzhalter

@@ -4,7 +4,12 @@
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <string_view>
 
 namespace uVokabeldatei {
 namespace {
@@ -70,6 +75,33 @@ Format FormatOf(const std::string& fileName)
 char SeparatorFor(const std::string& fileName)
 {
     return HasExtension(fileName, {".tsv", ".txt"}, true) ? '\t' : ';';
+}
+
+std::uint64_t MemoryToConvert(const std::string& fileName)
+{
+    // The peak of a conversion is the table and the text beside it: measured
+    // on generated lists, some six bytes for each byte of text, more for
+    // shorter cells.
+    constexpr std::uint64_t kBytesPerTextByte = 7;
+
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat status { };
+    std::uint64_t text = 0;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        text = std::uint64_t(status.st_size);
+        if (FormatOf(fileName) == Format::Compressed) {
+            char head[64];
+            const ssize_t n = ::read(fd, head, sizeof head);
+            const std::int64_t announced =
+                n > 0 ? u_Fa0_2::AnnouncedTextLength(std::string_view(head, std::size_t(n))) : -1;
+            if (announced >= 0)
+                text = std::min(std::uint64_t(announced), 5 * text);
+        }
+    }
+    ::close(fd);
+    return text * kBytesPerTextByte;
 }
 
 bool LoadByExtension(const std::string& fileName, TStrArray2D& table)

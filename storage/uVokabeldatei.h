@@ -15,6 +15,7 @@
 
 #include "storage/u_Include.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ Format FormatOf(const std::string& fileName);
 // The separator a delimited file of this name is written with: tab for
 // ".tsv" and ".txt" (in any case), ";" for every other name.
 char SeparatorFor(const std::string& fileName);
+
+// About the memory that reading fileName and writing its list again takes at
+// its peak: the table and the text of the list beside it, estimated from the
+// file's size (for a compressed file, from the length of the text it
+// announces). 0 when there is no such file.
+std::uint64_t MemoryToConvert(const std::string& fileName);
 
 // Reads fileName with the reader its extension selects (its messages shown,
 // its three progress steps taken).

@@ -154,23 +154,35 @@ std::string BuildElementList(const TStrArray2D& table)
     return list;
 }
 
+namespace {
+
+// The lines of a file before its element list, up to "Lum=".
+std::string headOf(const std::string& sum)
+{
+    std::string head = "[Info]\r\nAppName=";
+    head += kAppName;
+    head += "\r\nAppVersion=";
+    head += kAppVersion;
+    head += "\r\nType=";
+    head += kType;
+    head += "\r\nSum=";
+    head += sum;
+    head += "\r\n[Data]\r\nLum=";
+    return head;
+}
+
+constexpr std::string_view kEnd = "\r\n";
+
+}  // namespace
+
 std::string BuildFileContent(const std::string& elementList)
 {
-    const std::string sum = CalcSum(elementList);
+    const std::string head = headOf(CalcSum(elementList));
     std::string content;
-    content.reserve(80 + sum.size() + elementList.size());
-    content += "[Info]\r\n";
-    content += "AppName=";
-    content += kAppName;
-    content += "\r\nAppVersion=";
-    content += kAppVersion;
-    content += "\r\nType=";
-    content += kType;
-    content += "\r\nSum=";
-    content += sum;
-    content += "\r\n[Data]\r\nLum=";
+    content.reserve(head.size() + elementList.size() + kEnd.size());
+    content += head;
     content += elementList;
-    content += "\r\n";
+    content += kEnd;
     return content;
 }
 
@@ -188,14 +200,12 @@ ValueCheck CheckValues(const IniValues& values, bool acceptMissingSum)
     return ValueCheck::Ok;
 }
 
-std::string CalcSum(const std::string& text)
+void Checksum::Add(std::string_view bytes)
 {
-    if (text.empty())
-        return {};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::uint32_t value = 0;
-    std::uint32_t weight = 0;  // 4 × position; wraps like every other figure here
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::uint32_t value = value_;
+    std::uint32_t weight = weight_;  // 4 × position; wraps like every other figure here
     std::size_t k = 0;
     while (k < n) {
         // The usual case: the value stays out of the reset range and each byte
@@ -203,14 +213,24 @@ std::string CalcSum(const std::string& text)
         // so it stays out of the chain of additions.
         while (k < n && static_cast<std::int32_t>(value) <= kResetAbove) {
             weight += 4;
-            value += bytes[k++] * weight;
+            value += p[k++] * weight;
         }
         if (k < n) {  // reset to 0 before this byte's addition
             weight += 4;
-            value = bytes[k++] * weight;
+            value = p[k++] * weight;
         }
     }
-    return std::to_string(static_cast<std::int32_t>(value));
+    value_ = value;
+    weight_ = weight;
+}
+
+std::string CalcSum(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    Checksum sum;
+    sum.Add(text);
+    return std::to_string(static_cast<std::int32_t>(sum.Value()));
 }
 
 bool ElementListToArray(std::string& elementList, TStrArray2D& table)
@@ -269,26 +289,123 @@ bool ElementListToArray(std::string& elementList, TStrArray2D& table)
     return !table.empty();
 }
 
+namespace {
+
+// Whether a row of two cells or more comes back from the element list where
+// it stands, its cells taking cellBytes in UTF-8 (the list is read once it is
+// UTF-8 again): a ":" in the word, "#;"
+// in it, a "#" in a translation or a ";" at the start of a later one, and a
+// line break anywhere would split the list elsewhere; an empty last
+// translation is not read. The list's leading blanks and control characters
+// are dropped (first: the first such row), and an entry of fewer than five
+// characters at the list's end is not read (last: the last such row).
+bool rowComesBack(const TStrArray& row, std::size_t cellBytes, bool first, bool last)
+{
+    const std::string& word = row[0];
+    if (word.find_first_of(":\n") != std::string::npos || word.find("#;") != std::string::npos)
+        return false;
+    if (first && !word.empty() && isControlOrBlank(word[0]))
+        return false;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (row[i].find_first_of("#\n") != std::string::npos || (i > 1 && row[i].starts_with(';')))
+            return false;
+    }
+    return !row.back().empty() && !(last && cellBytes + row.size() + 1 < 5);
+}
+
+bool kept(const TStrArray& row)
+{
+    return row.size() >= 2;
+}
+
+}  // namespace
+
 int FirstRowNotReadBack(const TStrArray2D& table)
 {
-    return u_Include::FirstRowNotReadBack(
-        table, [](const TStrArray& row) { return row.size() >= 2; },
-        [](const TStrArray2D& rows) {
-            std::string list = ParseIni(BuildFileContent(BuildElementList(rows))).lum;
-            TStrArray2D back;
-            ElementListToArray(list, back);
-            return back;
-        });
+    std::size_t firstKept = table.size();
+    std::size_t lastKept = table.size();
+    for (std::size_t r = table.size(); r-- > 0;) {
+        if (kept(table[r])) {
+            lastKept = lastKept == table.size() ? r : lastKept;
+            firstKept = r;
+        }
+    }
+    // a row is named when it would not come back even alone; a table fails
+    // when any row fails where it stands, and such a row fails alone too
+    int named = -1;
+    bool whole = true;
+    for (std::size_t r = firstKept; r < table.size(); ++r) {
+        const TStrArray& row = table[r];
+        if (!kept(row))
+            continue;
+        std::size_t cellBytes = 0;
+        for (const std::string& cell : row)
+            cellBytes += cell.size();
+        if (named < 0 && !rowComesBack(row, cellBytes, true, true))
+            named = int(r);
+        whole = whole && rowComesBack(row, cellBytes, r == firstKept, r == lastKept);
+    }
+    return whole ? -1 : named;
 }
 
 // --- with files and messages ---------------------------------------------------
+
+namespace {
+
+// Appends the element list of table in Windows-1252 to out (see
+// BuildElementList), each cell converted where it goes. Gives the offset in
+// its cell of the first character the code page does not hold, and that cell
+// in foreign; npos when there is none.
+template <typename Out>
+std::size_t appendAnsiElementList(const TStrArray2D& table, Out& out, const std::string*& foreign)
+{
+    for (const TStrArray& row : table) {
+        if (!kept(row))
+            continue;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (const std::size_t at = out.AddAnsi(row[i]); at != std::string::npos) {
+                foreign = &row[i];
+                return at;
+            }
+            out.Add(i == 0 ? ":" : "#");
+        }
+        out.Add(";");
+    }
+    return std::string::npos;
+}
+
+// Where the element list goes: its size and checksum first, then the file.
+struct SizeAndSum {
+    std::size_t size = 0;
+    Checksum sum;
+    std::string cell;
+    std::size_t AddAnsi(const std::string& utf8)
+    {
+        cell.clear();
+        const std::size_t at = platform::AppendAnsiFromUtf8(utf8, cell);
+        Add(cell);
+        return at;
+    }
+    void Add(std::string_view bytes)
+    {
+        size += bytes.size();
+        sum.Add(bytes);
+    }
+};
+
+struct Bytes {
+    std::string& out;
+    std::size_t AddAnsi(const std::string& utf8) { return platform::AppendAnsiFromUtf8(utf8, out); }
+    void Add(std::string_view bytes) { out += bytes; }
+};
+
+}  // namespace
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
 {
     platform::ProgressSteps steps(kStepsPerFile);
     try {
-        const std::string elementList = BuildElementList(table);
-        if (elementList.empty()) {
+        if (std::none_of(table.begin(), table.end(), kept)) {
             // no rows, or only rows without a translation: a file with an empty
             // list could not be read back, so the old file stays as it is
             platform::Tell(kCaptionSave, QString::fromUtf8("Das übergebene Array ist leer."), platform::MsgIcon::Error);
@@ -297,13 +414,14 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         }
         // the format holds Windows-1252 only: a character beyond it is never
         // replaced, the whole file is refused
-        std::string bytes;
-        if (const std::size_t foreign = platform::AnsiFromUtf8(elementList, bytes); foreign != std::string::npos) {
+        SizeAndSum list;
+        const std::string* foreignCell = nullptr;
+        if (const std::size_t foreign = appendAnsiElementList(table, list, foreignCell); foreign != std::string::npos) {
             platform::Tell(kCaptionSave,
                            QString::fromUtf8("Das Zeichen %1 kann in einer .ini-Datei nicht gespeichert werden, da "
                                              "diese nur den Zeichensatz Windows-1252 kennt. Eine .lum-Datei kann "
                                              "es aufnehmen: Bitte speichern Sie die Vokabeln als .lum-Datei.")
-                               .arg(platform::CharacterName(platform::CharacterAt(elementList, foreign))),
+                               .arg(platform::CharacterName(platform::CharacterAt(*foreignCell, foreign))),
                            platform::MsgIcon::Error);
             steps.Finish();
             return false;
@@ -321,7 +439,14 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
             return false;
         }
         steps.Advance();
-        const std::string content = BuildFileContent(bytes);
+        // the file at its exact size, each cell converted straight into it
+        const std::string head = headOf(std::to_string(list.sum.Value()));
+        std::string content;
+        content.reserve(head.size() + list.size + kEnd.size());
+        content += head;
+        Bytes bytes{content};
+        appendAnsiElementList(table, bytes, foreignCell);
+        content += kEnd;
         steps.Advance();
 
         const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);

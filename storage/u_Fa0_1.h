@@ -14,6 +14,7 @@
 
 #include "storage/u_Include.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,18 @@ bool LoadElementListFromFile(const std::string& fileName, std::string& elementLi
 // unread (usually nothing).
 bool ElementListToArray(std::string& elementList, TStrArray2D& table);
 std::string CalcSum(const std::string& text);
+
+// The checksum of bytes given piece by piece: Value() is the number CalcSum
+// gives for all the pieces joined (when they hold any byte).
+class Checksum {
+public:
+    void Add(std::string_view bytes);
+    std::int32_t Value() const { return static_cast<std::int32_t>(value_); }
+
+private:
+    std::uint32_t value_ = 0;
+    std::uint32_t weight_ = 0;
+};
 
 // --- the pure pieces of reading and writing, without files or messages ------
 

@@ -58,7 +58,7 @@ bool holdsAnyCell(const TStrArray2D& table)
 
 }  // namespace
 
-std::string MD5Hex(const std::string& text)
+std::string MD5Hex(std::string_view text)
 {
     MD5_CTX context;
     MD5Init(context);
@@ -84,25 +84,67 @@ std::string MD5Hex(const std::string& text)
 
 // --- writing -----------------------------------------------------------------
 
+namespace {
+
+// Appends the text form of table to text, the cells converted to Windows-1252
+// when ansi (every character then has its byte).
+void appendTextForm(const TStrArray2D& table, bool ansi, std::string& text)
+{
+    for (const TStrArray& row : table) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                text += ' ';
+            if (ansi)
+                platform::AppendAnsiFromUtf8(row[i], text);
+            else
+                text += row[i];
+            text += "\r\n";
+        }
+    }
+}
+
+// The text form of table in the bytes it is stored in, allocated once at its
+// exact size: Windows-1252 when that holds every character (utf8 false),
+// otherwise UTF-8.
+std::string storedTextForm(const TStrArray2D& table, bool& utf8)
+{
+    utf8 = false;
+    std::size_t ansiSize = 0;
+    std::size_t utf8Size = 0;
+    for (const TStrArray& row : table) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::size_t around = (i > 0 ? 1 : 0) + 2;
+            std::size_t size = 0;
+            if (!utf8 && platform::FirstNotAnsi(row[i], size) != std::string::npos)
+                utf8 = true;
+            ansiSize += size + around;
+            utf8Size += row[i].size() + around;
+        }
+    }
+    std::string text;
+    text.reserve(utf8 ? utf8Size : ansiSize);
+    appendTextForm(table, !utf8, text);
+    return text;
+}
+
+// The payload of a table, and whether it is the UTF-8 version's. The text
+// form is given back before the file's pieces are put together.
+std::string payloadOf(const TStrArray2D& table, bool& utf8)
+{
+    return uKompression::Compress(storedTextForm(table, utf8));
+}
+
+}  // namespace
+
 std::string TextForm(const TStrArray2D& table)
 {
     std::size_t size = 0;
     for (const TStrArray& row : table)
-        for (const std::string& cell : row)
-            size += cell.size() + 3;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            size += row[i].size() + (i > 0 ? 3 : 2);
     std::string text;
     text.reserve(size);
-    for (const TStrArray& row : table) {
-        if (row.empty())
-            continue;
-        text += row[0];
-        text += "\r\n";
-        for (std::size_t i = 1; i < row.size(); ++i) {
-            text += ' ';
-            text += row[i];
-            text += "\r\n";
-        }
-    }
+    appendTextForm(table, false, text);
     return text;
 }
 
@@ -116,33 +158,19 @@ std::string ContentOf(const std::string& payload)
     return content;
 }
 
-namespace {
-
-// The payload of a text form in UTF-8, and whether it is the UTF-8 version's.
-std::string payloadOf(const std::string& text, bool& utf8)
-{
-    std::string bytes;
-    utf8 = platform::AnsiFromUtf8(text, bytes) != std::string::npos;
-    return uKompression::Compress(utf8 ? text : bytes);
-}
-
-std::string contentOf(const std::string& payload, bool utf8)
-{
-    return utf8 ? kUtf8VersionLine + ContentOf(payload) : ContentOf(payload);
-}
-
-}  // namespace
-
 std::string ContentOfText(const std::string& text)
 {
-    bool utf8 = false;
-    const std::string payload = payloadOf(text, utf8);
-    return contentOf(payload, utf8);
+    std::string bytes;
+    const bool utf8 = platform::AnsiFromUtf8(text, bytes) != std::string::npos;
+    const std::string content = ContentOf(uKompression::Compress(utf8 ? text : bytes));
+    return utf8 ? kUtf8VersionLine + content : content;
 }
 
 std::string BuildContent(const TStrArray2D& table)
 {
-    return ContentOfText(TextForm(table));
+    bool utf8 = false;
+    const std::string payload = payloadOf(table, utf8);
+    return utf8 ? kUtf8VersionLine + ContentOf(payload) : ContentOf(payload);
 }
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
@@ -153,22 +181,23 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         return false;
     }
 
-    std::string content;
+    // a file that would read back as other entries is never written
+    if (const int row = FirstRowNotReadBack(table); row >= 0) {
+        platform::Tell(kSaveCaption,
+                       QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
+                                         "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
+                                         "Zeilenumbruch enthalten.")
+                           .arg(QString::fromUtf8(table[std::size_t(row)][0])),
+                       platform::MsgIcon::Error);
+        return false;
+    }
+    bool utf8 = false;
+    std::string payload;
+    std::string digestLine;
     try {
-        // a file that would read back as other entries is never written
-        if (const int row = FirstRowNotReadBack(table); row >= 0) {
-            platform::Tell(kSaveCaption,
-                           QString::fromUtf8("Der Eintrag „%1“ käme aus der Datei nicht unverändert zurück: Ein Wort "
-                                             "darf nicht mit einem Leerzeichen beginnen, und kein Eintrag darf einen "
-                                             "Zeilenumbruch enthalten.")
-                               .arg(QString::fromUtf8(table[std::size_t(row)][0])),
-                           platform::MsgIcon::Error);
-            return false;
-        }
-        bool utf8 = false;
-        const std::string payload = payloadOf(TextForm(table), utf8);
+        payload = payloadOf(table, utf8);
         steps.Advance();
-        content = contentOf(payload, utf8);
+        digestLine = MD5Hex(payload) + "\r\n";
         steps.Advance();
     } catch (const std::exception&) {  // no memory for the file, or a text past the length field
         platform::Tell(kSaveCaption, kStreamFailed, platform::MsgIcon::Error);
@@ -176,8 +205,10 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     }
 
     // The old file is replaced only by a complete new one: whatever fails, it
-    // stays as it was and no half-written file is left behind.
-    const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
+    // stays as it was and no half-written file is left behind. The pieces go
+    // out as they are, never joined into one more copy.
+    const std::string_view versionLine = utf8 ? std::string_view(kUtf8VersionLine) : std::string_view();
+    const platform::SaveResult result = platform::SaveFileAtomically(fileName, {versionLine, digestLine, payload});
     switch (result) {
     case platform::SaveResult::Ok:
         break;
@@ -196,30 +227,50 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
 
 int FirstRowNotReadBack(const TStrArray2D& table)
 {
-    return u_Include::FirstRowNotReadBack(
-        table, [](const TStrArray& row) { return !row.empty(); },
-        [](const TStrArray2D& rows) {
-            TStrArray2D back;
-            ParseTextForm(TextForm(rows), back);
-            return back;
-        });
+    // Each row is decided on its own: a word that begins with a space would be
+    // read as a translation, and CR LF inside a cell would end its line.
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const TStrArray& row = table[r];
+        if (row.empty())
+            continue;
+        if (row[0].starts_with(' '))
+            return int(r);
+        for (const std::string& cell : row)
+            if (cell.find("\r\n") != std::string::npos)
+                return int(r);
+    }
+    return -1;
 }
 
 // --- reading -----------------------------------------------------------------
 
-ContentResult SplitContent(const std::string& content, std::string& payload)
+namespace {
+
+// The payload of content, after its digest line, when the digest matches.
+ContentResult checkedPayload(std::string_view content, std::string_view& payload)
 {
     const std::size_t lineEnd = content.find("\r\n");
-    if (lineEnd == std::string::npos)
+    if (lineEnd == std::string_view::npos)
         return ContentResult::NoDigestLine;
     // A digest line of any other length cannot match: no need to hash.
     if (lineEnd != 32)
         return ContentResult::DigestMismatch;
-    std::string rest = content.substr(lineEnd + 2);
+    const std::string_view rest = content.substr(lineEnd + 2);
     if (content.compare(0, 32, MD5Hex(rest)) != 0)
         return ContentResult::DigestMismatch;
-    payload.swap(rest);
+    payload = rest;
     return ContentResult::Ok;
+}
+
+}  // namespace
+
+ContentResult SplitContent(const std::string& content, std::string& payload)
+{
+    std::string_view rest;
+    const ContentResult result = checkedPayload(content, rest);
+    if (result == ContentResult::Ok)
+        payload.assign(rest);
+    return result;
 }
 
 namespace {
@@ -251,6 +302,12 @@ ContentResult ParseTextForm(const std::string& text, TStrArray2D& table)
     std::vector<std::string_view> translations;  // of the row being read, reused
     const char* p = text.data();
     const char* const end = p + text.size();
+    // a row for each line that does not begin with a space: counted first, so
+    // the table is allocated once
+    std::size_t words = 0;
+    for (const char* q = p; q < end; nextLine(q, end))
+        words += *q != ' ';
+    rows.reserve(words);
     while (p < end) {
         // translations are taken with their row below, so a line that begins
         // with a space can only get here as the very first line
@@ -275,17 +332,18 @@ ContentResult ParseTextForm(const std::string& text, TStrArray2D& table)
 ContentResult DecodeContent(std::string content, std::string& text)
 {
     constexpr std::string_view versionLine = kUtf8VersionLine;
-    const bool utf8 = std::string_view(content).starts_with(versionLine);
+    std::string_view rest = content;
+    const bool utf8 = rest.starts_with(versionLine);
     if (utf8)
-        content.erase(0, versionLine.size());
-    std::string payload;
-    const ContentResult result = SplitContent(content, payload);
-    std::string().swap(content);
+        rest.remove_prefix(versionLine.size());
+    // the payload is decoded where it stands, without a copy of its own
+    std::string_view payload;
+    const ContentResult result = checkedPayload(rest, payload);
     if (result != ContentResult::Ok)
         return result;
     std::string decoded;
     const bool whole = uKompression::TryDecompress(payload, decoded);
-    std::string().swap(payload);
+    std::string().swap(content);
     if (!whole)
         return ContentResult::Undecodable;
     if (!utf8)
@@ -294,6 +352,16 @@ ContentResult DecodeContent(std::string content, std::string& text)
         return ContentResult::NotUtf8;
     text.swap(decoded);
     return ContentResult::Ok;
+}
+
+std::int64_t AnnouncedTextLength(std::string_view head)
+{
+    if (head.starts_with(kUtf8VersionLine))
+        head.remove_prefix(std::string_view(kUtf8VersionLine).size());
+    if (head.size() < 38 || head.substr(32, 2) != "\r\n")
+        return -1;
+    const std::int32_t length = uKompression::BytesToInt(head.substr(34, 4));
+    return length >= 0 ? length : -1;
 }
 
 ContentResult ParseContent(std::string content, TStrArray2D& table)

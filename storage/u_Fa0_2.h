@@ -18,7 +18,9 @@
 
 #include "storage/u_Include.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace u_Fa0_2 {
 
@@ -33,7 +35,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table);
 bool LoadFromFile(const std::string& fileName, TStrArray2D& table);
 
 // The digest of all bytes of text as 32 lower-case hexadecimal digits.
-std::string MD5Hex(const std::string& text);
+std::string MD5Hex(std::string_view text);
 
 // --- the file's bytes without any file: used by the two operations above, by
 // tests, the fuzzer and the benchmark --------------------------------------
@@ -88,6 +90,13 @@ ContentResult ParseTextForm(const std::string& text, TStrArray2D& table);
 // UTF-8. Each stage's input is given back as soon as the next has its bytes.
 // On Ok text holds the text form in UTF-8.
 ContentResult DecodeContent(std::string content, std::string& text);
+
+// The length of the text form that the first bytes of a file announce (the
+// length field of the stream behind its version and digest lines), or -1 when
+// they announce none. Nothing is checked: a damaged file may announce any
+// length, though a stream never decodes to more than five bytes for each of
+// its own.
+std::int64_t AnnouncedTextLength(std::string_view head);
 
 // The whole of the reader's work on a file's content: DecodeContent, then
 // ParseTextForm. table changes only on Ok.

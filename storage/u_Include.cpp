@@ -44,41 +44,4 @@ void DeleteRowItem(TStrArray2D& table, int row, int cell)
     removeByMovingLast(table[std::size_t(row)], cell);
 }
 
-namespace {
-
-bool comesBack(const TStrArray2D& table, const std::function<bool(const TStrArray&)>& kept, const TStrArray2D& back)
-{
-    std::size_t next = 0;
-    for (const TStrArray& row : table) {
-        if (!kept(row))
-            continue;
-        if (next == back.size() || back[next] != row)
-            return false;
-        ++next;
-    }
-    return next == back.size();
-}
-
-}  // namespace
-
-int FirstRowNotReadBack(const TStrArray2D& table, const std::function<bool(const TStrArray&)>& kept,
-                        const std::function<TStrArray2D(const TStrArray2D&)>& roundTrip)
-{
-    if (comesBack(table, kept, roundTrip(table)))
-        return -1;
-    TStrArray2D single(1);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!kept(table[i]))
-            continue;
-        single[0] = table[i];
-        if (!comesBack(single, kept, roundTrip(single)))
-            return int(i);
-    }
-    // every row comes back alone, so the rows disturb each other: name the first
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (kept(table[i]))
-            return int(i);
-    return -1;
-}
-
 }  // namespace u_Include

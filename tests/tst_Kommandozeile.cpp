@@ -88,6 +88,8 @@ private slots:
     void namesAreTheirBytes();
     void writeFailureNamesItsCause_data();
     void writeFailureNamesItsCause();
+    void tooLargeForMemoryRefused_data();
+    void tooLargeForMemoryRefused();
 };
 
 void tst_Kommandozeile::parse_data()
@@ -542,6 +544,77 @@ void tst_Kommandozeile::writeFailureNamesItsCause()
     QVERIFY2(text.startsWith(QStringLiteral("1\n")), qPrintable(text));
     QVERIFY2(text.contains(cause), qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral("\nalt: alt")), qPrintable(text));
+}
+
+// A list whose conversion would not fit in the memory left is refused before
+// it is read, naming the file and both amounts, under a real limit on the
+// address space (in a child process); a small list converts under the same
+// limit. A compressed file counts by the text it announces, not by its size.
+void tst_Kommandozeile::tooLargeForMemoryRefused_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("output");
+
+    // 16 MiB of text: some 112 MiB to convert, more than the 64 MiB left
+    QByteArray text;
+    for (int i = 0; text.size() < 16 * 1024 * 1024; ++i)
+        text += "Wort" + QByteArray::number(i) + ";word" + QByteArray::number(i) + "\r\n";
+    QTest::newRow("a delimited list") << "gross.csv" << text << "aus.lum";
+    // the same number of entries, all alike: a file of a third of the text
+    std::string alike;
+    while (alike.size() < 16u * 1024 * 1024)
+        alike += "Haus\r\n house\r\n";
+    const QByteArray compressed = QByteArray::fromStdString(u_Fa0_2::ContentOfText(alike));
+    QVERIFY(compressed.size() * 7 < 64 * 1024 * 1024);
+    QTest::newRow("a compressed list") << "gross.lum" << compressed << "aus.csv";
+}
+
+void tst_Kommandozeile::tooLargeForMemoryRefused()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString big = dir.filePath(input);
+    const QString small = dir.filePath(QStringLiteral("klein.csv"));
+    writeFile(big, bytes);
+    writeFile(small, "Haus;house\r\nBaum;tree\r\n");
+    const QByteArray report = ReportFromChild([&]() -> QByteArray {
+        // the address space this process holds already, and 64 MiB more
+        unsigned long long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "re");
+        if (!statm || std::fscanf(statm, "%llu", &pages) != 1)
+            return "skip: no /proc/self/statm";
+        std::fclose(statm);
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+        const rlimit address{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &address) != 0)
+            return "skip: no limit on the address space";
+        std::FILE* err = std::tmpfile();
+        const int smallCode = uKommandozeile::Convert(small, dir.filePath(QStringLiteral("klein.lum")), err);
+        const int bigCode = uKommandozeile::Convert(big, dir.filePath(output), err);
+        std::rewind(err);
+        QByteArray text;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, err))
+            text.append(buffer, qsizetype(n));
+        return QByteArray::number(smallCode) + " " + QByteArray::number(bigCode) + "\n" + text;
+    });
+    if (report.startsWith("skip: "))
+        QSKIP(report.constData());
+    const QString text = QString::fromUtf8(report);
+    QVERIFY2(text.startsWith(QStringLiteral("0 1\n")), qPrintable(text));
+    const QRegularExpression refusal(
+        QString::fromUtf8("Die Datei „%1“ ist zu groß für den verfügbaren Arbeitsspeicher: Das Umwandeln bräuchte "
+                          "etwa (\\d+) MiB, verfügbar sind nur (\\d+) MiB\\. Die Datei wurde nicht eingelesen\\.")
+            .arg(QRegularExpression::escape(big)));
+    const QRegularExpressionMatch match = refusal.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QVERIFY2(match.captured(1).toInt() >= 100, qPrintable(text));  // 7 bytes for each byte of text
+    QVERIFY2(match.captured(2).toInt() <= 64, qPrintable(text));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("klein.lum"))));
+    QVERIFY(!QFile::exists(dir.filePath(output)));
 }
 
 QTEST_GUILESS_MAIN(tst_Kommandozeile)

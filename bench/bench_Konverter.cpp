@@ -1,0 +1,215 @@
+// The memory of `lumerix --convert` (or of the program named as the first
+// argument, such as another build): the real program converts generated
+// lists of 10^4, 10^5 and 10^6 entries, .lum to .csv and back (at 10^6 also
+// .ini both ways and the UTF-8 version of .lum both ways), and its peak
+// resident memory (the kernel's high-water mark, from wait4) is printed in
+// bytes per entry against the target of 256, beside two baselines from the
+// same run: the heap the table of the input takes when read in a process of
+// its own, and the input file's bytes. The program's footprint before it
+// reads anything (a list of one entry converted) is printed too.
+//
+// The lists are made, and the tables weighed, in child processes, so that this
+// process stays small: a child starts with its parent's high-water mark.
+
+#include "bench/BenchSupport.h"
+#include "platform/FileIO.h"
+#include "storage/uVokabeldatei.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// Runs work in a child process and gives back the number it wrote, or -1.
+double inChild(const std::function<double()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        ::close(fds[0]);
+        const double value = work();
+        (void)!::write(fds[1], &value, sizeof value);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double value = -1;
+    if (::read(fds[0], &value, sizeof value) != ssize_t(sizeof value))
+        value = -1;
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return value;
+}
+
+// The heap bytes of the table a file reads into.
+double tableBytes(const std::string& file)
+{
+    return inChild([&] {
+        const std::size_t before = mallinfo2().uordblks;
+        TStrArray2D table;
+        if (!uVokabeldatei::LoadByExtension(file, table))
+            return -1.0;
+        return double(mallinfo2().uordblks - before);
+    });
+}
+
+struct Converted {
+    int exitCode = -1;
+    double peakBytes = 0;
+};
+
+// The program measured: the one built beside this benchmark, or another
+// build's, named as the first argument.
+std::string program = LUMERIX_PROGRAM;
+
+// The program converts in to out; its exit code and peak resident memory.
+Converted convert(const std::string& in, const std::string& out)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string option = "--convert";
+    std::string input = in, output = out;
+    char* argv[] = {program.data(), option.data(), input.data(), output.data(), nullptr};
+    ::unlink(out.c_str());
+    pid_t pid = 0;
+    Converted result;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakBytes = double(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+    return result;
+}
+
+double fileBytes(const std::string& name)
+{
+    return double(QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).size());
+}
+
+// The generated list of count entries; with foreign, one translation in 50
+// holds a letter that Windows-1252 does not have, so .lum is written in its
+// UTF-8 version.
+TStrArray2D makeList(std::size_t count, bool foreign)
+{
+    ListMaker maker;
+    TStrArray2D table = maker.Rows(count);
+    if (foreign)
+        for (std::size_t r = 0; r < table.size(); r += 50)
+            table[r].back() += "\xD0\xB6";  // ж
+    return table;
+}
+
+struct Direction {
+    const char* from;
+    const char* to;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        program = argv[1];
+    QTemporaryDir dir;
+    const auto path = [&](const std::string& name) {
+        return QFile::encodeName(QDir(dir.path()).filePath(QString::fromStdString(name))).toStdString();
+    };
+    if (!dir.isValid())
+        return 1;
+
+    const std::size_t sizes[] = {10000, 100000, 1000000};
+    const std::size_t largest = sizes[std::size(sizes) - 1];
+    // the lists: n.lum and n.csv for every size; the largest also as .ini and
+    // in UTF-8 (u.lum, u.csv)
+    for (const std::size_t n : sizes) {
+        const double made = inChild([&] {
+            const TStrArray2D table = makeList(n, false);
+            const std::string base = path(std::to_string(n));
+            bool ok = uVokabeldatei::SaveByExtension(base + ".lum", table)
+                      && uVokabeldatei::SaveByExtension(base + ".csv", table);
+            if (n == largest)
+                ok = ok && uVokabeldatei::SaveByExtension(base + ".ini", table);
+            if (n == largest) {
+                const TStrArray2D utf8 = makeList(n, true);
+                ok = ok && uVokabeldatei::SaveByExtension(base + "u.lum", utf8)
+                     && uVokabeldatei::SaveByExtension(base + "u.csv", utf8);
+            }
+            return ok ? 1.0 : -1.0;
+        });
+        if (made < 0) {
+            std::printf("the lists of %zu entries could not be made\n", n);
+            return 1;
+        }
+    }
+    {
+        TStrArray2D one{{"Haus", "house"}};
+        if (!uVokabeldatei::SaveByExtension(path("1.csv"), one))
+            return 1;
+    }
+
+    const Converted idle = convert(path("1.csv"), path("1.lum"));
+    std::printf("Peak resident memory of `lumerix --convert` (%s, benchmark built as %s), wait4's ru_maxrss:\n",
+                program.c_str(), LUMERIX_BUILD_TYPE);
+    std::printf("  before reading (a list of one entry): %.1f MiB\n\n", idle.peakBytes / kMiB);
+    std::printf("  %-22s %9s %9s %10s %10s %10s %9s %9s\n", "conversion", "entries", "peak MiB", "peak B/e",
+                "above idle", "table B/e", "peak/tab", "file B/e");
+
+    const auto row = [&](const std::string& in, const std::string& out, std::size_t n, const char* label) {
+        const double table = tableBytes(in);
+        const Converted c = convert(in, out);
+        if (c.exitCode != 0) {
+            std::printf("  %-22s %9zu   failed (exit code %d)\n", label, n, c.exitCode);
+            return;
+        }
+        const double perEntry = c.peakBytes / double(n);
+        std::printf("  %-22s %9zu %9.1f %10.1f %10.1f %10.1f %8.2fx %9.1f%s\n", label, n, c.peakBytes / kMiB, perEntry,
+                    (c.peakBytes - idle.peakBytes) / double(n), table / double(n), c.peakBytes / table,
+                    fileBytes(in) / double(n),
+                    n == largest ? (perEntry <= 256 ? "  (<= 256: met)" : "  (> 256: MISSED)") : "");
+    };
+    const Direction both[] = {{".lum", ".csv"}, {".csv", ".lum"}};
+    for (const Direction& d : both)
+        for (const std::size_t n : sizes)
+            row(path(std::to_string(n) + d.from), path("out" + std::string(d.to)), n,
+                (std::string(d.from + 1) + " -> " + (d.to + 1)).c_str());
+    const std::string big = std::to_string(largest);
+    row(path(big + ".ini"), path("out.csv"), largest, "ini -> csv");
+    row(path(big + ".csv"), path("out.ini"), largest, "csv -> ini");
+    row(path(big + "u.lum"), path("out.csv"), largest, "lum (UTF-8) -> csv");
+    row(path(big + "u.csv"), path("out.lum"), largest, "csv -> lum (UTF-8)");
+    std::printf("\npeak B/e: the peak per entry (target: at most 256 at %zu entries); above idle: the same less the\n"
+                "footprint before reading; table B/e: the heap the input's table takes; peak/tab: the peak against\n"
+                "that table; file B/e: the input file's bytes per entry. This process's own high-water mark, which\n"
+                "every child starts from: %.1f MiB.\n",
+                largest, peakMiB());
+    return 0;
+}
