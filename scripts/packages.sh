@@ -22,5 +22,5 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev
                 qt6-charts-dev)
 # What the tests, the fuzzers and the benchmarks need on top.
-TEST_PACKAGES=(xvfb xauth xdotool libxcb1-dev clang libclang-rt-14-dev libbenchmark-dev zlib1g-dev libssl-dev
+TEST_PACKAGES=(xvfb xauth xdotool faketime libxcb1-dev clang libclang-rt-14-dev libbenchmark-dev zlib1g-dev libssl-dev
                lintian appstream desktop-file-utils shared-mime-info)
