@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         return 0;
     const double ours = reporter.counter("BM_MD5Update", "bytes_per_second");
     const double base = reporter.counter("BM_OpenSSL_MD5", "bytes_per_second");
-    std::printf("\nMD5Update %.1f MiB/s, OpenSSL MD5 %.1f MiB/s: ratio %.3f (target at least 0.9)\n", ours / 1048576.0,
-                base / 1048576.0, ours / base);
+    std::printf("\n%s build: MD5Update %.1f MiB/s, OpenSSL MD5 %.1f MiB/s: ratio %.3f (target at least 0.9)\n",
+                LUMERIX_BUILD_TYPE, ours / 1048576.0, base / 1048576.0, ours / base);
     return 0;
 }

@@ -145,8 +145,8 @@ void trainingStart()
     const double drawNs = secondsSince(drawStart) / kDraws * 1e9;
     benchmark::DoNotOptimize(sum);
 
-    std::printf("\nTraining start: %d files of %zu entries (%.1f MiB on disk), every option on\n", kFiles,
-                kEntriesPerFile, fileMiB);
+    std::printf("\nTraining start (%s build): %d files of %zu entries (%.1f MiB on disk), every option on\n",
+                LUMERIX_BUILD_TYPE, kFiles, kEntriesPerFile, fileMiB);
     std::printf("  read + merge + first card: %.2f s -> %zu entries in the pool (first card \"%s\")\n", startSeconds,
                 pool.size(), pool[card][0].c_str());
     std::printf("  progress: %d steps, longest pause %.3f s, merging after the last step %.3f s\n", progress.steps,

@@ -260,9 +260,9 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nList: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
+    std::printf("\n%s build. List: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
                 "(filled in %.1f s) and their history\n",
-                kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
+                LUMERIX_BUILD_TYPE, kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
     std::printf("\nStart of a training (median of %d alternating runs; wall time, this thread's processor time,\n"
                 "and the processor time of every thread of the process)\n",
                 kRuns);

@@ -216,7 +216,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (throughput of the run against its baseline, same run):\n");
+    std::printf("\nRatios (%s build; throughput of the run against its baseline, same run):\n", LUMERIX_BUILD_TYPE);
     for (const std::string input : {"0", "1"}) {
         const std::string name = input == "0" ? "vocabulary" : "random";
         std::printf(" %s text:\n", name.c_str());

@@ -394,6 +394,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::cout.flush();
+    std::printf("\nFigures of a %s build:\n", LUMERIX_BUILD_TYPE);
 
     if (reporter.has("BM_TypeKey/200") && reporter.has("BM_TypeKey/20000")) {
         const double small = reporter.seconds("BM_TypeKey/200"), large = reporter.seconds("BM_TypeKey/20000");

@@ -228,8 +228,8 @@ int main(int argc, char** argv)
         return 0;
     const double whole = reporter.seconds("BM_LoadFromFile");
     const double mib = 1024.0 * 1024.0;
-    std::printf("\nList: %zu rows, text form %.2f MiB, file %.2f MiB (file/text %.3f)\n", f.rows,
-                double(f.text.size()) / mib, double(f.content.size()) / mib,
+    std::printf("\nList (%s build): %zu rows, text form %.2f MiB, file %.2f MiB (file/text %.3f)\n", LUMERIX_BUILD_TYPE,
+                f.rows, double(f.text.size()) / mib, double(f.content.size()) / mib,
                 double(f.content.size()) / double(f.text.size()));
     std::printf("LoadFromFile: %.1f MiB/s of file, %.1f MiB/s of text form\n", double(f.content.size()) / mib / whole,
                 double(f.text.size()) / mib / whole);
