@@ -22,12 +22,14 @@
 #include <QAbstractAxis>
 #include <QAbstractBarSeries>
 #include <QAction>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDate>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +38,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using standtext::kHeute;
@@ -74,6 +77,28 @@ QStringList AxisTitles(const QChartView* view)
         for (const QAbstractAxis* axis : view->chart()->axes(o))
             titles << axis->titleText();
     return titles;
+}
+
+// The names of a chart's days, and those of them it shows, left to right.
+QStringList Days(const QChartView* view)
+{
+    return static_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0))->categories();
+}
+
+QStringList ShownDays(const QChartView* view)
+{
+    const QStringList tage = Days(view);
+    QList<std::pair<qreal, QString>> shown;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text && text->isVisible() && tage.contains(text->toPlainText()))
+            shown.append({text->sceneBoundingRect().center().x(), text->toPlainText()});
+    }
+    std::sort(shown.begin(), shown.end());
+    QStringList namen;
+    for (const auto& [x, name] : shown)
+        namen << name;
+    return namen;
 }
 
 // The values of a chart's bars, of its reihe-th set (stacked: 0 beneath).
@@ -365,8 +390,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
         gewusst = Balken(statistik->chtAntworten, 0);
         nichtGewusst = Balken(statistik->chtAntworten, 1);
         anteil = Balken(statistik->chtAnteil);
-        QCOMPARE(AxisTitles(statistik->chtAntworten),
-                 (QStringList{QStringLiteral("Tag"), QStringLiteral("Anzahl")}));
+        QCOMPARE(AxisTitles(statistik->chtAntworten), (QStringList{QStringLiteral("Tag"), QStringLiteral("Anzahl")}));
         QCOMPARE(AxisTitles(statistik->chtAnteil), (QStringList{QStringLiteral("Tag"), QStringLiteral("Prozent")}));
         QCOMPARE(statistik->chtAntworten->accessibleDescription(), worte);
         QCOMPARE(statistik->chtAnteil->accessibleDescription(), worte);
@@ -479,6 +503,11 @@ void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
     QVERIFY(statistik.lblZahlen->geometry().bottom() < statistik.cmdClose->geometry().top());
     QVERIFY(statistik.cmdClose->geometry().bottom() < statistik.height());
     QVERIFY(statistik.lblZahlen->geometry().top() > statistik.chtFaellig->geometry().bottom());
+    // every day is named beneath its bar, today's first or last
+    for (const QChartView* tageweise : {statistik.chtFaellig, statistik.chtAntworten, statistik.chtAnteil})
+        QCOMPARE(ShownDays(tageweise), Days(tageweise));
+    QCOMPARE(ShownDays(statistik.chtFaellig).first(), QStringLiteral("heute"));
+    QCOMPARE(ShownDays(statistik.chtAntworten).last(), QStringLiteral("heute"));
     QCOMPARE(statistik.windowTitle(),
              QString::fromUtf8("Statistik – Karteikasten, umgekehrt (von der Übersetzung zum Wort)"));
 }

@@ -71,8 +71,16 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
     auto* y = new QValueAxis;
     const qreal most = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
     // room above the highest bar for its number, ticks on round numbers of cards
-    y->setRange(0, hoechstens > 0 ? hoechstens : std::max<qreal>(4, most * 1.15));
-    y->applyNiceNumbers();
+    if (hoechstens > 0) {
+        // a scale of its own (per cent): ticks every quarter of a hundred, none in the room above
+        y->setRange(0, hoechstens);
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(25);
+    } else {
+        y->setRange(0, std::max<qreal>(4, most * 1.15));
+        y->applyNiceNumbers();
+    }
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTitleText(yTitle);
     chart->addAxis(y, Qt::AlignLeft);
@@ -223,6 +231,16 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, const QS
         QAbstractAxis* tage = tageweise->chart()->axes(Qt::Horizontal).value(0);
         tage->setLabelsAngle(-90);
         tage->setTruncateLabels(false);
+        // a name is shown only where it fits within the chart's width: a
+        // slightly smaller face keeps the first and the last day ("heute")
+        QFont schrift = tage->labelsFont();
+        schrift.setPixelSize(9);
+        tage->setLabelsFont(schrift);
+        // and the room for the bars as wide as the chart allows: the numbers
+        // beside them small as well, and no margin left and right
+        QAbstractAxis* zahlen = tageweise->chart()->axes(Qt::Vertical).value(0);
+        zahlen->setLabelsFont(schrift);
+        tageweise->chart()->setMargins(QMargins(0, 4, 0, 4));
     }
 
     lblZahlen = platform::MakeLabel(this, "lblZahlen", QColor(255, 255, 255), 11, false);
