@@ -396,8 +396,8 @@ struct Lernstand::Vorrat {
     static std::size_t Zeile(std::uint64_t platz) { return std::size_t(platz & 0xffffffffu) - 1; }
 
     // Reads the cards of richtung from uri, checking them first (pruefen) as
-    // the opening would have; stops early
-    // (with SQLITE_INTERRUPT) when abbrechen is set.
+    // the opening would have; gives up, with nothing read, as soon as
+    // abbrechen is set (the store is closing).
     static std::unique_ptr<Vorrat> Lesen(const QString& uri, Richtung richtung, bool pruefen,
                                          const std::atomic<bool>& abbrechen)
     {
