@@ -128,29 +128,95 @@ IniValues ParseIni(std::string_view content)
     return values;
 }
 
+namespace {
+
+// A row with a translation: a word alone would run into the next entry when read.
+bool kept(const TStrArray& row)
+{
+    return row.size() >= 2;
+}
+
+// Appends the element list of table to out, "word:translation#translation#;"
+// per kept row, each cell through out.AddCell: that gives the offset in the
+// cell of the first character out cannot hold (npos when it holds them all),
+// and the list then stops, foreign naming that cell.
+template <typename Out>
+std::size_t appendElementList(const TStrArray2D& table, Out& out, const std::string*& foreign)
+{
+    for (const TStrArray& row : table) {
+        if (!kept(row))
+            continue;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (const std::size_t at = out.AddCell(row[i]); at != std::string::npos) {
+                foreign = &row[i];
+                return at;
+            }
+            out.Add(i == 0 ? ":" : "#");
+        }
+        out.Add(";");
+    }
+    return std::string::npos;
+}
+
+// The element list in UTF-8, the cells as they are.
+struct Bytes {
+    std::string& out;
+    std::size_t AddCell(std::string_view cell)
+    {
+        out += cell;
+        return std::string::npos;
+    }
+    void Add(std::string_view bytes) { out += bytes; }
+};
+
+// The element list in Windows-1252, each cell converted where it goes.
+struct AnsiBytes {
+    std::string& out;
+    std::size_t AddCell(const std::string& utf8) { return platform::AppendAnsiFromUtf8(utf8, out); }
+    void Add(std::string_view bytes) { out += bytes; }
+};
+
+// The element list in Windows-1252 counted and summed, not kept.
+struct SizeAndSum {
+    std::size_t size = 0;
+    Checksum sum;
+    std::string cell;
+    std::size_t AddCell(const std::string& utf8)
+    {
+        cell.clear();
+        const std::size_t at = platform::AppendAnsiFromUtf8(utf8, cell);
+        Add(cell);
+        return at;
+    }
+    void Add(std::string_view bytes)
+    {
+        size += bytes.size();
+        sum.Add(bytes);
+    }
+};
+
+// The number of bytes of the element list in UTF-8.
+struct Size {
+    std::size_t size = 0;
+    std::size_t AddCell(std::string_view cell)
+    {
+        size += cell.size();
+        return std::string::npos;
+    }
+    void Add(std::string_view bytes) { size += bytes.size(); }
+};
+
+}  // namespace
+
 std::string BuildElementList(const TStrArray2D& table)
 {
-    std::size_t size = 0;
-    for (const TStrArray& row : table) {
-        if (row.size() < 2)
-            continue;
-        size += 2 + row.size() - 1;
-        for (const std::string& cell : row)
-            size += cell.size();
-    }
+    const std::string* none = nullptr;
+    Size size;
+    appendElementList(table, size, none);
     std::string list;
-    list.reserve(size);
-    for (const TStrArray& row : table) {
-        if (row.size() < 2)  // a word alone would run into the next entry when read
-            continue;
-        list += row[0];
-        list += ':';
-        for (std::size_t i = 1; i < row.size(); ++i) {
-            list += row[i];
-            list += '#';
-        }
-        list += ';';
-    }
+    list.reserve(size.size);
+    Bytes bytes{list};
+    appendElementList(table, bytes, none);
     return list;
 }
 
@@ -313,11 +379,6 @@ bool rowComesBack(const TStrArray& row, std::size_t cellBytes, bool first, bool 
     return !row.back().empty() && !(last && cellBytes + row.size() + 1 < 5);
 }
 
-bool kept(const TStrArray& row)
-{
-    return row.size() >= 2;
-}
-
 }  // namespace
 
 int FirstRowNotReadBack(const TStrArray2D& table)
@@ -350,57 +411,6 @@ int FirstRowNotReadBack(const TStrArray2D& table)
 
 // --- with files and messages ---------------------------------------------------
 
-namespace {
-
-// Appends the element list of table in Windows-1252 to out (see
-// BuildElementList), each cell converted where it goes. Gives the offset in
-// its cell of the first character the code page does not hold, and that cell
-// in foreign; npos when there is none.
-template <typename Out>
-std::size_t appendAnsiElementList(const TStrArray2D& table, Out& out, const std::string*& foreign)
-{
-    for (const TStrArray& row : table) {
-        if (!kept(row))
-            continue;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (const std::size_t at = out.AddAnsi(row[i]); at != std::string::npos) {
-                foreign = &row[i];
-                return at;
-            }
-            out.Add(i == 0 ? ":" : "#");
-        }
-        out.Add(";");
-    }
-    return std::string::npos;
-}
-
-// Where the element list goes: its size and checksum first, then the file.
-struct SizeAndSum {
-    std::size_t size = 0;
-    Checksum sum;
-    std::string cell;
-    std::size_t AddAnsi(const std::string& utf8)
-    {
-        cell.clear();
-        const std::size_t at = platform::AppendAnsiFromUtf8(utf8, cell);
-        Add(cell);
-        return at;
-    }
-    void Add(std::string_view bytes)
-    {
-        size += bytes.size();
-        sum.Add(bytes);
-    }
-};
-
-struct Bytes {
-    std::string& out;
-    std::size_t AddAnsi(const std::string& utf8) { return platform::AppendAnsiFromUtf8(utf8, out); }
-    void Add(std::string_view bytes) { out += bytes; }
-};
-
-}  // namespace
-
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
 {
     platform::ProgressSteps steps(kStepsPerFile);
@@ -416,7 +426,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         // replaced, the whole file is refused
         SizeAndSum list;
         const std::string* foreignCell = nullptr;
-        if (const std::size_t foreign = appendAnsiElementList(table, list, foreignCell); foreign != std::string::npos) {
+        if (const std::size_t foreign = appendElementList(table, list, foreignCell); foreign != std::string::npos) {
             platform::Tell(kCaptionSave,
                            QString::fromUtf8("Das Zeichen %1 kann in einer .ini-Datei nicht gespeichert werden, da "
                                              "diese nur den Zeichensatz Windows-1252 kennt. Eine .lum-Datei kann "
@@ -444,8 +454,8 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         std::string content;
         content.reserve(head.size() + list.size + kEnd.size());
         content += head;
-        Bytes bytes{content};
-        appendAnsiElementList(table, bytes, foreignCell);
+        AnsiBytes bytes{content};
+        appendElementList(table, bytes, foreignCell);
         content += kEnd;
         steps.Advance();
 

@@ -86,6 +86,13 @@ std::string MD5Hex(std::string_view text)
 
 namespace {
 
+// The bytes around cell i of a row in the text form: the line's CR LF, and the
+// space in front of a translation.
+constexpr std::size_t aroundCell(std::size_t i)
+{
+    return (i > 0 ? 1 : 0) + 2;
+}
+
 // Appends the text form of table to text, the cells converted to Windows-1252
 // when ansi (every character then has its byte).
 void appendTextForm(const TStrArray2D& table, bool ansi, std::string& text)
@@ -113,12 +120,11 @@ std::string storedTextForm(const TStrArray2D& table, bool& utf8)
     std::size_t utf8Size = 0;
     for (const TStrArray& row : table) {
         for (std::size_t i = 0; i < row.size(); ++i) {
-            const std::size_t around = (i > 0 ? 1 : 0) + 2;
             std::size_t size = 0;
             if (!utf8 && platform::FirstNotAnsi(row[i], size) != std::string::npos)
                 utf8 = true;
-            ansiSize += size + around;
-            utf8Size += row[i].size() + around;
+            ansiSize += size + aroundCell(i);
+            utf8Size += row[i].size() + aroundCell(i);
         }
     }
     std::string text;
@@ -134,6 +140,18 @@ std::string payloadOf(const TStrArray2D& table, bool& utf8)
     return uKompression::Compress(storedTextForm(table, utf8));
 }
 
+// The line of the payload's digest, the first of the content.
+std::string digestLineOf(std::string_view payload)
+{
+    return MD5Hex(payload) + "\r\n";
+}
+
+// The file's bytes for a payload: the UTF-8 version's line first when it is one.
+std::string contentOf(const std::string& payload, bool utf8)
+{
+    return utf8 ? kUtf8VersionLine + ContentOf(payload) : ContentOf(payload);
+}
+
 }  // namespace
 
 std::string TextForm(const TStrArray2D& table)
@@ -141,7 +159,7 @@ std::string TextForm(const TStrArray2D& table)
     std::size_t size = 0;
     for (const TStrArray& row : table)
         for (std::size_t i = 0; i < row.size(); ++i)
-            size += row[i].size() + (i > 0 ? 3 : 2);
+            size += row[i].size() + aroundCell(i);
     std::string text;
     text.reserve(size);
     appendTextForm(table, false, text);
@@ -150,10 +168,8 @@ std::string TextForm(const TStrArray2D& table)
 
 std::string ContentOf(const std::string& payload)
 {
-    std::string content;
-    content.reserve(34 + payload.size());
-    content += MD5Hex(payload);
-    content += "\r\n";
+    std::string content = digestLineOf(payload);
+    content.reserve(content.size() + payload.size());
     content += payload;
     return content;
 }
@@ -162,15 +178,14 @@ std::string ContentOfText(const std::string& text)
 {
     std::string bytes;
     const bool utf8 = platform::AnsiFromUtf8(text, bytes) != std::string::npos;
-    const std::string content = ContentOf(uKompression::Compress(utf8 ? text : bytes));
-    return utf8 ? kUtf8VersionLine + content : content;
+    return contentOf(uKompression::Compress(utf8 ? text : bytes), utf8);
 }
 
 std::string BuildContent(const TStrArray2D& table)
 {
     bool utf8 = false;
     const std::string payload = payloadOf(table, utf8);
-    return utf8 ? kUtf8VersionLine + ContentOf(payload) : ContentOf(payload);
+    return contentOf(payload, utf8);
 }
 
 bool Save2File(const std::string& fileName, const TStrArray2D& table)
@@ -197,7 +212,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     try {
         payload = payloadOf(table, utf8);
         steps.Advance();
-        digestLine = MD5Hex(payload) + "\r\n";
+        digestLine = digestLineOf(payload);
         steps.Advance();
     } catch (const std::exception&) {  // no memory for the file, or a text past the length field
         platform::Tell(kSaveCaption, kStreamFailed, platform::MsgIcon::Error);
