@@ -15,7 +15,7 @@
 #include "platform/Random.h"
 #include "reference/uFormat_Plain.h"
 #include "storage/u_Fa0_2.h"
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 #include "bench/support/Figures.h"
 

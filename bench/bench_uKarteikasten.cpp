@@ -21,10 +21,11 @@
 //    most 40).
 
 #include "BenchSupport.h"
+#include "platform/Clock.h"
 #include "platform/Random.h"
-#include "training/uFormat.h"
-#include "training/uKarteikasten.h"
-#include "training/uLernstand.h"
+#include "training/set/uFormat.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/progress/uLernstand.h"
 #include "training/uSitzung.h"
 
 #include <benchmark/benchmark.h>
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
     if (WriteLists(dir.path(), kFiles, kEntriesPerFile, names) < 0)
         return 1;
     platform::SeedRandom(1);
-    const qint64 heute = Heute();
+    const qint64 heute = platform::Today();
     const QString file = dir.filePath(QStringLiteral("daten/lernstand.sqlite"));
 
     TStrArray2D pool;

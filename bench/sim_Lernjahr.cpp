@@ -31,8 +31,8 @@
 //
 // Run on demand: build/bench/sim_Lernjahr [--seed N] [--retention R]
 
-#include "training/uFSRS.h"
-#include "training/uKarteikasten.h"
+#include "training/scheduler/uFSRS.h"
+#include "training/scheduler/uKarteikasten.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 // file names.
 
 #include "reference/uFormat_Plain.h"
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

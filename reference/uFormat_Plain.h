@@ -4,7 +4,7 @@
 // square of the rows and serve as the reference that the tests, the fuzzer
 // and the benchmark hold the fast functions of uFormat against.
 
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 namespace uFormat::Plain {
 

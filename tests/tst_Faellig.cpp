@@ -8,7 +8,7 @@
 
 #include "support/ListedFiles.h"
 #include "training/uEinstellungen.h"
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
 #include <QApplication>

@@ -12,8 +12,8 @@
 
 #include "storage/u_Fa0_2.h"
 #include "training/uEinstellungen.h"
-#include "training/uFormat.h"
-#include "training/uLernstand.h"
+#include "training/set/uFormat.h"
+#include "training/progress/uLernstand.h"
 #include "training/uSitzung.h"
 
 #include <QDate>

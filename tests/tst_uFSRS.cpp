@@ -1,4 +1,4 @@
-#include "training/uFSRS.h"
+#include "training/scheduler/uFSRS.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "reference/uFormat_Plain.h"
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 #include "platform/FileIO.h"
 #include "storage/u_Fa0_1.h"

@@ -1,6 +1,7 @@
-#include "training/uKarteikasten.h"
+#include "training/scheduler/uKarteikasten.h"
 
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
+#include "training/set/uKartensatz.h"
 
 #include "support/StandText.h"
 #include "support/TableText.h"
@@ -13,6 +14,7 @@
 #include <set>
 
 using namespace uKarteikasten;
+using namespace uKartensatz;
 using namespace standtext;
 
 Q_DECLARE_METATYPE(uKarteikasten::Stand)

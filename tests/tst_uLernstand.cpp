@@ -1,4 +1,4 @@
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 
 #include "support/ScriptedMessageBoxes.h"
 #include "support/StandText.h"
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace uKarteikasten;
+using namespace uKartensatz;
 using namespace standtext;
 using namespace uLernstand;
 

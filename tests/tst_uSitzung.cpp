@@ -11,7 +11,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/StandText.h"
 #include "support/TableText.h"
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,7 +32,7 @@ const TStrArray2D DreiWoerter{{"Haus", "house", "home"}, {"Baum", "tree"}, {"Hun
 std::map<std::string, QByteArray> gespeichert(const QString& datei, const TStrArray2D& set)
 {
     uLernstand::Lernstand lernstand(datei);
-    const uKarteikasten::Kartensatz karten(set);
+    const uKartensatz::Kartensatz karten(set);
     const std::vector<Stand> staende = lernstand.Laden(Richtung::Hin, karten, kHeute);
     std::map<std::string, QByteArray> stand;
     for (std::size_t k = 0; k < karten.Anzahl(); ++k)

@@ -1,5 +1,5 @@
 #include "reference/uFormat_Plain.h"
-#include "training/uUmkehrung.h"
+#include "training/set/uUmkehrung.h"
 
 #include "support/TableText.h"
 

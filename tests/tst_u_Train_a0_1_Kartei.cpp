@@ -11,7 +11,7 @@
 #include "support/ListedFiles.h"
 #include "support/StandText.h"
 #include "support/WindowTesting.h"
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 

@@ -1,10 +1,11 @@
 #include "training/uFaellig.h"
 
 #include "platform/FileIO.h"
+#include "platform/Clock.h"
 #include "storage/uVokabeldatei.h"
 #include "training/uEinstellungen.h"
-#include "training/uFormat.h"
-#include "training/uUmkehrung.h"
+#include "training/set/uFormat.h"
+#include "training/set/uUmkehrung.h"
 
 #include <QCoreApplication>
 
@@ -32,10 +33,10 @@ struct Datei {
 };
 
 // The figures of set, each card's Stand taken from the states of the cards of all files.
-uKarteikasten::Statistik zaehlen(const TStrArray2D& set, const uKarteikasten::Kartensatz& alle,
+uKarteikasten::Statistik zaehlen(const TStrArray2D& set, const uKartensatz::Kartensatz& alle,
                                  const std::vector<uKarteikasten::Stand>& staende, qint64 heute)
 {
-    const uKarteikasten::Kartensatz karten(set);
+    const uKartensatz::Kartensatz karten(set);
     std::vector<uKarteikasten::Stand> eigene;
     eigene.reserve(karten.Anzahl());
     for (std::size_t k = 0; k < karten.Anzahl(); ++k)
@@ -108,7 +109,7 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
         printLine(err, hindernis);
         return 1;
     }
-    const qint64 heute = uKarteikasten::Heute();
+    const qint64 heute = platform::Today();
 
     int exitCode = 0;
     std::vector<Datei> gelesen;
@@ -130,8 +131,8 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
     }
 
     // the progress of every file's cards, read once
-    const uKarteikasten::Kartensatz hin(alleHin);
-    const uKarteikasten::Kartensatz umgekehrt(alleUmgekehrt);
+    const uKartensatz::Kartensatz hin(alleHin);
+    const uKartensatz::Kartensatz umgekehrt(alleUmgekehrt);
     const auto [staendeHin, staendeUmgekehrt] = lernstand.LadenBeide(hin, umgekehrt, heute);
     if (const QString hindernis = Hindernis(lernstand); !hindernis.isEmpty()) {
         printLine(err, hindernis);

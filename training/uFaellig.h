@@ -5,8 +5,8 @@
 // reminder. The database is only read: counting creates, renames and changes
 // no file.
 
-#include "training/uKarteikasten.h"
-#include "training/uLernstand.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/progress/uLernstand.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "training/uSitzung.h"
 
 #include "platform/Clock.h"
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
                  const uKarteikasten::Planer& planer, std::size_t neuProTag)
     : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand))
 {
-    const qint64 heute = uKarteikasten::Heute();
+    const qint64 heute = platform::Today();
     const std::size_t schonNeu = lernstand_->NeuSeit(richtung_, uKarteikasten::Tagesbeginn(heute));
     reihe_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, karten_, heute), heute, random,
                                                       planer, neuProTag - std::min(neuProTag, schonNeu));
@@ -33,14 +33,14 @@ Sitzung::~Sitzung() = default;
 
 TStrArray Sitzung::Eintrag() const
 {
-    return uKarteikasten::Eintrag(set_, karten_, reihe_->Karte(), optionen_);
+    return uKartensatz::Eintrag(set_, karten_, reihe_->Karte(), optionen_);
 }
 
 bool Sitzung::Antworten(bool gewusst)
 {
     const std::size_t karte = reihe_->Karte();
     const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
-    const qint64 heute = uKarteikasten::Heute();
+    const qint64 heute = platform::Today();
     const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute);
     const uLernstand::Antwort antwort{platform::clock().Now().toSecsSinceEpoch(), richtung_, gewusst,
                                       vorher.neu ? std::nullopt
@@ -52,17 +52,17 @@ bool Sitzung::Antworten(bool gewusst)
 
 Bilanz Sitzung::Ergebnis() const
 {
-    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(uKarteikasten::Heute())};
+    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(platform::Today())};
 }
 
 uLernstand::Rueckblick Sitzung::Rueckblick() const
 {
-    return uLernstand::Zurueckblicken(*lernstand_, richtung_, karten_, uKarteikasten::Heute());
+    return uLernstand::Zurueckblicken(*lernstand_, richtung_, karten_, platform::Today());
 }
 
 uKarteikasten::Statistik Sitzung::Auswerten() const
 {
-    return uKarteikasten::Auswerten(reihe_->Staende(), uKarteikasten::Heute());
+    return uKarteikasten::Auswerten(reihe_->Staende(), platform::Today());
 }
 
 }  // namespace uSitzung

@@ -13,9 +13,10 @@
 
 #include "storage/u_Include.h"
 #include "training/uEinstellungen.h"
-#include "training/uFormat.h"
-#include "training/uKarteikasten.h"
-#include "training/uRichtung.h"
+#include "training/set/uFormat.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/set/uKartensatz.h"
+#include "training/scheduler/uRichtung.h"
 
 #include <QString>
 
@@ -102,7 +103,7 @@ private:
     const TStrArray2D set_;  // the cards' text: karten_ keeps views into it
     const uLernstand::Richtung richtung_;
     const uFormat::MergeOptions optionen_;
-    const uKarteikasten::Kartensatz karten_;
+    const uKartensatz::Kartensatz karten_;
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
     std::unique_ptr<uKarteikasten::Sitzung> reihe_;  // the order of the cards and their Stand
 };

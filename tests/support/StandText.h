@@ -2,7 +2,7 @@
 // The Karteikasten's card states in tests: made short, and written as one
 // readable line per card for comparisons.
 
-#include "training/uKarteikasten.h"
+#include "training/scheduler/uKarteikasten.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "training/widgets/uFormat_List.h"
 
 #include "platform/MessageBoxes.h"
-#include "training/uFormat.h"
-#include "training/uUmkehrung.h"
+#include "training/set/uFormat.h"
+#include "training/set/uUmkehrung.h"
 #include "training/widgets/u_List.h"
 
 namespace uFormat {

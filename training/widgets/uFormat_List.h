@@ -3,7 +3,7 @@
 // read at the moment a training starts, handed to the windowless assembly.
 
 #include "storage/u_Include.h"
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 namespace uFormat {
 

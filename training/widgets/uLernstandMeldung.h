@@ -3,7 +3,7 @@
 // the store only says what happened (uLernstand::Zustand and Ursache), and
 // these are the window's words for it, in a message box titled "Lernstand".
 
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 
 namespace uLernstandMeldung {
 

@@ -5,7 +5,7 @@
 // hidden when it closes, so the list and the options last for the whole run.
 
 #include "storage/u_Include.h"
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 #include <QDialog>
 

@@ -6,8 +6,9 @@
 // axes, and the same figures in words beneath, whole, for whoever cannot see
 // the bars.
 
-#include "training/uKarteikasten.h"
-#include "training/uLernstand.h"
+#include "platform/Clock.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/progress/uLernstand.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ public:
     // heute: the day number the figures count from (the labels of the days).
     // The window is as tall as the figures in words need.
     TfrmStatistik(const uKarteikasten::Statistik& statistik, const QString& trainer, QWidget* parent = nullptr,
-                  qint64 heute = uKarteikasten::Heute(), const uLernstand::Rueckblick& rueckblick = {});
+                  qint64 heute = platform::Today(), const uLernstand::Rueckblick& rueckblick = {});
     ~TfrmStatistik() override;
 
     QChartView* chtFaecher;
@@ -35,7 +36,7 @@ public:
     // The figures in words, as lblZahlen shows them: the cards and the days
     // ahead, then the answers of the last days (heute the last of them).
     static QString InWorten(const uKarteikasten::Statistik& statistik, const uLernstand::Rueckblick& rueckblick = {},
-                            qint64 heute = uKarteikasten::Heute());
+                            qint64 heute = platform::Today());
 };
 
 extern TfrmStatistik* frmStatistik;

@@ -1,5 +1,6 @@
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/widgets/WindowLook.h"
@@ -201,7 +202,7 @@ void TfrmTrain_a0_1_Kartei::Antworten(bool gewusst)
         uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
         SetAnswersEnabled(false);
-        ShowEnd(Ende(sitzung_->Ergebnis(), uKarteikasten::Heute()), QStringLiteral("0 verbleiben"));
+        ShowEnd(Ende(sitzung_->Ergebnis(), platform::Today()), QStringLiteral("0 verbleiben"));
         return;
     }
     ShowCurrentCard();
@@ -225,7 +226,7 @@ uKarteikasten::Statistik TfrmTrain_a0_1_Kartei::Auswerten() const
 void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 {
     // like every window of the program, without an owner
-    TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, uKarteikasten::Heute(),
+    TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, platform::Today(),
                             sitzung_ ? sitzung_->Rueckblick() : uLernstand::Rueckblick());
     frmStatistik = &statistik;
     statistik.exec();

@@ -14,8 +14,8 @@
 // "Karteikasten-Einstellungen" sets the new cards per day and the desired
 // retention (uEinstellungen), for the sittings that start afterwards.
 
-#include "training/uKarteikasten.h"
-#include "training/uLernstand.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/progress/uLernstand.h"
 #include "training/uSitzung.h"
 #include "training/widgets/uTrainerFenster.h"
 

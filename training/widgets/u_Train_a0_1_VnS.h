@@ -11,7 +11,7 @@
 // translates, and its backup holds the entries turned around.
 
 #include "storage/u_Include.h"
-#include "training/uRichtung.h"
+#include "training/scheduler/uRichtung.h"
 #include "training/widgets/uTrainerFenster.h"
 
 #include <random>

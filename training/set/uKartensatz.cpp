@@ -1,121 +1,14 @@
-#include "training/uKarteikasten.h"
+#include "training/set/uKartensatz.h"
 
-#include "platform/Clock.h"
 #include "platform/HugePages.h"
-
-#include <QDate>
-#include <QDateTime>
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 #include <limits>
+#include <functional>
 #include <numeric>
 
-namespace uKarteikasten {
-
-namespace {
-
-constexpr std::array<int, kFaecher> kIntervalle{1, 3, 7, 14, 30};
-
-}  // namespace
-
-QString AnzahlKarten(std::size_t anzahl)
-{
-    return anzahl == 1 ? QStringLiteral("1 Karte") : QStringLiteral("%1 Karten").arg(anzahl);
-}
-
-int Intervall(int fach)
-{
-    return kIntervalle[std::size_t(std::clamp(fach, 1, kFaecher) - 1)];
-}
-
-qint64 Heute()
-{
-    return platform::Today();
-}
-
-qint64 Tagesbeginn(qint64 tag)
-{
-    return QDate::fromJulianDay(tag).startOfDay().toSecsSinceEpoch();
-}
-
-Stand Neu(qint64 heute)
-{
-    return Stand{1, heute, true};
-}
-
-Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute)
-{
-    if (!gewusst)
-        return Stand{1, heute, false};
-    const int fach = std::min(std::clamp(stand.fach, 1, kFaecher) + 1, kFaecher);
-    return Stand{fach, heute + Intervall(fach), false};
-}
-
-namespace {
-
-class Faecherplan final : public Planer {
-public:
-    Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool) const override
-    {
-        return uKarteikasten::NachAntwort(stand, gewusst, heute);
-    }
-};
-
-}  // namespace
-
-const Planer& Faecher()
-{
-    static const Faecherplan faecher;
-    return faecher;
-}
-
-const Planer& StandardFsrs()
-{
-    static const Fsrs fsrs;
-    return fsrs;
-}
-
-int FachFuerIntervall(qint64 tage)
-{
-    if (tage <= 0)
-        return 1;
-    if (tage <= 3)
-        return 2;
-    if (tage <= 14)
-        return 3;
-    if (tage <= 60)
-        return 4;
-    return 5;
-}
-
-double AnfangsSchwierigkeit()
-{
-    return uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit;
-}
-
-uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand)
-{
-    if (stand.stabilitaet > 0)
-        return uFSRS::Gedaechtnis{stand.stabilitaet, stand.schwierigkeit, stand.letzterTag};
-    const int tage = Intervall(stand.fach);
-    return uFSRS::Gedaechtnis{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(), stand.faellig - tage};
-}
-
-int IntervallVon(const Stand& stand)
-{
-    return int(stand.faellig - Gedaechtnis(stand).letzterTag);
-}
-
-Stand Fsrs::NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
-{
-    const uFSRS::Note note = gewusst ? uFSRS::Note::Good : uFSRS::Note::Again;
-    const uFSRS::Gedaechtnis danach =
-        stand.neu ? uFSRS::Anfang(note, heute) : uFSRS::NachAntwort(Gedaechtnis(stand), note, heute);
-    const int tage = uFSRS::TageBisFaellig(danach, note, nachFehler, retention_);
-    return Stand{FachFuerIntervall(tage), heute + tage, false, danach.stabilitaet, danach.schwierigkeit, heute};
-}
+namespace uKartensatz {
 
 namespace {
 
@@ -280,72 +173,4 @@ TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t 
     return eintrag;
 }
 
-Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer,
-                 std::size_t neueKarten)
-    : staende_(std::move(staende)), gesehen_(staende_.size(), Nie), planer_(&planer)
-{
-    assert(staende_.size() < std::numeric_limits<std::uint32_t>::max());
-    std::vector<std::uint32_t> faellig;
-    for (std::size_t k = 0; k < staende_.size(); ++k) {
-        if (!IstFaellig(staende_[k], heute))
-            continue;
-        if (staende_[k].neu) {
-            if (neuVerbleibend_ == neueKarten)
-                continue;
-            ++neuVerbleibend_;
-        }
-        faellig.push_back(std::uint32_t(k));
-    }
-    std::shuffle(faellig.begin(), faellig.end(), random);
-    schlange_.assign(faellig.begin(), faellig.end());
-    faelligAnfangs_ = schlange_.size();
-}
-
-Stand Sitzung::Antworten(bool gewusst, qint64 heute)
-{
-    assert(!Fertig());
-    const std::uint32_t karte = schlange_.front();
-    schlange_.pop_front();
-    Gesehen& gesehen = gesehen_[karte];
-    if (gesehen == Nie) {
-        ++beantwortet_;
-        if (gewusst)
-            ++aufAnhieb_;
-    }
-    Stand& stand = staende_[karte];
-    if (stand.neu)
-        --neuVerbleibend_;
-    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst);
-    if (gesehen != NichtGewusst)
-        gesehen = gewusst ? Gewusst : NichtGewusst;
-    if (!gewusst)
-        schlange_.push_back(karte);
-    return stand;
-}
-
-std::optional<qint64> Sitzung::NaechsterTag(qint64 heute) const
-{
-    if (staende_.empty())
-        return std::nullopt;
-    qint64 tag = std::numeric_limits<qint64>::max();
-    for (const Stand& stand : staende_)
-        tag = std::min(tag, stand.faellig);
-    return std::max(tag, heute);
-}
-
-Statistik Auswerten(std::span<const Stand> staende, qint64 heute)
-{
-    Statistik statistik;
-    statistik.karten = staende.size();
-    for (const Stand& stand : staende) {
-        if (stand.neu)
-            ++statistik.neu;
-        ++statistik.proFach[std::size_t(std::clamp(stand.fach, 1, kFaecher) - 1)];
-        const qint64 tage = std::max<qint64>(stand.faellig - heute, 0);
-        if (tage < Statistik::kTage)
-            ++statistik.faelligAm[std::size_t(tage)];
-    }
-    return statistik;
-}
-
-}  // namespace uKarteikasten
+}  // namespace uKartensatz

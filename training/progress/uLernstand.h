@@ -47,8 +47,9 @@
 // of kSchritte in uLernstand.cpp (and a fixture of the version before it in
 // tests/data/lernstand/).
 
-#include "training/uKarteikasten.h"
-#include "training/uRichtung.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/set/uKartensatz.h"
+#include "training/scheduler/uRichtung.h"
 
 #include <QString>
 
@@ -144,12 +145,12 @@ public:
 
     // The Stand of every card of karten in the direction; cards not kept come
     // back as uKarteikasten::Neu(heute).
-    std::vector<uKarteikasten::Stand> Laden(Richtung richtung, const uKarteikasten::Kartensatz& karten, qint64 heute);
+    std::vector<uKarteikasten::Stand> Laden(Richtung richtung, const uKartensatz::Kartensatz& karten, qint64 heute);
 
     // The Stand of every card of hin (word to translation) and of umgekehrt
     // (the reversed set), from one pass over the database.
     std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>>
-    LadenBeide(const uKarteikasten::Kartensatz& hin, const uKarteikasten::Kartensatz& umgekehrt, qint64 heute);
+    LadenBeide(const uKartensatz::Kartensatz& hin, const uKartensatz::Kartensatz& umgekehrt, qint64 heute);
 
     // Keeps the Stand of one card, committed before it returns. False when
     // nothing is kept (see Geoeffnet() for why).
@@ -202,8 +203,8 @@ private:
     bool InTransaktion(Schritte schritte);
     // Matches the cards kept in both directions (or in one, the other null)
     // against the sets in one pass.
-    bool AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
-                   const uKarteikasten::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
+    bool AlleLesen(const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
+                   const uKartensatz::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
 
     QString datei_;
     Modus modus_;
@@ -234,7 +235,7 @@ struct Rueckblick {
 
 // The look back on day heute over the answers in the direction to the cards
 // of karten.
-Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKartensatz::Kartensatz& karten,
                           qint64 heute);
 
 // The figures of the statistics window or of one file's due count: the cards

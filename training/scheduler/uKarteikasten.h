@@ -10,24 +10,21 @@
 // again in the same sitting until it is known, and a sitting that ends first
 // leaves it due for the next one.
 //
-// A card is known by its question text: the word of a training set's row (or
-// of the reversed set's row). Rows with equal words are one card; the sitting
-// asks it once and shows the answers of all its rows.
+// A card is a number here: the card of a training set's Kartensatz
+// (training/set/uKartensatz), which knows its question and its rows.
 //
 // Days are day numbers (QDate::toJulianDay); every function takes "today" as
-// an argument, so tests choose it, and Heute() reads the run's clock
-// (platform/Clock). Windowless and without storage: the progress comes in as
-// a Stand per card (uLernstand loads them) and every answer hands back the
-// card's new Stand for the caller to keep (uSitzung does both).
+// an argument, and the caller reads the run's clock. Windowless, without
+// storage and without a clock: the progress comes in as a Stand per card
+// (uLernstand loads them) and every answer hands back the card's new Stand
+// for the caller to keep (uSitzung does both).
 //
 // How an answer moves a card through the days is a Planer: the Fächer above
-// are one; Fsrs, the memory model of each card (training/uFSRS), is the
+// are one; Fsrs, the memory model of each card (training/scheduler/uFSRS), is the
 // other and the one the trainer learns with. Under it a card's Fach is only
 // the learner's picture of its current interval (FachFuerIntervall).
 
-#include "storage/u_Include.h"
-#include "training/uFSRS.h"
-#include "training/uFormat.h"
+#include "training/scheduler/uFSRS.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -52,9 +49,6 @@ QString AnzahlKarten(std::size_t anzahl);
 
 // The interval of a Fach (1 to 5) in days.
 int Intervall(int fach);
-
-// Today's day number, from the run's clock (platform::Today).
-qint64 Heute();
 
 // The first second of day tag in local time, in seconds since 1970 (UTC).
 qint64 Tagesbeginn(qint64 tag);
@@ -131,67 +125,6 @@ private:
 
 // The memory model at the standard retention.
 const Planer& StandardFsrs();
-
-// The cards of a training set: its distinct questions (cell 0 of the rows),
-// numbered in the order of their first row, each with the rows that ask it.
-// Keeps views into set: set must outlive it and stay unchanged. A set whose
-// questions are all distinct (a merged one) is its own card list: card k is
-// row k, and nothing but the lookup table is kept beside it.
-class Kartensatz {
-public:
-    static constexpr std::size_t npos = std::size_t(-1);
-
-    explicit Kartensatz(const TStrArray2D& set);
-
-    std::size_t Anzahl() const { return streuwerte_.size(); }
-    std::string_view Frage(std::size_t karte) const;
-    // The rows of the set that ask the card, ascending.
-    std::span<const std::uint32_t> Zeilen(std::size_t karte) const;
-    // The card of a question, or npos.
-    std::size_t Finde(std::string_view frage) const;
-    // karten[i] := Finde(fragen[i]) for a batch of questions, with the
-    // lookups overlapped (much faster than one at a time for a large set).
-    void FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const;
-    // The hash of a question, and that of a card's question (kept, so that a
-    // caller matching the cards against other questions need not read them).
-    static std::size_t Streuwert(std::string_view frage);
-    std::size_t StreuwertVon(std::size_t karte) const { return streuwerte_[karte]; }
-
-private:
-    // An open-addressing table of the cards by question: each slot holds a
-    // card + 1 (0: free) and the upper half of its question's hash, so that
-    // a probe reads the text only when the hashes agree.
-    struct Platz {
-        std::uint32_t karte = 0;
-        std::uint32_t marke = 0;
-    };
-    static std::uint32_t Marke(std::size_t h) { return std::uint32_t(std::uint64_t(h) >> 32); }
-    std::size_t Suchen(std::string_view frage, std::size_t h) const;
-    // The card of frage (h its hash); when it has none, the new card neu.
-    std::uint32_t Eintragen(std::string_view frage, std::size_t h, std::uint32_t neu);
-    // Card k's first row: k itself while every question is distinct.
-    std::uint32_t ErsteZeile(std::size_t karte) const
-    {
-        return ersteZeile_.empty() ? std::uint32_t(karte) : ersteZeile_[karte];
-    }
-
-    const TStrArray2D* set_;
-    std::vector<std::size_t> streuwerte_;    // by card
-    std::vector<std::uint32_t> ersteZeile_;  // by card; empty while every question is distinct
-    std::vector<std::uint32_t> beginn_;      // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]];
-                                             // empty while every question is distinct (then card k: zeilen_[k])
-    std::vector<std::uint32_t> zeilen_;
-    std::vector<Platz> plaetze_;  // a power of two, at most half full
-};
-
-// The card as one entry: its question, then the translations of all its rows
-// in the order of the rows (one row's cells when the words were merged). The
-// rows of a card of several rows (equal words left unmerged) are cleaned as
-// one: optionen's duplicate translations removed and translations sorted,
-// exactly as merging their words would have cleaned them (mergeWords itself
-// is not looked at).
-TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t karte,
-                  const uFormat::MergeOptions& optionen);
 
 // One sitting: the cards due today in random order: every card answered
 // before that is due, and of the new cards the first neueKarten (in the order

@@ -1,4 +1,4 @@
-#include "training/uUmkehrung.h"
+#include "training/set/uUmkehrung.h"
 
 namespace uUmkehrung {
 

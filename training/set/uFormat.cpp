@@ -1,4 +1,4 @@
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 #include "platform/Collation.h"
 #include "platform/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "training/uLernstand.h"
+#include "training/progress/uLernstand.h"
 
 #include "platform/Ansi.h"
 #include "platform/HugePages.h"
@@ -329,7 +329,7 @@ QSqlError alsFehler(int rc)
 // copied, so that the lookups overlap.
 class Zuordnung {
 public:
-    Zuordnung(const uKarteikasten::Kartensatz& karten, std::vector<uKarteikasten::Stand>& staende)
+    Zuordnung(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& staende)
         : karten_(karten), staende_(staende), fragen_(kStapel), gefunden_(kStapel)
     {
     }
@@ -350,7 +350,7 @@ public:
         }
         karten_.FindeViele(std::span(fragen_).first(enden_.size()), gefunden_);
         for (std::size_t i = 0; i < enden_.size(); ++i)
-            if (gefunden_[i] != uKarteikasten::Kartensatz::npos)
+            if (gefunden_[i] != uKartensatz::Kartensatz::npos)
                 staende_[gefunden_[i]] = gelesen_[i];
         texte_.clear();
         enden_.clear();
@@ -359,7 +359,7 @@ public:
 
 private:
     static constexpr std::size_t kStapel = 256;
-    const uKarteikasten::Kartensatz& karten_;
+    const uKartensatz::Kartensatz& karten_;
     std::vector<uKarteikasten::Stand>& staende_;
     std::string texte_;
     std::vector<std::size_t> enden_;
@@ -423,7 +423,7 @@ struct Lernstand::Vorrat {
             vorrat->texte.append(frage);
             vorrat->enden.push_back(vorrat->texte.size());
             vorrat->staende.push_back(lesen.Stand());
-            streuwerte.push_back(uKarteikasten::Kartensatz::Streuwert(frage));
+            streuwerte.push_back(uKartensatz::Kartensatz::Streuwert(frage));
         }
         if (rc != SQLITE_DONE) {
             vorrat->rc = rc;
@@ -446,7 +446,7 @@ struct Lernstand::Vorrat {
     }
 
     // ziel[k] := the Stand kept of card k of karten, for every card kept.
-    void Zuordnen(const uKarteikasten::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const
+    void Zuordnen(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const
     {
         // batch by batch, each pass asking early for what the next one reads:
         // the slots and the cards' questions, then the texts the slots name
@@ -855,8 +855,8 @@ void Lernstand::Fehlgeschlagen(const QSqlError& fehler)
     Aufgeben(istBeschaedigt(fehler) ? Ursache::Beschaedigt : Ursache::Fehlgeschlagen);
 }
 
-bool Lernstand::AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
-                          const uKarteikasten::Kartensatz* umgekehrt,
+bool Lernstand::AlleLesen(const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
+                          const uKartensatz::Kartensatz* umgekehrt,
                           std::vector<uKarteikasten::Stand>* umgekehrtStaende)
 {
     Lesen lesen(LeseUri());
@@ -884,7 +884,7 @@ bool Lernstand::AlleLesen(const uKarteikasten::Kartensatz* hin, std::vector<uKar
     return false;
 }
 
-std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKarteikasten::Kartensatz& karten,
+std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKartensatz::Kartensatz& karten,
                                                    qint64 heute)
 {
     std::vector<uKarteikasten::Stand> staende = alleNeu(karten.Anzahl(), heute);
@@ -930,7 +930,7 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
 }
 
 std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>>
-Lernstand::LadenBeide(const uKarteikasten::Kartensatz& hin, const uKarteikasten::Kartensatz& umgekehrt, qint64 heute)
+Lernstand::LadenBeide(const uKartensatz::Kartensatz& hin, const uKartensatz::Kartensatz& umgekehrt, qint64 heute)
 {
     std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>> staende{
         alleNeu(hin.Anzahl(), heute), alleNeu(umgekehrt.Anzahl(), heute)};
@@ -1054,11 +1054,11 @@ std::int64_t KartenSchluessel(std::string_view frage)
 
 uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set, qint64 heute)
 {
-    const uKarteikasten::Kartensatz karten(set);
+    const uKartensatz::Kartensatz karten(set);
     return uKarteikasten::Auswerten(lernstand.Laden(richtung, karten, heute), heute);
 }
 
-Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKartensatz::Kartensatz& karten,
                           qint64 heute)
 {
     Rueckblick rueckblick;

@@ -7,7 +7,7 @@
 // say.
 
 #include "storage/u_Include.h"
-#include "training/uFormat.h"
+#include "training/set/uFormat.h"
 
 namespace uUmkehrung {
 
