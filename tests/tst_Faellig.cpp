@@ -279,12 +279,12 @@ void tst_Faellig::unreadableFile()
     // the total is that of the files counted, and says that one is missing
     QCOMPARE(lauf.out, QString::fromUtf8(
                            "%1: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
-                           "Gesamt (ohne 1 nicht gezählte Datei): 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n")
+                           "Gesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten (ohne 1 nicht gezählte Datei)\n")
                            .arg(zwei_));
     const Lauf zwei = Due({fehlt, zwei_, fehlt + QLatin1Char('2')});
     QCOMPARE(zwei.code, 1);
-    QVERIFY2(zwei.out.endsWith(QString::fromUtf8("\nGesamt (ohne 2 nicht gezählte Dateien): 2 fällig, 2 Karten; "
-                                                 "umgekehrt: 3 fällig, 3 Karten\n")),
+    QVERIFY2(zwei.out.endsWith(QString::fromUtf8("\nGesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten "
+                                                 "(ohne 2 nicht gezählte Dateien)\n")),
              qPrintable(zwei.out));
 
     const Lauf ohne = Due({});
@@ -322,7 +322,7 @@ void tst_Faellig::noRegularFile()
                            .arg(pfad));
     QCOMPARE(lauf.out, QString::fromUtf8(
                            "%1: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
-                           "Gesamt (ohne 1 nicht gezählte Datei): 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n")
+                           "Gesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten (ohne 1 nicht gezählte Datei)\n")
                            .arg(zwei_));
 }
 

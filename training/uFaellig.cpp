@@ -94,11 +94,11 @@ QString Name(const std::string& pfad)
     return QString::fromStdString(geschrieben);
 }
 
-QString Gesamt(std::size_t nichtGezaehlt)
+QString Ohne(std::size_t nichtGezaehlt)
 {
     if (nichtGezaehlt == 0)
-        return QStringLiteral("Gesamt");
-    return QString::fromUtf8("Gesamt (ohne %1)")
+        return {};
+    return QString::fromUtf8(" (ohne %1)")
         .arg(nichtGezaehlt == 1 ? QString::fromUtf8("1 nicht gezählte Datei")
                                 : QString::fromUtf8("%1 nicht gezählte Dateien").arg(nichtGezaehlt));
 }
@@ -204,8 +204,9 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
     for (const Datei& d : gelesen)
         printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute),
                              zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
-    printLine(out, Zeile(Gesamt(nichtGezaehlt), uKarteikasten::Auswerten(staendeHin, heute),
-                         uKarteikasten::Auswerten(staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
+    printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute),
+                         uKarteikasten::Auswerten(staendeUmgekehrt, heute), neuHin, neuUmgekehrt)
+                       + Ohne(nichtGezaehlt));
     return exitCode;
 }
 

@@ -34,10 +34,9 @@ QString Karten(std::size_t anzahl);
 // lower-case hexadecimal digits). Every line of the output is thus one line.
 QString Name(const std::string& pfad);
 
-// The name of the line for all files together: "Gesamt", or, when files
-// could not be counted, "Gesamt (ohne 1 nicht gezählte Datei)" or
-// "Gesamt (ohne 2 nicht gezählte Dateien)".
-QString Gesamt(std::size_t nichtGezaehlt);
+// What the Gesamt line adds when files could not be counted: nothing, or
+// " (ohne 1 nicht gezählte Datei)", " (ohne 2 nicht gezählte Dateien)".
+QString Ohne(std::size_t nichtGezaehlt);
 
 // The command line's words for a store that cannot be counted from (empty
 // when it can: ready, or no database yet, which counts every card as new).
@@ -47,7 +46,8 @@ QString Hindernis(const uLernstand::Lernstand& lernstand);
 // together (Gesamt; a word in two files counts once) to out, from one pass
 // over the database datei opened read-only. A file that cannot be read goes
 // to err, after the reader's own message (through the message boxes the
-// caller installed), and is left out of the Gesamt line, which says so; a
+// caller installed), and is left out of the Gesamt line, which says so at
+// its end; a
 // folder, a pipe or a device is not read at all. A database that cannot be counted from goes to err with
 // its reason, and nothing is printed to out. Needs a QCoreApplication.
 // Returns the exit code: 0, or 1 when a file or the database could not be read.
