@@ -593,15 +593,8 @@ void tst_Kommandozeile::tooLargeForMemoryRefused()
     writeFile(small, "Haus;house\r\nBaum;tree\r\n");
     const QByteArray report = ReportFromChild([&]() -> QByteArray {
         // the address space this process holds already, and 64 MiB more
-        unsigned long long pages = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "re");
-        if (!statm || std::fscanf(statm, "%llu", &pages) != 1)
-            return "skip: no /proc/self/statm";
-        std::fclose(statm);
-        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
-        const rlimit address{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &address) != 0)
-            return "skip: no limit on the address space";
+        if (const QByteArray skip = LimitAddressSpace(rlim_t(64) << 20); !skip.isEmpty())
+            return skip;
         std::FILE* err = std::tmpfile();
         const int smallCode = uKommandozeile::Convert(small, dir.filePath(QStringLiteral("klein.lum")), err);
         const int bigCode = uKommandozeile::Convert(big, dir.filePath(output), err);
@@ -675,16 +668,9 @@ void tst_Kommandozeile::lumReadOutOfMemorySaysSo()
     std::string().swap(alike);
     const QByteArray report = ReportFromChild([&]() -> QByteArray {
         ::malloc_trim(0);  // the heap the parent freed is no room for the table
-        unsigned long long pages = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "re");
-        if (!statm || std::fscanf(statm, "%llu", &pages) != 1)
-            return "skip: no /proc/self/statm";
-        std::fclose(statm);
         // room for the text (16 MiB), not for its table (some 90 MiB)
-        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(32) << 20);
-        const rlimit address{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &address) != 0)
-            return "skip: no limit on the address space";
+        if (const QByteArray skip = LimitAddressSpace(rlim_t(32) << 20); !skip.isEmpty())
+            return skip;
         ScriptedMessageBoxes boxes;
         TStrArray2D table{{"alt", "alt"}};
         const bool read = uVokabeldatei::LoadByExtension(nameOf(big), table);
