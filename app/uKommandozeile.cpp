@@ -133,7 +133,17 @@ const ModeRow kModes[] = {
      "Übersetzung, die Zahlen nach \"umgekehrt:\" von der\n"
      "Übersetzung zum Wort. Der Lernstand wird nur\n"
      "gelesen, nie angelegt oder verändert; gibt es noch\n"
-     "keinen, ist jede Karte neu.",
+     "keinen, ist jede Karte neu. Die letzte Zeile ist\n"
+     "stets \"Gesamt\"; eine Datei, die nicht gezählt\n"
+     "werden kann (auch ein Ordner, eine Pipe oder ein\n"
+     "Gerät), fehlt darin, und die Zeile endet dann mit\n"
+     "\"(ohne 1 nicht gezählte Datei)\". Im Namen einer\n"
+     "Datei steht ein Backslash als \"\\\\\", ein\n"
+     "Zeilenumbruch als \"\\n\", ein Wagenrücklauf als\n"
+     "\"\\r\", ein Tabulator als \"\\t\" und jedes andere\n"
+     "Steuerzeichen und jedes Byte, das kein UTF-8 ist,\n"
+     "als \"\\x\" und zwei Hexadezimalziffern (\"\\xe4\");\n"
+     "so ist jede Datei genau eine Zeile.",
      1, -1, "Aufruf: lumerix --due DATEI...\nEs wurde keine Vokabeldatei angegeben.", &runDue},
     {Mode::Help, "h", "help", nullptr, "-h, --help", "zeigt diese Hilfe an.", 0, -1, "", &runHelp},
     {Mode::Version, "v", "version", nullptr, "-v, --version", "zeigt die Version an.", 0, -1, "", &runVersion},

@@ -258,6 +258,25 @@ int FirstWordShownOtherwise(const TStrArray2D& table)
     return -1;
 }
 
+ReservedLine FirstReservedLine(std::string_view text)
+{
+    ReservedLine found;
+    const std::size_t at = text.find_first_of(":#;");
+    if (at == std::string_view::npos)
+        return found;
+    const std::size_t before = text.rfind(kLineBreak, at);
+    const std::size_t begin = before == std::string_view::npos ? 0 : before + kLineBreak.size();
+    const std::size_t end = std::min(text.find(kLineBreak, at), text.size());
+    std::size_t breaks = 0;
+    for (std::size_t b = text.find(kLineBreak); b != std::string_view::npos && b < begin;
+         b = text.find(kLineBreak, b + kLineBreak.size()))
+        ++breaks;
+    found.number = clampToInt(breaks + 1);
+    found.text = std::string(text.substr(begin, end - begin));
+    found.character = text[at];
+    return found;
+}
+
 int CharacterIndex(std::string_view text, int position)
 {
     if (position <= 1)

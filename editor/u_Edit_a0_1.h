@@ -63,6 +63,18 @@ using uPlatzhalter::TakePlaceholders;
 // none; placeholder rows do not count.
 int FirstWordShownOtherwise(const TStrArray2D& table);
 
+// A line of an editor text that holds a character the text cannot be saved
+// with (":", "#" or ";"; see TextToArray): a list from elsewhere may bring
+// one, a header row or a comment above all.
+struct ReservedLine {
+    int number = 0;    // counted from 1; 0: no line holds one
+    std::string text;  // the line, without its line break
+    char character = 0;
+};
+
+// The first line of text that holds a reserved character.
+ReservedLine FirstReservedLine(std::string_view text);
+
 // The 0-based index, in UTF-16 units of the text with every CR LF counted as
 // one, of the character at the 1-based byte position (both characters of
 // every CR LF counted), as a text widget counts its positions.

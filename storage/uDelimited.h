@@ -51,8 +51,8 @@
 //   ordinary comment.
 // - Faults, each reported once, naming the line: a quote that is never
 //   closed, a file that is no text (a zero character, or bytes that are not
-//   the encoding its byte order mark names) and a UTF-16 file that ends inside
-//   a character. The file is then not read at all.
+//   the encoding its byte order mark names, a UTF-16 surrogate without its
+//   partner among them) and a UTF-16 file that ends inside a character. The file is then not read at all.
 //
 // Writing: UTF-8 with a byte order mark, lines ending in CR LF (what
 // spreadsheets write and read on every system), with the separator given (the
@@ -61,8 +61,11 @@
 // quote, a line break, one of the three separators the reader guesses between
 // (so that the guess can only find the one used), a space or tab at its start
 // or end, or a "#" at its start. The editor's placeholder rows become comment
-// lines ("#" and the comment, which begins with "//" and so is never taken for
-// a header line) and empty lines, at the places where the editor shows them; a
+// lines and empty lines, at the places where the editor shows them: a comment
+// "//x" is the line "#x" it is read from (a header row "#Deutsch;Englisch"
+// comes back unchanged), unless x begins with "//" or "@" or holds a ":",
+// which the reader would take otherwise: then, like a comment without "//",
+// it is "#" and the comment with "//" in front; a
 // comment or blank line that the editor shows between a word and its
 // translations becomes a "#@<n>" line right after the entry's line (see above).
 

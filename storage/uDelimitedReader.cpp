@@ -52,13 +52,35 @@ int lineAt(const Char* text, std::size_t size, std::size_t index)
 
 // --- encoding ----------------------------------------------------------------
 
+// The index of the first character of text that is a zero character or a
+// surrogate without its partner (UTF-16 the decoder passes on as it stands,
+// which would become "?" in UTF-8), or -1.
+qsizetype firstNotText(const QString& text)
+{
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit == 0)
+            return i;
+        if (QChar::isHighSurrogate(unit)) {
+            if (i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+                ++i;
+            else
+                return i;
+        } else if (QChar::isLowSurrogate(unit)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // The cells of decoded text, or a fault in report.
 bool cellsOfText(const QString& text, std::string& cells, ReadReport& report)
 {
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0) {
+    if (const qsizetype bad = firstNotText(text); bad >= 0) {
         report.fault = Fault::NotText;
-        report.faultLine = lineAt(text.utf16(), std::size_t(text.size()), std::size_t(zero));
+        report.faultLine = lineAt(text.utf16(), std::size_t(text.size()), std::size_t(bad));
         return false;
     }
     cells = CellBytesOf(text);

@@ -64,9 +64,16 @@ void appendPlaceholder(Out& out, std::string_view text, std::int64_t offset = 0)
         out += '#';
     }
     if (!text.empty()) {
-        // the reader makes every comment an editor comment; one that begins
-        // with "//" can never be taken for a header line either
-        if (!StartsWith(text, "//"))
+        // the reader makes "#x" the editor comment "//x", so such a comment
+        // goes back without its "//" (a header row "#Deutsch;Englisch" comes
+        // back as it was read); one whose rest the reader would take for
+        // something else (a "//" of its own, a line inside an entry, a header
+        // line "key:value") and one without "//" keep a "//" in front
+        const std::string_view rest = StartsWith(text, "//") ? text.substr(2) : std::string_view();
+        if (offset == 0 && StartsWith(text, "//") && !StartsWith(rest, "//") && !StartsWith(rest, detail::InsideMarker)
+            && rest.find(':') == std::string_view::npos)
+            text = rest;
+        else if (!StartsWith(text, "//"))
             out += std::string_view("//");
         for (const char c : text)
             out += c == '\r' || c == '\n' || c == '\0' ? ' ' : c;

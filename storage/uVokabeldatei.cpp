@@ -1,5 +1,6 @@
 #include "storage/uVokabeldatei.h"
 
+#include "platform/FileIO.h"
 #include "storage/uDelimited.h"
 #include "storage/u_Fa0_1.h"
 #include "storage/u_Fa0_2.h"
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <string_view>
 
 namespace uVokabeldatei {
@@ -77,18 +80,76 @@ char SeparatorFor(const std::string& fileName)
     return HasExtension(fileName, {".tsv", ".txt"}, true) ? '\t' : ';';
 }
 
+std::uint64_t MemoryForList(std::uint64_t textBytes, std::uint64_t rows)
+{
+    // The peak of a conversion is the table and the text beside it. Measured
+    // on generated lists, some six bytes for each byte of text; but every row
+    // costs its vector and its cells whatever its length, so a list of short
+    // rows takes far more (5,000,000 rows of 5 bytes: 23 bytes for each).
+    constexpr std::uint64_t kBytesPerTextByte = 7;
+    constexpr std::uint64_t kBytesBesideRows = 3;  // the text read, written, and its cells beyond their rows
+    constexpr std::uint64_t kBytesPerRow = 128;    // a row's vector, its cells, the allocator's share of both
+    return std::max(textBytes * kBytesPerTextByte, textBytes * kBytesBesideRows + rows * kBytesPerRow);
+}
+
+namespace {
+
+// The lines of the file behind fd, read from where it stands: an upper
+// bound on its rows, since every row takes at least one.
+std::uint64_t linesOf(int fd)
+{
+    std::uint64_t lines = 1;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return lines;
+        lines += std::uint64_t(std::count(buffer, buffer + n, '\n'));
+    }
+}
+
+// The entries of a compressed file's text form (its lines that begin with
+// no space), or -1 when it cannot be decoded here.
+std::int64_t entriesOf(const std::string& fileName)
+{
+    try {
+        std::string content;
+        if (platform::ReadWholeFile(fileName, content) != platform::ReadResult::Ok)
+            return -1;
+        std::string text;
+        if (u_Fa0_2::DecodeContent(std::move(content), text) != u_Fa0_2::ContentResult::Ok)
+            return -1;
+        std::int64_t entries = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            entries += text[at] != ' ';
+            const std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        return entries;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+}  // namespace
+
 std::uint64_t MemoryToConvert(const std::string& fileName)
 {
-    // The peak of a conversion is the table and the text beside it: measured
-    // on generated lists, some six bytes for each byte of text, more for
-    // shorter cells.
-    constexpr std::uint64_t kBytesPerTextByte = 7;
+    // the shortest entry of a text form: a word, a space and a translation,
+    // each line with its CR LF
+    constexpr std::uint64_t kShortestEntry = 7;
 
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return 0;
     struct stat status { };
     std::uint64_t text = 0;
+    std::uint64_t rows = 0;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         text = std::uint64_t(status.st_size);
         if (FormatOf(fileName) == Format::Compressed) {
@@ -98,10 +159,16 @@ std::uint64_t MemoryToConvert(const std::string& fileName)
                 n > 0 ? u_Fa0_2::AnnouncedTextLength(std::string_view(head, std::size_t(n))) : -1;
             if (announced >= 0)
                 text = std::min(std::uint64_t(announced), 5 * text);
+            // the text is known only once decoded: as many rows as it can hold
+            // unless it fits beside its decoding and tells its own
+            const std::int64_t entries = entriesOf(fileName);
+            rows = entries >= 0 ? std::uint64_t(entries) : text / kShortestEntry;
+        } else {
+            rows = linesOf(fd);
         }
     }
     ::close(fd);
-    return text * kBytesPerTextByte;
+    return MemoryForList(text, rows);
 }
 
 bool LoadByExtension(const std::string& fileName, TStrArray2D& table)

@@ -55,10 +55,16 @@ Format FormatOf(const std::string& fileName);
 // ".tsv" and ".txt" (in any case), ";" for every other name.
 char SeparatorFor(const std::string& fileName);
 
-// About the memory that reading fileName and writing its list again takes at
-// its peak: the table and the text of the list beside it, estimated from the
-// file's size (for a compressed file, from the length of the text it
-// announces). 0 when there is no such file.
+// About the memory that reading a list of textBytes bytes of text in rows
+// rows and writing it again takes at its peak: the table and the text beside
+// it, from the bytes and from the rows (a row costs the same whatever its
+// length, so a list of many short rows takes many times its text).
+std::uint64_t MemoryForList(std::uint64_t textBytes, std::uint64_t rows);
+
+// MemoryForList of the file fileName: its size and its lines, or, for a
+// compressed file, the length of the text it announces and the entries of
+// that text (as many as the text can hold when it cannot be decoded). 0 when
+// there is no such file.
 std::uint64_t MemoryToConvert(const std::string& fileName);
 
 // Reads fileName with the reader its extension selects (its messages shown,

@@ -426,8 +426,13 @@ bool LoadFromFile(const std::string& fileName, TStrArray2D& table)
         }
         table.swap(rows);
         return true;
-    } catch (const std::bad_alloc&) {  // the content cannot be held
-        platform::Tell(kLoadCaption, kStreamFailed, platform::MsgIcon::Error);
+    } catch (const std::bad_alloc&) {  // the content, its text or its table cannot be held
+        platform::Tell(kLoadCaption,
+                       QString::fromUtf8("Der Arbeitsspeicher reicht nicht aus, um die Datei „%1“ einzulesen. Sie "
+                                         "wurde nicht eingelesen; schließen Sie andere Programme oder teilen Sie die "
+                                         "Liste auf.")
+                           .arg(platform::DisplayName(fileName)),
+                       platform::MsgIcon::Error);
         return false;
     }
 }

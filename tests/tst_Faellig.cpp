@@ -6,9 +6,11 @@
 // aside and a new one used; a file that cannot be read told in German with a
 // non-zero exit.
 
+#include "support/Files.h"
 #include "support/ListedFiles.h"
 #include "training/uEinstellungen.h"
 #include "training/progress/uLernstand.h"
+#include "training/uFaellig.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <thread>
@@ -67,6 +71,10 @@ private slots:
     void storeThatCannotBeCounted_data();
     void storeThatCannotBeCounted();
     void unreadableFile();
+    void noRegularFile_data();
+    void noRegularFile();
+    void namesAScriptCanTell_data();
+    void namesAScriptCanTell();
     void dueCountsTheDaysNewCards_data();
     void dueCountsTheDaysNewCards();
 
@@ -268,24 +276,122 @@ void tst_Faellig::unreadableFile()
     QCOMPARE(lauf.code, 1);
     QVERIFY2(lauf.err.contains(QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(fehlt)),
              qPrintable(lauf.err));
-    QCOMPARE(lauf.out, QString::fromUtf8("%1: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
-                                         "Gesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n")
+    // the total is that of the files counted, and says that one is missing
+    QCOMPARE(lauf.out, QString::fromUtf8(
+                           "%1: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
+                           "Gesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten (ohne 1 nicht gezählte Datei)\n")
                            .arg(zwei_));
+    const Lauf zwei = Due({fehlt, zwei_, fehlt + QLatin1Char('2')});
+    QCOMPARE(zwei.code, 1);
+    QVERIFY2(zwei.out.endsWith(QString::fromUtf8("\nGesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten "
+                                                 "(ohne 2 nicht gezählte Dateien)\n")),
+             qPrintable(zwei.out));
 
     const Lauf ohne = Due({});
     QCOMPARE(ohne.code, 2);
     QVERIFY(ohne.err.contains(QStringLiteral("lumerix --due DATEI")));
 }
 
+void tst_Faellig::noRegularFile_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("a folder") << "ordner";
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a device") << "geraet";
+}
+
+// A folder, a named pipe or a device is named for what it is, not taken for a
+// missing file, and never opened (a pipe without a writer would block); the
+// total leaves it out and says so.
+void tst_Faellig::noRegularFile()
+{
+    QFETCH(QString, art);
+    QString pfad = daten_.filePath(art);
+    if (art == QLatin1String("ordner")) {
+        QVERIFY(QDir().mkpath(pfad));
+    } else if (art == QLatin1String("pipe")) {
+        QFile::remove(pfad);
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    } else {
+        pfad = QStringLiteral("/dev/zero");
+    }
+    const Lauf lauf = Due({pfad, zwei_});
+    QCOMPARE(lauf.code, 1);
+    QCOMPARE(lauf.err, QString::fromUtf8("%1: keine gewöhnliche Datei (sondern ein Ordner, eine Pipe oder ein Gerät); "
+                                         "sie wird nicht gelesen.\n")
+                           .arg(pfad));
+    QCOMPARE(lauf.out, QString::fromUtf8(
+                           "%1: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
+                           "Gesamt: 2 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten (ohne 1 nicht gezählte Datei)\n")
+                           .arg(zwei_));
+}
+
+void tst_Faellig::namesAScriptCanTell_data()
+{
+    QTest::addColumn<QByteArray>("name");     // the file's name, its bytes
+    QTest::addColumn<QByteArray>("gezeigt");  // as the line names it
+    QTest::newRow("a line break") << QByteArray("zwei\nZeilen.lum") << QByteArray("zwei\\nZeilen.lum");
+    QTest::newRow("tab and carriage return") << QByteArray("a\tb\r.lum") << QByteArray("a\\tb\\r.lum");
+    QTest::newRow("another control character") << QByteArray("a\x1b[31m.lum") << QByteArray("a\\x1b[31m.lum");
+    QTest::newRow("a backslash as it stands") << QByteArray("a\\nb.lum") << QByteArray("a\\\\nb.lum");
+    QTest::newRow("Windows-1252, no UTF-8") << QByteArray("Gr\xFC\xDF"
+                                                          "e.lum")
+                                            << QByteArray("Gr\\xfc\\xdf"
+                                                          "e.lum");
+    QTest::newRow("an encoded surrogate") << QByteArray("a\xED\xA0\x80.lum") << QByteArray("a\\xed\\xa0\\x80.lum");
+    QTest::newRow("UTF-8 as it stands") << QByteArray("Grüße Привет.lum") << QByteArray("Grüße Привет.lum");
+}
+
+// Each line of --due names its file so that a script can tell which: a name
+// that holds a line break, a control character or bytes that are no UTF-8 is
+// written with backslashes, and a backslash of its own doubled.
+void tst_Faellig::namesAScriptCanTell()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, gezeigt);
+    const QByteArray ordner = QFile::encodeName(daten_.path()) + '/';
+    const std::string pfad = (ordner + name).toStdString();
+    QVERIFY(u_Fa0_2::Save2File(pfad, Eins));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    QVERIFY(out && err);
+    const int code = uFaellig::RunDue({pfad}, out, err);
+    const auto inhalt = [](std::FILE* f) {
+        std::rewind(f);
+        QByteArray bytes;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, f))
+            bytes.append(buffer, qsizetype(n));
+        std::fclose(f);
+        return bytes;
+    };
+    const QByteArray geschrieben = inhalt(out);
+    QCOMPARE(inhalt(err), QByteArray());
+    QCOMPARE(code, 0);
+    QCOMPARE(geschrieben, ordner + gezeigt
+                              + ": 1 f\xC3\xA4llig, 1 Karte; umgekehrt: 1 f\xC3\xA4llig, 1 Karte\n"
+                                "Gesamt: 1 f\xC3\xA4llig, 1 Karte; umgekehrt: 1 f\xC3\xA4llig, 1 Karte\n");
+    ::unlink(pfad.c_str());
+}
+
 void tst_Faellig::dueCountsTheDaysNewCards_data()
 {
-    QTest::addColumn<int>("neuProTag");  // -1: none set
+    QTest::addColumn<QByteArray>("eingestellt");  // the configuration's value, as it stands in the file; empty: none
     QTest::addColumn<int>("heuteGelernt");
     QTest::addColumn<int>("faellig");
-    QTest::newRow("none set: 20 a day") << -1 << 0 << 20;
-    QTest::newRow("5 a day") << 5 << 0 << 5;
-    QTest::newRow("20 a day, 3 learnt today") << 20 << 3 << 17;
-    QTest::newRow("5 a day, all learnt today") << 5 << 5 << 0;
+    QTest::addColumn<int>("umgekehrt");
+    QTest::newRow("none set: 20 a day") << QByteArray() << 0 << 20 << 20;
+    QTest::newRow("5 a day") << QByteArray("5") << 0 << 5 << 5;
+    QTest::newRow("20 a day, 3 learnt today") << QByteArray("20") << 3 << 17 << 20;
+    QTest::newRow("5 a day, all learnt today") << QByteArray("5") << 5 << 0 << 5;
+    // a value that cannot be meant takes the default
+    QTest::newRow("no number") << QByteArray("zwanzig") << 0 << 20 << 20;
+    QTest::newRow("past int") << QByteArray("2147483648") << 0 << 20 << 20;
+    QTest::newRow("far past int") << QByteArray("-99999999999999999999") << 0 << 20 << 20;
+    QTest::newRow("negative") << QByteArray("-1") << 0 << 20 << 20;
+    QTest::newRow("above the greatest") << QByteArray("10000") << 0 << 20 << 20;
+    QTest::newRow("the greatest") << QByteArray("9999") << 0 << 25 << 25;
+    QTest::newRow("none") << QByteArray("0") << 0 << 0 << 0;
 }
 
 // A list of 25 new words: --due counts the new cards the day's limit leaves,
@@ -293,24 +399,26 @@ void tst_Faellig::dueCountsTheDaysNewCards_data()
 // a limit of its own.
 void tst_Faellig::dueCountsTheDaysNewCards()
 {
-    QFETCH(int, neuProTag);
+    QFETCH(QByteArray, eingestellt);
     QFETCH(int, heuteGelernt);
     QFETCH(int, faellig);
+    QFETCH(int, umgekehrt);
     TStrArray2D woerter;
     for (int i = 0; i < 25; ++i)
         woerter.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
     files_.reset();
     files_ = std::make_unique<ListedFiles>();
     const QString liste = QFile::decodeName(files_->Add("viele.lum", woerter).c_str());
-    if (neuProTag >= 0)
-        QVERIFY(uEinstellungen::Schreiben({neuProTag, uEinstellungen::kRetentionStandard}));
+    if (!eingestellt.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(uEinstellungen::Datei()).absolutePath()));
+        writeFile(uEinstellungen::Datei(), "[Karteikasten]\nNeueKartenProTag=" + eingestellt + "\n");
+    }
     if (heuteGelernt > 0) {
         TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
         kartei.show();
         for (int i = 0; i < heuteGelernt; ++i)
             kartei.cmdNext->click();
     }
-    const int umgekehrt = neuProTag < 0 ? uEinstellungen::kNeuProTagStandard : neuProTag;
     const Lauf lauf = Due({liste});
     QCOMPARE(lauf.code, 0);
     QCOMPARE(lauf.out.section(QLatin1Char('\n'), 0, 0),

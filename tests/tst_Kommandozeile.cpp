@@ -4,6 +4,7 @@
 
 #include "app/uKommandozeile.h"
 #include "platform/FileIO.h"
+#include "storage/uVokabeldatei.h"
 #include "storage/u_Fa0_2.h"
 #include "support/Files.h"
 #include "support/KernelLimits.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -90,6 +92,9 @@ private slots:
     void writeFailureNamesItsCause();
     void tooLargeForMemoryRefused_data();
     void tooLargeForMemoryRefused();
+    void memoryEstimateCountsRows_data();
+    void memoryEstimateCountsRows();
+    void lumReadOutOfMemorySaysSo();
 };
 
 void tst_Kommandozeile::parse_data()
@@ -568,6 +573,12 @@ void tst_Kommandozeile::tooLargeForMemoryRefused_data()
     const QByteArray compressed = QByteArray::fromStdString(u_Fa0_2::ContentOfText(alike));
     QVERIFY(compressed.size() * 7 < 64 * 1024 * 1024);
     QTest::newRow("a compressed list") << "gross.lum" << compressed << "aus.csv";
+    // a third of that text in rows of five bytes: the rows, not the bytes,
+    // take the memory
+    QTest::newRow("many short rows") << "kurz.csv" << QByteArray("a;b\r\n").repeated(1 << 20) << "aus.lum";
+    const std::string shortEntries = QByteArray("a\r\n b\r\n").repeated(1 << 20).toStdString();
+    QTest::newRow("many short entries, compressed")
+        << "kurz.lum" << QByteArray::fromStdString(u_Fa0_2::ContentOfText(shortEntries)) << "aus.csv";
 }
 
 void tst_Kommandozeile::tooLargeForMemoryRefused()
@@ -582,15 +593,8 @@ void tst_Kommandozeile::tooLargeForMemoryRefused()
     writeFile(small, "Haus;house\r\nBaum;tree\r\n");
     const QByteArray report = ReportFromChild([&]() -> QByteArray {
         // the address space this process holds already, and 64 MiB more
-        unsigned long long pages = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "re");
-        if (!statm || std::fscanf(statm, "%llu", &pages) != 1)
-            return "skip: no /proc/self/statm";
-        std::fclose(statm);
-        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
-        const rlimit address{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &address) != 0)
-            return "skip: no limit on the address space";
+        if (const QByteArray skip = LimitAddressSpace(rlim_t(64) << 20); !skip.isEmpty())
+            return skip;
         std::FILE* err = std::tmpfile();
         const int smallCode = uKommandozeile::Convert(small, dir.filePath(QStringLiteral("klein.lum")), err);
         const int bigCode = uKommandozeile::Convert(big, dir.filePath(output), err);
@@ -611,10 +615,79 @@ void tst_Kommandozeile::tooLargeForMemoryRefused()
             .arg(QRegularExpression::escape(big)));
     const QRegularExpressionMatch match = refusal.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
-    QVERIFY2(match.captured(1).toInt() >= 100, qPrintable(text));  // 7 bytes for each byte of text
+    QVERIFY2(match.captured(1).toInt() >= 100,
+             qPrintable(text));  // 7 bytes for each byte of text, or more for the rows
     QVERIFY2(match.captured(2).toInt() <= 64, qPrintable(text));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("klein.lum"))));
     QVERIFY(!QFile::exists(dir.filePath(output)));
+}
+
+void tst_Kommandozeile::memoryEstimateCountsRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const std::string text = QByteArray("Haus\r\n house\r\n").repeated(20000).toStdString();
+    QTest::newRow(".csv") << "kurz.csv" << QByteArray("a;b\r\n").repeated(20000);
+    QTest::newRow(".tsv, UTF-16") << "kurz.tsv"
+                                  << QByteArray("\xFF\xFE") + QByteArray("a\0\t\0b\0\r\0\n\0", 10).repeated(20000);
+    QTest::newRow(".lum") << "kurz.lum" << QByteArray::fromStdString(u_Fa0_2::ContentOfText(text));
+}
+
+// The estimate of --convert: the bytes of text and the rows each set a
+// floor, and a file's rows are counted (a compressed file's in its text).
+void tst_Kommandozeile::memoryEstimateCountsRows()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    constexpr std::uint64_t mib = 1024 * 1024;
+    // 5,000,000 rows of 5 bytes peaked at 577 MiB, 23 times their text
+    QVERIFY(uVokabeldatei::MemoryForList(25'000'000, 5'000'000) >= 577 * mib);
+    // long rows: the text sets the floor, as it did
+    QCOMPARE(uVokabeldatei::MemoryForList(100'000'000, 1'000'000), std::uint64_t(700'000'000));
+    QCOMPARE(uVokabeldatei::MemoryForList(0, 0), std::uint64_t(0));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    writeFile(file, bytes);
+    const std::uint64_t estimate = uVokabeldatei::MemoryToConvert(nameOf(file));
+    QVERIFY2(estimate >= 20000 * 128, qPrintable(QString::number(estimate)));
+    QVERIFY2(estimate < 20000 * 256, qPrintable(QString::number(estimate)));
+}
+
+// A compressed list whose table does not fit in the memory left (a real
+// limit on the address space, in a child process) is not read, and the
+// message says that the memory ran out.
+void tst_Kommandozeile::lumReadOutOfMemorySaysSo()
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("gross.lum"));
+    std::string alike;
+    while (alike.size() < 16u * 1024 * 1024)
+        alike += "Haus\r\n house\r\n";
+    writeFile(big, QByteArray::fromStdString(u_Fa0_2::ContentOfText(alike)));
+    std::string().swap(alike);
+    const QByteArray report = ReportFromChild([&]() -> QByteArray {
+        ::malloc_trim(0);  // the heap the parent freed is no room for the table
+        // room for the text (16 MiB), not for its table (some 90 MiB)
+        if (const QByteArray skip = LimitAddressSpace(rlim_t(32) << 20); !skip.isEmpty())
+            return skip;
+        ScriptedMessageBoxes boxes;
+        TStrArray2D table{{"alt", "alt"}};
+        const bool read = uVokabeldatei::LoadByExtension(nameOf(big), table);
+        QByteArray text = read ? "read\n" : "not read\n";
+        for (const platform::MessageRequest& request : boxes.shown)
+            text += describe(request).toUtf8() + '\n';
+        return text + QByteArray::fromStdString(table[0][0]);
+    });
+    if (report.startsWith("skip: "))
+        QSKIP(report.constData());
+    const QString text = QString::fromUtf8(report);
+    QVERIFY2(text.startsWith(QStringLiteral("not read\n")), qPrintable(text));
+    QVERIFY2(text.contains(
+                 QString::fromUtf8("Der Arbeitsspeicher reicht nicht aus, um die Datei „%1“ einzulesen.").arg(big)),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QString::fromUtf8("Dateistream")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\nalt")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_Kommandozeile)

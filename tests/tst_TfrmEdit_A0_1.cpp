@@ -679,6 +679,21 @@ void tst_TfrmEdit_A0_1::openedWordShownAsAnotherLineIsTold_data()
                              "beginnt mit einem Leerzeichen und erscheint als Übersetzung. Bitte ändern Sie das Wort, "
                              "bevor Sie speichern, sonst wird der Eintrag nicht richtig gespeichert.");
     QTest::newRow("comments stay comments") << QByteArray("#// Tiere\r\nHaus;//house\r\n") << QString();
+    // the editor cannot save these characters: said when the list is opened, not at the first save
+    const char* reserved = "Zeile %1 („%2“) enthält das Zeichen „%3“. Die Zeichen „:“, „#“ und „;“ kann der Editor "
+                           "nicht speichern, auch nicht in Kommentaren. Bitte entfernen Sie sie, bevor Sie speichern, "
+                           "sonst kann die Liste nicht gespeichert werden.";
+    QTest::newRow("a header row") << QByteArray("#Deutsch;Englisch\r\nHaus;house\r\n")
+                                  << QString::fromUtf8(reserved).arg(QStringLiteral("1"),
+                                                                     QStringLiteral("//Deutsch;Englisch"),
+                                                                     QStringLiteral(";"));
+    QTest::newRow("a comment with a colon")
+        << QByteArray("Haus;house\r\n#Hinweis: Tiere\r\nHund;dog\r\n")
+        << QString::fromUtf8(reserved).arg(QStringLiteral("3"), QStringLiteral("//Hinweis: Tiere"),
+                                           QStringLiteral(":"));
+    QTest::newRow("a # inside a comment")
+        << QByteArray("Haus;house\r\n#// Nr. #2\r\n")
+        << QString::fromUtf8(reserved).arg(QStringLiteral("3"), QStringLiteral("// Nr. #2"), QStringLiteral("#"));
 }
 
 // A list from elsewhere may hold a word the editor shows as a comment or a

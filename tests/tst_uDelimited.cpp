@@ -1,6 +1,7 @@
 #include "editor/u_Edit_a0_1.h"
 #include "platform/FileIO.h"
 #include "storage/uDelimited.h"
+#include "storage/uVokabeldatei.h"
 #include "storage/u_Fa0_2.h"
 #include "support/CountingProgress.h"
 #include "support/Files.h"
@@ -25,6 +26,8 @@ private slots:
     void faults();
     void writer_data();
     void writer();
+    void commentsComeBackThroughLum_data();
+    void commentsComeBackThroughLum();
     void generatedTablesComeBack_data();
     void generatedTablesComeBack();
     void editorTextComesBack_data();
@@ -309,6 +312,15 @@ void tst_uDelimited::faults_data()
         << utf16(QStringLiteral("a;b\nc;d"), true) + QByteArray("\n") << int(Fault::Incomplete) << 2
         << QString::fromUtf8("Die Datei %1 ist unvollständig: Sie endet in Zeile 2 mitten in einem Zeichen. Sie "
                              "wurde nicht eingelesen.");
+    // a surrogate without its partner stands for no character, in either byte order
+    const QString lone = QStringLiteral("a;b\nHa") + QChar(0xD800) + QStringLiteral("us;house\n");
+    QTest::newRow("UTF-16 LE, a lone high surrogate")
+        << utf16(lone, true) << notText << 2 << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+    QTest::newRow("UTF-16 BE, a lone high surrogate")
+        << utf16(lone, false) << notText << 2 << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
+    QTest::newRow("UTF-16 LE, a lone low surrogate at the end")
+        << utf16(QStringLiteral("a;b\nc;d\ne;f") + QChar(0xDC00), true) << notText << 3
+        << notTextText.arg(QStringLiteral("%1"), QStringLiteral("3"));
     const TStrArray2D lum{{"Haus", "house"}};
     QTest::newRow("a compressed vocabulary file") << QByteArray::fromStdString(u_Fa0_2::BuildContent(lum)) << notText
                                                   << 2 << notTextText.arg(QStringLiteral("%1"), QStringLiteral("2"));
@@ -365,15 +377,22 @@ void tst_uDelimited::writer_data()
                        {"1x0", "// Tiere"},
                        {"2x3", "X"},
                        {"1x7", "// Ende"}}
-        << ";" << kBom + "#// Tiere\r\nHaus;house\r\n\r\nBaum;tree;wood\r\n#// Ende\r\n";
+        << ";" << kBom + "# Tiere\r\nHaus;house\r\n\r\nBaum;tree;wood\r\n# Ende\r\n";
     QTest::newRow("comment and blank line inside an entry")
         << TStrArray2D{{"Haus", "house", "home"}, {"Baum", "tree"}, {"1x1", "// Plural"}, {"2x3", "X"}, {"1x5", "Ende"}}
         << ";" << kBom + "Haus;house;home\r\n#@1// Plural\r\n#@3\r\n#//Ende\r\nBaum;tree\r\n";
     QTest::newRow("two lines of one number inside an entry: the second follows it")
         << TStrArray2D{{"Haus", "house", "home"}, {"1x1", "// a"}, {"1x1", "// b"}} << ";"
-        << kBom + "Haus;house;home\r\n#@1// a\r\n#// b\r\n";
+        << kBom + "Haus;house;home\r\n#@1// a\r\n# b\r\n";
     QTest::newRow("a comment that looks like a header line")
         << TStrArray2D{{"1x0", "separator:tab"}, {"a", "b"}} << ";" << kBom + "#//separator:tab\r\na;b\r\n";
+    // a comment goes back as the "#" line it was read from; one whose rest
+    // would read back as something else keeps its "//"
+    QTest::newRow("a header row") << TStrArray2D{{"1x0", "//Russisch;Deutsch"}, {"a", "b"}} << ";"
+                                  << kBom + "#Russisch;Deutsch\r\na;b\r\n";
+    QTest::newRow("comments that keep their //")
+        << TStrArray2D{{"1x0", "//html:true"}, {"1x1", "////x"}, {"1x2", "//@1"}, {"1x3", "//"}, {"a", "b"}} << ";"
+        << kBom + "#//html:true\r\n#////x\r\n#//@1\r\n#\r\na;b\r\n";
 }
 
 void tst_uDelimited::writer()
@@ -388,6 +407,35 @@ void tst_uDelimited::writer()
     ReadReport report;
     QVERIFY(Parse(written, back, report));
     QCOMPARE(report.separator, separator.toLatin1().at(0));
+}
+
+void tst_uDelimited::commentsComeBackThroughLum_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("a header row") << kBom + "#Russisch;Deutsch\r\n\xD0\x94\xD0\xBE\xD0\xBC;Haus\r\n";
+    QTest::newRow("every kind of comment")
+        << kBom + "#Deutsch;Englisch\r\n# Tiere\r\nHaus;house;home\r\n#@1// Plural\r\n#\r\n\r\nBaum;tree\r\n";
+}
+
+// A list written by this program, read as .csv, kept as .lum and written as
+// .csv again, is the same file byte for byte: its comment lines included.
+void tst_uDelimited::commentsComeBackThroughLum()
+{
+    QFETCH(QByteArray, file);
+    ScriptedMessageBoxes boxes;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("liste.csv"));
+    const QString lum = dir.filePath(QStringLiteral("liste.lum"));
+    const QString back = dir.filePath(QStringLiteral("zurueck.csv"));
+    writeFile(csv, file);
+    TStrArray2D table;
+    QVERIFY(uVokabeldatei::LoadByExtension(nameOf(csv), table));
+    QVERIFY(uVokabeldatei::SaveByExtension(nameOf(lum), table));
+    TStrArray2D fromLum;
+    QVERIFY(uVokabeldatei::LoadByExtension(nameOf(lum), fromLum));
+    QVERIFY(uVokabeldatei::SaveByExtension(nameOf(back), fromLum));
+    QCOMPARE(contentOf(back), file);
+    QCOMPARE(boxes.shown.size(), 0);
 }
 
 // Every table of entries that the compressed format holds comes back row for

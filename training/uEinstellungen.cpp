@@ -13,11 +13,14 @@ namespace {
 const QString kNeuProTag = QStringLiteral("Karteikasten/NeueKartenProTag");
 const QString kRetention = QStringLiteral("Karteikasten/ZielRetentionProzent");
 
+// A value out of its range is taken for a slip as much as one that is no
+// number: the default, not the nearest end of the range. Read as 64 bits, so
+// that a number past int (2147483648) is not cut down to another one.
 int zahl(const QSettings& settings, const QString& schluessel, int standard, int min, int max)
 {
     bool ok = false;
-    const int wert = settings.value(schluessel).toInt(&ok);
-    return ok ? std::clamp(wert, min, max) : standard;
+    const qlonglong wert = settings.value(schluessel).toLongLong(&ok);
+    return ok && wert >= min && wert <= max ? int(wert) : standard;
 }
 
 }  // namespace

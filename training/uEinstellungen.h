@@ -26,8 +26,8 @@ struct Karteikasten {
 // The configuration file (empty when the platform names no folder for it).
 QString Datei();
 
-// The settings kept, each kept within its range; the defaults for any that
-// is missing or unreadable.
+// The settings kept; the default for any that is missing, no number or out
+// of its range.
 Karteikasten Lesen();
 
 // Keeps the settings; false when they could not be written.

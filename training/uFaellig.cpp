@@ -1,6 +1,6 @@
 #include "training/uFaellig.h"
 
-#include "platform/FileIO.h"
+#include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "storage/uVokabeldatei.h"
 #include "training/uEinstellungen.h"
@@ -8,6 +8,8 @@
 #include "training/set/uUmkehrung.h"
 
 #include <QCoreApplication>
+
+#include <sys/stat.h>
 
 namespace uFaellig {
 
@@ -55,6 +57,51 @@ QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uK
               std::size_t neuHin, std::size_t neuUmgekehrt)
 {
     return QStringLiteral("%1: %2; umgekehrt: %3").arg(name, zahlen(hin, neuHin), zahlen(umgekehrt, neuUmgekehrt));
+}
+
+QString Name(const std::string& pfad)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string geschrieben;
+    geschrieben.reserve(pfad.size());
+    const auto alsByte = [&](unsigned char c) {
+        geschrieben += "\\x";
+        geschrieben += kHex[c >> 4];
+        geschrieben += kHex[c & 0xF];
+    };
+    std::size_t i = 0;
+    while (i < pfad.size()) {
+        // the well-formed UTF-8 up to the next byte that begins no character
+        const std::size_t gut = platform::FirstNonUtf8(std::string_view(pfad).substr(i));
+        const std::size_t ende = gut == std::string_view::npos ? pfad.size() : i + gut;
+        for (; i < ende; ++i) {
+            const unsigned char c = static_cast<unsigned char>(pfad[i]);
+            if (c == '\\')
+                geschrieben += "\\\\";
+            else if (c == '\n')
+                geschrieben += "\\n";
+            else if (c == '\r')
+                geschrieben += "\\r";
+            else if (c == '\t')
+                geschrieben += "\\t";
+            else if (c < 0x20 || c == 0x7F)
+                alsByte(c);
+            else
+                geschrieben += char(c);
+        }
+        if (i < pfad.size())
+            alsByte(static_cast<unsigned char>(pfad[i++]));
+    }
+    return QString::fromStdString(geschrieben);
+}
+
+QString Ohne(std::size_t nichtGezaehlt)
+{
+    if (nichtGezaehlt == 0)
+        return {};
+    return QString::fromUtf8(" (ohne %1)")
+        .arg(nichtGezaehlt == 1 ? QString::fromUtf8("1 nicht gezählte Datei")
+                                : QString::fromUtf8("%1 nicht gezählte Dateien").arg(nichtGezaehlt));
 }
 
 QString Hindernis(const uLernstand::Lernstand& lernstand)
@@ -115,11 +162,19 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
     std::vector<Datei> gelesen;
     TStrArray2D alleHin;
     TStrArray2D alleUmgekehrt;
+    std::size_t nichtGezaehlt = 0;
     for (const std::string& pfad : dateien) {
-        Datei d{platform::DisplayName(pfad), {}, {}};
-        if (!uVokabeldatei::LoadByExtension(pfad, d.hin)) {
-            printLine(err, QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(d.name));
+        Datei d{Name(pfad), {}, {}};
+        // a folder, a pipe or a device is no list; the reader would only call it missing
+        struct stat status { };
+        const bool keineDatei = ::stat(pfad.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+        if (keineDatei || !uVokabeldatei::LoadByExtension(pfad, d.hin)) {
+            printLine(err, keineDatei ? QString::fromUtf8("%1: keine gewöhnliche Datei (sondern ein Ordner, eine Pipe "
+                                                          "oder ein Gerät); sie wird nicht gelesen.")
+                                            .arg(d.name)
+                                      : QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(d.name));
             exitCode = 1;
+            ++nichtGezaehlt;
             continue;
         }
         // the comment and blank lines the editor keeps are no cards
@@ -151,7 +206,8 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
         printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute),
                              zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
     printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute),
-                         uKarteikasten::Auswerten(staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
+                         uKarteikasten::Auswerten(staendeUmgekehrt, heute), neuHin, neuUmgekehrt)
+                       + Ohne(nichtGezaehlt));
     return exitCode;
 }
 

@@ -331,7 +331,8 @@ void TfrmEdit_A0_1::ffnen2Click()
     // a list from elsewhere may hold a word the text shows as another kind of line
     const int hidden = u_Edit_a0_1::FirstWordShownOtherwise(table);
     const std::string hiddenWord = hidden >= 0 ? table[std::size_t(hidden)][0] : std::string();
-    PutTable(table);
+    u_Edit_a0_1::ReservedLine reserved;
+    PutTable(table, &reserved);
     platform::Tell("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
     if (hidden >= 0)
         platform::Tell("Achtung!",
@@ -342,9 +343,18 @@ void TfrmEdit_A0_1::ffnen2Click()
                                 QString::fromUtf8(hiddenWord[0] == ' ' ? "einem Leerzeichen" : "„//“"),
                                 QString::fromUtf8(hiddenWord[0] == ' ' ? "Übersetzung" : "Kommentar")),
                        platform::MsgIcon::Warning);
+    // a header row or a comment from elsewhere may hold what the editor cannot save
+    if (reserved.number > 0)
+        platform::Tell("Achtung!",
+                       QString::fromUtf8("Zeile %1 („%2“) enthält das Zeichen „%3“. Die Zeichen „:“, „#“ und „;“ kann "
+                                         "der Editor nicht speichern, auch nicht in Kommentaren. Bitte entfernen Sie "
+                                         "sie, bevor Sie speichern, sonst kann die Liste nicht gespeichert werden.")
+                           .arg(reserved.number)
+                           .arg(QString::fromStdString(reserved.text), QString(QLatin1Char(reserved.character))),
+                       platform::MsgIcon::Warning);
 }
 
-void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
+void TfrmEdit_A0_1::PutTable(TStrArray2D& table, u_Edit_a0_1::ReservedLine* reserved)
 {
     Busy = true;
     lblStatus->setText(QStringLiteral("Lade..."));
@@ -355,6 +365,8 @@ void TfrmEdit_A0_1::PutTable(TStrArray2D& table)
     {
         const std::string bytes = u_Edit_a0_1::ArrayToText(table);
         TStrArray2D().swap(table);  // gone before the text is made
+        if (reserved)
+            *reserved = u_Edit_a0_1::FirstReservedLine(bytes);
         text = EditorTextOf(bytes);
     }
     rtxtLum->setPlainText(text);  // coloured line by line as it is shown

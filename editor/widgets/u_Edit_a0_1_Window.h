@@ -11,6 +11,7 @@
 // Text that was changed since it was opened, saved or emptied is only thrown
 // away after the learner agreed to it.
 
+#include "editor/u_Edit_a0_1.h"
 #include "storage/u_Include.h"
 
 #include <QByteArray>
@@ -54,7 +55,9 @@ public:
     // The second half of opening a file: puts the text of table into the
     // editor as unchanged text, coloured, with the caret at its end. The
     // table is emptied before the text goes in.
-    void PutTable(TStrArray2D& table);
+    // reserved, when given, receives the first line of the text shown that
+    // holds a character the editor cannot save.
+    void PutTable(TStrArray2D& table, u_Edit_a0_1::ReservedLine* reserved = nullptr);
 
 public slots:
     // Every way of closing the window comes here; text that would be lost is

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -68,6 +69,26 @@ inline void LimitFileSize(rlim_t bytes, bool ignoreSignal = true)
         std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// In the child: the address space may grow by bytes beyond what it holds
+// already (RLIMIT_AS); allocations past that fail. Empty on success,
+// otherwise why it could not be set.
+inline QByteArray LimitAddressSpace(rlim_t bytes)
+{
+    unsigned long long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return "skip: no /proc/self/statm";
+    const bool read = std::fscanf(statm, "%llu", &pages) == 1;
+    std::fclose(statm);
+    if (!read)
+        return "skip: no /proc/self/statm";
+    const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + bytes;
+    const rlimit address{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &address) != 0)
+        return "skip: no limit on the address space";
+    return {};
 }
 
 // In the child: folder becomes read-only for this process alone (a read-only
