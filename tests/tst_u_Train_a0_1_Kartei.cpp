@@ -29,6 +29,7 @@
 #include <QChartView>
 #include <QDate>
 #include <QDir>
+#include <QFormLayout>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMenu>
@@ -568,12 +569,27 @@ void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Karteikasten-Einstellungen"));
             QCOMPARE(dialog->Einstellungen(), uEinstellungen::Karteikasten{});  // nothing kept yet: the defaults
             QCOMPARE(dialog->spnNeuProTag->accessibleName(), QStringLiteral("Neue Karten pro Tag"));
-            QCOMPARE(dialog->spnRetention->accessibleName(), QStringLiteral("Behalten in Prozent"));
+            QCOMPARE(dialog->spnRetention->accessibleName(),
+                     QString::fromUtf8("Fällige Karten noch gewusst in Prozent"));
+            // named apart from the trainers' "&Behalten" (a card not known),
+            // with what a higher value costs in one whole line beneath it
+            const auto* form = qobject_cast<QFormLayout*>(dialog->layout());
+            QVERIFY(form);
+            const auto* name = qobject_cast<QLabel*>(form->labelForField(dialog->spnRetention));
+            QVERIFY(name);
+            QCOMPARE(name->text(), QString::fromUtf8("Fällige Karten noch &gewusst (80 bis 97 %):"));
+            QCOMPARE(
+                dialog->lblKosten->text(),
+                QString::fromUtf8("Höher heißt: Karten kommen früher wieder, jeden Tag gibt es mehr Wiederholungen."));
+            QVERIFY(dialog->lblKosten->isVisible());
+            QVERIFY(!dialog->lblKosten->wordWrap());
+            QVERIFY(dialog->lblKosten->width() >= dialog->lblKosten->sizeHint().width());
+            QVERIFY(dialog->spnRetention->accessibleDescription().endsWith(dialog->lblKosten->text()));
             QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
             QVERIFY(dialog->spnNeuProTag->hasFocus());
             QTest::keyClick(dialog->spnNeuProTag, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog->spnNeuProTag, QStringLiteral("2"));
-            QTest::keyClick(dialog, Qt::Key_E, Qt::AltModifier);
+            QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
             QVERIFY(dialog->spnRetention->hasFocus());
             QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog->spnRetention, QStringLiteral("99"));  // beyond 97: not taken
