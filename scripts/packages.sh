@@ -21,6 +21,9 @@ ensure_packages() {
 # What building and running the program needs.
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev
                 qt6-charts-dev)
+# The fonts the Debian package recommends (packaging/CMakeLists.txt): the tests
+# lay the windows out in the faces a learner's machine shows them in.
+RECOMMENDED_FONTS=(fonts-dejavu-core fonts-noto-core fonts-noto-cjk)
 # What the tests, the fuzzers and the benchmarks need on top.
 TEST_PACKAGES=(xvfb xauth xdotool faketime libxcb1-dev clang libclang-rt-14-dev libbenchmark-dev zlib1g-dev libssl-dev
-               lintian appstream desktop-file-utils shared-mime-info)
+               lintian appstream desktop-file-utils shared-mime-info "${RECOMMENDED_FONTS[@]}")

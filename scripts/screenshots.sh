@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth x11-utils xfwm4 dbus-daemon
+ensure_packages "${BUILD_PACKAGES[@]}" "${RECOMMENDED_FONTS[@]}" xvfb xauth x11-utils xfwm4 dbus-daemon
 build=${BUILD_DIR:-build}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

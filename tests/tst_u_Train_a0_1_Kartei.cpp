@@ -29,16 +29,20 @@
 #include <QChartView>
 #include <QDate>
 #include <QDir>
+#include <QFormLayout>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using standtext::kHeute;
@@ -113,6 +117,20 @@ QList<qreal> Balken(const QChartView* view, int reihe = 0)
     return values;
 }
 
+// The contrast of two colours, 1 to 21: 4.5 and more reads as text.
+double Kontrast(const QColor& a, const QColor& b)
+{
+    const auto hell = [](const QColor& c) {
+        const auto kanal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    const double x = hell(a), y = hell(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The height a window manager's title bar may take above a window.
+constexpr int kTitelleiste = 48;
+
 }  // namespace
 
 class tst_u_Train_a0_1_Kartei : public QObject {
@@ -129,7 +147,9 @@ private slots:
     void statistics();
     void endOfASitting_data();
     void endOfASitting();
+    void statisticsWithManyFiguresShowsThemWhole_data();
     void statisticsWithManyFiguresShowsThemWhole();
+    void everyBarsValueIsReadable();
     void answerKeysAfterTheMenu_data();
     void answerKeysAfterTheMenu();
     void settingsByKeyboardAreKept();
@@ -477,10 +497,58 @@ void tst_u_Train_a0_1_Kartei::endOfASitting()
              qPrintable(QString::number(kartei.pnlUebersetzung->font().pixelSize())));
 }
 
-// Every day of the next two weeks with cards due, in large numbers: the
-// figures in words are whole at the window's size, above "&Schließen".
+void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole_data()
+{
+    QTest::addColumn<QString>("konfiguration");  // fontconfig's, in data/fonts; empty: the system's own
+    QTest::addColumn<QString>("familie");        // the sans-serif face it gives
+    QTest::addColumn<int>("groesser");           // points added to the default font
+    QTest::newRow("the system's face") << QString() << QString() << 0;
+    for (const auto& [datei, familie] : {std::pair{"dejavu.conf", "DejaVu Sans"}, {"noto.conf", "Noto Sans"}}) {
+        QTest::addRow("%s", familie) << QString::fromLatin1(datei) << QString::fromLatin1(familie) << 0;
+        QTest::addRow("%s, a size larger", familie) << QString::fromLatin1(datei) << QString::fromLatin1(familie) << 1;
+    }
+}
+
+// Every day of the next two weeks with cards due, in large numbers, in each
+// sans-serif face the package recommends, at the default size and a size
+// larger: the figures in words are whole above "&Schließen", every day is
+// named beneath its bar, and the window with a title bar fits 1366 x 768.
 void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
 {
+    QFETCH(QString, konfiguration);
+    QFETCH(QString, familie);
+    QFETCH(int, groesser);
+    if (!konfiguration.isEmpty()) {
+        const QString datei = QStringLiteral(LUMERIX_TEST_DATA "/fonts/") + konfiguration;
+        if (qEnvironmentVariable("FONTCONFIG_FILE") != datei) {
+            // fontconfig reads its configuration once: the face is tried in a run of its own
+            QProcess lauf;
+            QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+            umgebung.insert(QStringLiteral("FONTCONFIG_FILE"), datei);
+            lauf.setProcessEnvironment(umgebung);
+            lauf.setProcessChannelMode(QProcess::MergedChannels);
+            lauf.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("statisticsWithManyFiguresShowsThemWhole:")
+                        + QString::fromUtf8(QTest::currentDataTag())});
+            QVERIFY(lauf.waitForFinished(120000));
+            const QString ausgabe = QString::fromUtf8(lauf.readAll());
+            if (ausgabe.contains(QStringLiteral("SKIP   :")))
+                QSKIP(qPrintable(ausgabe.section(QStringLiteral("SKIP   :"), 1).section(QLatin1Char('\n'), 0, 0)));
+            QVERIFY2(lauf.exitStatus() == QProcess::NormalExit && lauf.exitCode() == 0, qPrintable(ausgabe));
+            QVERIFY2(ausgabe.contains(QStringLiteral("PASS   : tst_u_Train_a0_1_Kartei::"
+                                                     "statisticsWithManyFiguresShowsThemWhole(")),
+                     qPrintable(ausgabe));
+            return;
+        }
+        if (QFontInfo(QApplication::font()).family() != familie)
+            QSKIP(qPrintable(familie + QStringLiteral(" is not installed (fonts-dejavu-core, fonts-noto-core)")));
+    }
+    const QFont vorher = QApplication::font();
+    const auto zurueck = qScopeGuard([&] { QApplication::setFont(vorher); });
+    QFont schrift = vorher;
+    schrift.setPointSize(vorher.pointSize() + groesser);
+    QApplication::setFont(schrift);
+
     uKarteikasten::Statistik zahlen;
     zahlen.karten = 98765432;
     zahlen.neu = 1234567;
@@ -498,7 +566,8 @@ void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
     QVERIFY(statistik.lblZahlen->text().contains(QStringLiteral("in 13 Tagen 15444444 Karten")));
     QVERIFY(
         statistik.lblZahlen->text().contains(QString::fromUtf8("heute 1100234 Antworten, 1000206 gewusst (91 %).")));
-    QVERIFY2(statistik.height() <= 768, "the window fits a screen of 768 lines");
+    QVERIFY2(statistik.width() <= 1366 && statistik.height() + kTitelleiste <= 768,
+             "with its title bar, the window fits a screen of 1366 x 768");
     QVERIFY(platform::TextFits(statistik.lblZahlen));
     QVERIFY(statistik.lblZahlen->geometry().bottom() < statistik.cmdClose->geometry().top());
     QVERIFY(statistik.cmdClose->geometry().bottom() < statistik.height());
@@ -508,8 +577,66 @@ void tst_u_Train_a0_1_Kartei::statisticsWithManyFiguresShowsThemWhole()
         QCOMPARE(ShownDays(tageweise), Days(tageweise));
     QCOMPARE(ShownDays(statistik.chtFaellig).first(), QStringLiteral("heute"));
     QCOMPARE(ShownDays(statistik.chtAntworten).last(), QStringLiteral("heute"));
+    QCOMPARE(ShownDays(statistik.chtAnteil).last(), QStringLiteral("heute"));
     QCOMPARE(statistik.windowTitle(),
              QString::fromUtf8("Statistik – Karteikasten, umgekehrt (von der Übersetzung zum Wort)"));
+}
+
+// The share known on days at and near 100 % (and far below) on the narrow
+// bars of "Anteil gewusst je Tag", and counts of cards due in many digits:
+// every bar's value stands whole over its own bar, within the chart, apart
+// from its neighbours', in a colour that reads on the bar and beside it.
+void tst_u_Train_a0_1_Kartei::everyBarsValueIsReadable()
+{
+    uKarteikasten::Statistik zahlen;
+    zahlen.karten = 40000000;
+    for (std::size_t tag = 0; tag < zahlen.faelligAm.size(); ++tag)
+        zahlen.faelligAm[tag] = tag % 3 == 0 ? 12345678 : tag;
+    uLernstand::Rueckblick rueckblick;
+    const int gewusst[] = {100, 97,  96, 95, 99,  1,   100, 50, 98, 100, 0,  97, 3,   100, 96,
+                           95,  100, 12, 97, 100, 100, 100, 96, 5,  100, 97, 95, 100, 33,  100};
+    for (std::size_t tag = 0; tag < rueckblick.gewusst.size(); ++tag) {
+        rueckblick.gewusst[tag] = std::size_t(gewusst[tag]);
+        rueckblick.nichtGewusst[tag] = std::size_t(100 - gewusst[tag]);
+    }
+    TfrmStatistik statistik(zahlen, TfrmTrain_a0_1_Kartei::Titel(Richtung::Hin), nullptr, kHeute, rueckblick);
+    statistik.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&statistik));
+    for (const QChartView* view : {statistik.chtAnteil, statistik.chtFaellig}) {
+        const QChart* chart = view->chart();
+        const QList<qreal> werte = Balken(view);
+        QBarSet* set = qobject_cast<const QAbstractBarSeries*>(chart->series().value(0))->barSets().value(0);
+        const QRectF flaeche = chart->mapRectToScene(chart->plotArea());
+        const qreal breite = flaeche.width() / werte.size();
+        QList<QRectF> gezeigt;
+        for (qsizetype i = 0; i < werte.size(); ++i) {
+            if (werte[i] == 0)
+                continue;  // no bar: its day's words say so
+            const QString wert = QString::number(werte[i], 'f', 0);
+            const QRectF raum(flaeche.left() + i * breite, flaeche.top(), breite, flaeche.height());
+            const QGraphicsTextItem* text = nullptr;
+            for (const QGraphicsItem* item : view->scene()->items()) {
+                const auto* t = dynamic_cast<const QGraphicsTextItem*>(item);
+                if (t && t->isVisible() && t->toPlainText() == wert && raum.contains(t->sceneBoundingRect().center()))
+                    text = t;
+            }
+            QVERIFY2(text, qPrintable(QStringLiteral("%1: %2 on bar %3").arg(chart->title(), wert).arg(i)));
+            const QRectF rand = text->sceneBoundingRect().adjusted(1, 1, -1, -1);  // the text's margin
+            QVERIFY2(
+                flaeche.contains(rand) && rand.left() >= raum.left() - 1 && rand.right() <= raum.right() + 1,
+                qPrintable(QStringLiteral("%1: %2 on bar %3 reaches past its room").arg(chart->title(), wert).arg(i)));
+            for (const QRectF& anderer : std::as_const(gezeigt))
+                QVERIFY(!anderer.intersects(rand));
+            gezeigt << rand;
+            const QColor farbe = text->defaultTextColor();
+            QVERIFY2(Kontrast(farbe, Qt::white) >= 4.5 && Kontrast(farbe, set->color()) >= 4.5,
+                     qPrintable(farbe.name() + QStringLiteral(" on ") + set->color().name()));
+        }
+    }
+    // and each day's share stands in the words as well
+    QVERIFY(statistik.lblZahlen->text().contains(QString::fromUtf8("; am ")
+                                                 + QDate::fromJulianDay(kHeute - 26).toString(QStringLiteral("d.M."))
+                                                 + QString::fromUtf8(" 100 Antworten, 95 gewusst (95 %);")));
 }
 
 void tst_u_Train_a0_1_Kartei::answerKeysAfterTheMenu_data()
@@ -568,12 +695,27 @@ void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Karteikasten-Einstellungen"));
             QCOMPARE(dialog->Einstellungen(), uEinstellungen::Karteikasten{});  // nothing kept yet: the defaults
             QCOMPARE(dialog->spnNeuProTag->accessibleName(), QStringLiteral("Neue Karten pro Tag"));
-            QCOMPARE(dialog->spnRetention->accessibleName(), QStringLiteral("Behalten in Prozent"));
+            QCOMPARE(dialog->spnRetention->accessibleName(),
+                     QString::fromUtf8("Fällige Karten noch gewusst in Prozent"));
+            // named apart from the trainers' "&Behalten" (a card not known),
+            // with what a higher value costs in one whole line beneath it
+            const auto* form = qobject_cast<QFormLayout*>(dialog->layout());
+            QVERIFY(form);
+            const auto* name = qobject_cast<QLabel*>(form->labelForField(dialog->spnRetention));
+            QVERIFY(name);
+            QCOMPARE(name->text(), QString::fromUtf8("Fällige Karten noch &gewusst (80 bis 97 %):"));
+            QCOMPARE(
+                dialog->lblKosten->text(),
+                QString::fromUtf8("Höher heißt: Karten kommen früher wieder, jeden Tag gibt es mehr Wiederholungen."));
+            QVERIFY(dialog->lblKosten->isVisible());
+            QVERIFY(!dialog->lblKosten->wordWrap());
+            QVERIFY(dialog->lblKosten->width() >= dialog->lblKosten->sizeHint().width());
+            QVERIFY(dialog->spnRetention->accessibleDescription().endsWith(dialog->lblKosten->text()));
             QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
             QVERIFY(dialog->spnNeuProTag->hasFocus());
             QTest::keyClick(dialog->spnNeuProTag, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog->spnNeuProTag, QStringLiteral("2"));
-            QTest::keyClick(dialog, Qt::Key_E, Qt::AltModifier);
+            QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
             QVERIFY(dialog->spnRetention->hasFocus());
             QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog->spnRetention, QStringLiteral("99"));  // beyond 97: not taken

@@ -8,6 +8,10 @@
 
 namespace {
 
+// What a higher retention costs, in one line beneath its field.
+const QString kKosten =
+    QString::fromUtf8("Höher heißt: Karten kommen früher wieder, jeden Tag gibt es mehr Wiederholungen.");
+
 QSpinBox* Feld(QWidget* parent, const char* name, int min, int max, int wert, const QString& text,
                const QString& beschreibung)
 {
@@ -33,18 +37,24 @@ TfrmKarteikastenEinstellungen::TfrmKarteikastenEinstellungen(const uEinstellunge
     spnNeuProTag = Feld(this, "spnNeuProTag", 0, uEinstellungen::kNeuProTagMax, einstellungen.neuProTag,
                         QStringLiteral("Neue Karten pro Tag"),
                         QString::fromUtf8("So viele neue Karten nimmt eine Sitzung je Richtung und Tag hinzu"));
+    // the desired retention in the learner's terms: the share of the cards due
+    // that they should still know; "Behalten" is the trainers' button for a card
+    // not known, so the setting is named apart from it
     spnRetention = Feld(this, "spnRetention", uEinstellungen::kRetentionMin, uEinstellungen::kRetentionMax,
-                        einstellungen.retentionProzent, QStringLiteral("Behalten in Prozent"),
-                        QString::fromUtf8("Eine Karte kommt wieder, wenn sie nur noch mit dieser Wahrscheinlichkeit "
-                                          "gewusst wird; höher heißt öfter wiederholen"));
+                        einstellungen.retentionProzent, QString::fromUtf8("Fällige Karten noch gewusst in Prozent"),
+                        QString::fromUtf8("So viele der fälligen Karten sollen Sie noch wissen. ") + kKosten);
     spnRetention->setSuffix(QStringLiteral(" %"));
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Neue Karten pro Tag:"), spnNeuProTag);
-    form->addRow(QStringLiteral("B&ehalten (%1 bis %2 %):")
+    form->addRow(QString::fromUtf8("Fällige Karten noch &gewusst (%1 bis %2 %):")
                      .arg(uEinstellungen::kRetentionMin)
                      .arg(uEinstellungen::kRetentionMax),
                  spnRetention);
+    lblKosten = new QLabel(kKosten, this);
+    lblKosten->setObjectName(QStringLiteral("lblKosten"));
+    lblKosten->setTextFormat(Qt::PlainText);
+    form->addRow(lblKosten);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));

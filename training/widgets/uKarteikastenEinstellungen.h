@@ -1,14 +1,17 @@
 #pragma once
 // "Karteikasten-Einstellungen": the new cards a sitting brings in per day and
-// the desired retention, shown from and kept in the program's configuration
-// file (uEinstellungen). Every field has its label as access key and its
-// accessible name; "OK" keeps, "Abbrechen" and Esc keep nothing.
+// the desired retention (the share of the cards due that the learner should
+// still know, with a line beneath on what a higher value costs), shown from
+// and kept in the program's configuration file (uEinstellungen). Every field
+// has its label as access key and its accessible name; "OK" keeps,
+// "Abbrechen" and Esc keep nothing.
 
 #include "training/uEinstellungen.h"
 
 #include <QDialog>
 
 class QDialogButtonBox;
+class QLabel;
 class QSpinBox;
 
 class TfrmKarteikastenEinstellungen : public QDialog {
@@ -19,6 +22,7 @@ public:
 
     QSpinBox* spnNeuProTag;
     QSpinBox* spnRetention;
+    QLabel* lblKosten;  // what a higher retention costs
     QDialogButtonBox* buttons;
 
     // The settings as the fields show them.

@@ -8,6 +8,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QDate>
+#include <QFontInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -23,13 +26,27 @@ namespace {
 using uKarteikasten::AnzahlKarten;
 
 // Where the parts of the window lie: the charts two by two, the figures in
-// words beneath them, "&Schließen" at the bottom right.
+// words beneath them, "&Schließen" at the bottom right. The window, with a
+// title bar above it, stays within a screen of 768 lines: the charts give up
+// height to long figures in words, down to a height that still shows them.
 constexpr int kWidth = 1000;
 constexpr int kMargin = 8;
 constexpr int kChartWidth = (kWidth - 3 * kMargin) / 2;
 constexpr int kChartHeight = 240;
-constexpr int kWordsTop = 2 * kChartHeight + 2 * kMargin + 6;
+constexpr int kLeastChartHeight = 180;
+constexpr int kMostHeight = 768 - 48;
+constexpr int kButtonHeight = 25;
 constexpr int kLeastWordsHeight = 56;
+constexpr int kWordsPixelSize = 11;
+constexpr int kLeastWordsPixelSize = 8;
+// The smallest face the days' names and the bars' values are set in.
+constexpr int kLeastPixelSize = 7;
+
+// The digits a bar's value is shown with; more than any count has.
+constexpr int kWholeDigits = 15;
+// Bars more than this many to a chart are too narrow for a value beside
+// another: their values stand upright.
+constexpr int kUprightFrom = 10;
 
 // One series of bars: its name, its values, its colour.
 struct Reihe {
@@ -39,7 +56,10 @@ struct Reihe {
 };
 
 // A bar chart of its series (several stacked), its bars named by categories,
-// with whole numbers on the value axis (yTitle) and the axes' titles.
+// with whole numbers on the value axis (yTitle) and the axes' titles. A single
+// series shows each bar's value whole and in black, so that it reads on the
+// chart's white and on the bar's colour alike: above the bar, or upright at
+// its foot where the bars are narrow.
 QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title, const QStringList& categories,
                          const QList<Reihe>& reihen, const QString& xTitle,
                          const QString& yTitle = QStringLiteral("Karten"), qreal hoechstens = 0)
@@ -51,12 +71,22 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
         auto* set = new QBarSet(reihe.name);
         set->append(reihe.values);
         set->setColor(reihe.colour);
+        set->setLabelColor(Qt::black);
         series->append(set);
         for (qsizetype i = 0; i < reihe.values.size() && i < values.size(); ++i)
             values[i] += reihe.values[i];
     }
     series->setLabelsVisible(reihen.size() == 1);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPrecision(kWholeDigits);  // every digit of a count, never "2.56789e+07"
+    if (categories.size() > kUprightFrom) {
+        // upright at the bar's foot: never past the top of the chart, where
+        // Qt Charts would cut a value off, nor over a neighbour's value
+        series->setLabelsAngle(-90);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideBase);
+        series->setBarWidth(0.9);  // as wide as a value's line, so it stands on its bar
+    } else {
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    }
 
     auto* chart = new QChart;
     chart->addSeries(series);
@@ -70,7 +100,7 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
     series->attachAxis(x);
     auto* y = new QValueAxis;
     const qreal most = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-    // room above the highest bar for its number, ticks on round numbers of cards
+    // room above the highest bar for its value, ticks on round numbers of cards
     if (hoechstens > 0) {
         // a scale of its own (per cent): ticks every quarter of a hundred, none in the room above
         y->setRange(0, hoechstens);
@@ -78,7 +108,7 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
         y->setTickAnchor(0);
         y->setTickInterval(25);
     } else {
-        y->setRange(0, std::max<qreal>(4, most * 1.15));
+        y->setRange(0, std::max<qreal>(4, most * 1.25));
         y->applyNiceNumbers();
     }
     y->setLabelFormat(QStringLiteral("%d"));
@@ -89,9 +119,53 @@ QChartView* MakeBarChart(QWidget* parent, const char* name, const QString& title
     auto* view = new QChartView(chart, parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
+    // the room inside the view goes to the bars and their names, not to a frame
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
     view->setAccessibleName(title);
     view->viewport()->setAccessibleName(title);  // what a screen reader reaches inside the view
     return view;
+}
+
+// How many of the days' names Qt Charts shows beneath the bars: it hides a
+// name that reaches past the room of the bars at either end.
+qsizetype ShownNames(const QChartView* view, const QStringList& namen)
+{
+    qsizetype shown = 0;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text && text->isVisible() && namen.contains(text->toPlainText()))
+            ++shown;
+    }
+    return shown;
+}
+
+// Sets the days' names beneath the bars, the numbers beside them and the
+// bars' values in the largest face, from the chart's own down to
+// kLeastPixelSize pixels, in which every day's name shows (today's is first
+// or last, where a name is hidden first): upright, a name needs a bar's room
+// as wide as a line of its face.
+void FitDays(QChartView* view)
+{
+    QChart* chart = view->chart();
+    auto* tage = static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    QAbstractAxis* zahlen = chart->axes(Qt::Vertical).value(0);
+    const auto* series = static_cast<const QAbstractBarSeries*>(chart->series().value(0));
+    tage->setLabelsAngle(-90);
+    tage->setTruncateLabels(false);
+    QFont schrift = tage->labelsFont();
+    for (int size = QFontInfo(schrift).pixelSize(); size >= kLeastPixelSize; --size) {
+        schrift.setPixelSize(size);
+        tage->setLabelsFont(schrift);
+        zahlen->setLabelsFont(schrift);
+        for (QBarSet* set : series->barSets())
+            set->setLabelFont(schrift);
+        // laid out now, at the view's size, to see which names show
+        chart->resize(view->size());
+        chart->layout()->activate();
+        if (ShownNames(view, tage->categories()) == tage->count())
+            break;
+    }
 }
 
 }  // namespace
@@ -188,7 +262,6 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, const QS
     }
     chtFaecher = MakeBarChart(this, "chtFaecher", QStringLiteral("Karten je Fach"), faecher,
                               {{QStringLiteral("Karten je Fach"), proFach, QColor(0, 128, 0)}}, QStringLiteral("Fach"));
-    chtFaecher->setGeometry(kMargin, kMargin, kChartWidth, kChartHeight);
 
     QStringList tage;
     QList<qreal> faellig;
@@ -201,7 +274,6 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, const QS
         QString::fromUtf8("Fällige Karten der nächsten %1 Tage").arg(uKarteikasten::Statistik::kTage);
     chtFaellig = MakeBarChart(this, "chtFaellig", faelligTitel, tage, {{faelligTitel, faellig, QColor(255, 0, 0)}},
                               QStringLiteral("Tag"));
-    chtFaellig->setGeometry(kMargin, kChartHeight + 2 * kMargin, kChartWidth, kChartHeight);
 
     QStringList vorher;
     QList<qreal> gewusst, nichtGewusst, anteil;
@@ -220,47 +292,47 @@ TfrmStatistik::TfrmStatistik(const uKarteikasten::Statistik& statistik, const QS
                      {{QStringLiteral("gewusst"), gewusst, QColor(0, 128, 0)},
                       {QStringLiteral("nicht gewusst"), nichtGewusst, QColor(255, 0, 0)}},
                      QStringLiteral("Tag"), QStringLiteral("Anzahl"));
-    chtAntworten->setGeometry(2 * kMargin + kChartWidth, kMargin, kChartWidth, kChartHeight);
     const QString anteilTitel = QString::fromUtf8("Anteil gewusst je Tag");
-    chtAnteil = MakeBarChart(this, "chtAnteil", anteilTitel, vorher, {{anteilTitel, anteil, QColor(0, 0, 192)}},
+    chtAnteil = MakeBarChart(this, "chtAnteil", anteilTitel, vorher, {{anteilTitel, anteil, QColor(100, 149, 237)}},
                              QStringLiteral("Tag"), QStringLiteral("Prozent"), 115);
-    chtAnteil->setGeometry(2 * kMargin + kChartWidth, kChartHeight + 2 * kMargin, kChartWidth, kChartHeight);
-    // the days' names stand upright between the narrow bars, whole: upright,
-    // a name needs the height beneath the chart, not its bar's width
-    for (QChartView* tageweise : {chtFaellig, chtAntworten, chtAnteil}) {
-        QAbstractAxis* tage = tageweise->chart()->axes(Qt::Horizontal).value(0);
-        tage->setLabelsAngle(-90);
-        tage->setTruncateLabels(false);
-        // a name is shown only where it fits within the chart's width: a
-        // slightly smaller face keeps the first and the last day ("heute")
-        QFont schrift = tage->labelsFont();
-        schrift.setPixelSize(9);
-        tage->setLabelsFont(schrift);
-        // and the room for the bars as wide as the chart allows: the numbers
-        // beside them small as well, and no margin left and right
-        QAbstractAxis* zahlen = tageweise->chart()->axes(Qt::Vertical).value(0);
-        zahlen->setLabelsFont(schrift);
-        tageweise->chart()->setMargins(QMargins(0, 4, 0, 4));
-    }
 
-    lblZahlen = platform::MakeLabel(this, "lblZahlen", QColor(255, 255, 255), 11, false);
+    lblZahlen = platform::MakeLabel(this, "lblZahlen", QColor(255, 255, 255), kWordsPixelSize, false);
     lblZahlen->setWordWrap(true);
     lblZahlen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblZahlen->setText(InWorten(statistik, rueckblick, heute));
-    // as tall as its lines need: the window grows with it, so no figure is cut
-    const int wordsHeight = std::max(kLeastWordsHeight, lblZahlen->heightForWidth(kWidth - 2 * kMargin));
-    lblZahlen->setGeometry(kMargin, kWordsTop, kWidth - 2 * kMargin, wordsHeight);
     lblZahlen->setAccessibleName(QStringLiteral("Zahlen"));
     lblZahlen->setAccessibleDescription(lblZahlen->text());
+    // the figures in words whole, as tall as their lines need; the charts give
+    // up height to them, and where that is not enough the words take a
+    // smaller face (a window taller than the screen only past that)
+    constexpr int kWordsWidth = kWidth - 2 * kMargin;
+    constexpr int kAround = 2 * kMargin + 6 + kMargin + kButtonHeight + kMargin + 1;
+    constexpr int kMostWordsHeight = kMostHeight - kAround - 2 * kLeastChartHeight;
+    int wordsHeight = std::max(kLeastWordsHeight, lblZahlen->heightForWidth(kWordsWidth));
+    if (wordsHeight > kMostWordsHeight) {
+        lblZahlen->resize(kWordsWidth, kMostWordsHeight);
+        platform::FitWrappedText(lblZahlen, kWordsPixelSize, kLeastWordsPixelSize);
+        wordsHeight = std::max(kMostWordsHeight, lblZahlen->heightForWidth(kWordsWidth));
+    }
+    const int chartHeight = std::clamp((kMostHeight - kAround - wordsHeight) / 2, kLeastChartHeight, kChartHeight);
+    const int wordsTop = 2 * chartHeight + 2 * kMargin + 6;
+    lblZahlen->setGeometry(kMargin, wordsTop, kWordsWidth, wordsHeight);
+
+    chtFaecher->setGeometry(kMargin, kMargin, kChartWidth, chartHeight);
+    chtFaellig->setGeometry(kMargin, chartHeight + 2 * kMargin, kChartWidth, chartHeight);
+    chtAntworten->setGeometry(2 * kMargin + kChartWidth, kMargin, kChartWidth, chartHeight);
+    chtAnteil->setGeometry(2 * kMargin + kChartWidth, chartHeight + 2 * kMargin, kChartWidth, chartHeight);
+    for (QChartView* tageweise : {chtFaellig, chtAntworten, chtAnteil})
+        FitDays(tageweise);
     // the charts are read out as their figures in words
     for (QChartView* chart : {chtFaecher, chtFaellig, chtAntworten, chtAnteil}) {
         chart->setAccessibleDescription(lblZahlen->text());
         chart->viewport()->setAccessibleDescription(lblZahlen->text());
     }
 
-    const int buttonTop = kWordsTop + wordsHeight + kMargin;
+    const int buttonTop = wordsTop + wordsHeight + kMargin;
     cmdClose = platform::MakeButton(this, "cmdClose", kWidth - kMargin - 75, buttonTop);
-    setFixedSize(kWidth, buttonTop + cmdClose->height() + kMargin + 1);
+    setFixedSize(kWidth, buttonTop + kButtonHeight + kMargin + 1);
     cmdClose->setText(QString::fromUtf8("&Schließen"));
     cmdClose->setDefault(true);
     cmdClose->setAccessibleDescription(QString::fromUtf8("Schließt die Statistik"));
