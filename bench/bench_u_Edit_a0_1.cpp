@@ -275,26 +275,44 @@ int reportMemory(double rest, int lines)
     return 0;
 }
 
+// The editor window, shown and painted, with every box answered and the
+// file dialog choosing file.
+struct WindowWithFile {
+    explicit WindowWithFile(const QString& file)
+    {
+        dialog.path = file;
+        platform::SetMessageBoxes(&boxes);
+        platform::SetFileDialogs(&dialog);
+        editor.show();
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the file through the window's Open command; false, said on
+    // stderr, when it was not opened.
+    bool Open()
+    {
+        editor.ffnen2->trigger();
+        QCoreApplication::processEvents();
+        if (boxes.last == QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."))
+            return true;
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(boxes.last));
+        return false;
+    }
+
+    QuietBoxes boxes;
+    FixedFile dialog;
+    TfrmEdit_A0_1 editor;
+};
+
 // Opens file through the window's Open command with the dialog answered,
 // the window shown and painted.
 int windowOpenChild(const QString& file)
 {
-    QuietBoxes boxes;
-    FixedFile dialog;
-    dialog.path = file;
-    platform::SetMessageBoxes(&boxes);
-    platform::SetFileDialogs(&dialog);
-    TfrmEdit_A0_1 editor;
-    editor.show();
-    QCoreApplication::processEvents();
+    WindowWithFile window(file);
     const double rest = restartPeak();
-    editor.ffnen2->trigger();
-    QCoreApplication::processEvents();
-    if (boxes.last != QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen.")) {
-        std::fprintf(stderr, "not opened: %s\n", qPrintable(boxes.last));
+    if (!window.Open())
         return 1;
-    }
-    return reportMemory(rest, editor.rtxtLum->document()->blockCount());
+    return reportMemory(rest, window.editor.rtxtLum->document()->blockCount());
 }
 
 // The baseline: the same file read, its text made and held by a bare
@@ -326,21 +344,10 @@ int bareDocumentChild(const QString& file)
 // after paging, the peak while paging, the pages and the lines.
 int pagingChild(const QString& file, const std::string& how)
 {
-    QuietBoxes boxes;
-    FixedFile dialog;
-    dialog.path = file;
-    platform::SetMessageBoxes(&boxes);
-    platform::SetFileDialogs(&dialog);
-    TfrmEdit_A0_1 editor;
-    editor.show();
-    QCoreApplication::processEvents();
-    editor.ffnen2->trigger();
-    QCoreApplication::processEvents();
-    if (boxes.last != QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen.")) {
-        std::fprintf(stderr, "not opened: %s\n", qPrintable(boxes.last));
+    WindowWithFile window(file);
+    if (!window.Open())
         return 1;
-    }
-    QPlainTextEdit* edit = editor.rtxtLum;
+    QPlainTextEdit* edit = window.editor.rtxtLum;
     QScrollBar* bar = edit->verticalScrollBar();
     const double opened = statusBytes("VmRSS");
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -473,9 +480,10 @@ void reportPagingMemory(int entries)
             continue;
         }
         const double ratio = after / opened;
-        std::printf("  %-5s: %d pages over %d lines: after opening %.1f MiB, after paging %.1f MiB (peak %.1f MiB): "
-                    "ratio %.2f (%s)\n",
-                    how, pages, lines, opened / MiB, after / MiB, peak / MiB, ratio, ratio <= 1.2 ? "met" : "MISSED");
+        std::printf("  %-5s: %d pages over %d lines: after opening %.1f MiB, after paging %.1f MiB (peak %.1f MiB; "
+                    "%.0f bytes more per line): ratio %.2f (%s)\n",
+                    how, pages, lines, opened / MiB, after / MiB, peak / MiB, (after - opened) / lines, ratio,
+                    ratio <= 1.2 ? "met" : "MISSED");
     }
     std::fflush(stdout);
 }
@@ -529,22 +537,18 @@ int main(int argc, char** argv)
     std::printf("\nFigures of a %s build:\n", LUMERIX_BUILD_TYPE);
 
     std::printf("Ratios from processor time (medians of 5 repetitions); wall time beside them.\n");
-    if (reporter.has("BM_TypeKey/200") && reporter.has("BM_TypeKey/20000")) {
-        const double small = reporter.cpuSeconds("BM_TypeKey/200"), large = reporter.cpuSeconds("BM_TypeKey/20000");
-        std::printf("\nOne key: CPU time %.3f ms at 200 lines, %.3f ms at 20,000 lines: ratio %.2f (at most 2; wall "
-                    "time %.3f ms and %.3f ms, ratio %.2f)\n",
-                    small * 1e3, large * 1e3, large / small, reporter.seconds("BM_TypeKey/200") * 1e3,
-                    reporter.seconds("BM_TypeKey/20000") * 1e3,
-                    reporter.seconds("BM_TypeKey/20000") / reporter.seconds("BM_TypeKey/200"));
-    }
-    if (reporter.has("BM_Open50000") && reporter.has("BM_SetPlainText50000")) {
-        const double open = reporter.cpuSeconds("BM_Open50000"), plain = reporter.cpuSeconds("BM_SetPlainText50000");
-        std::printf("Opening 50,000 entries: CPU time %.0f ms, plain setPlainText %.0f ms: ratio %.2f (at most 3; "
-                    "wall time %.0f ms and %.0f ms, ratio %.2f)\n",
-                    open * 1e3, plain * 1e3, open / plain, reporter.seconds("BM_Open50000") * 1e3,
-                    reporter.seconds("BM_SetPlainText50000") * 1e3,
-                    reporter.seconds("BM_Open50000") / reporter.seconds("BM_SetPlainText50000"));
-    }
+    // a run against its baseline, in processor time and in wall time
+    const auto ratio = [&](const char* what, const char* run, const char* baseline, const char* target) {
+        if (!reporter.has(run) || !reporter.has(baseline))
+            return;
+        const double cpu = reporter.cpuSeconds(run), cpuBase = reporter.cpuSeconds(baseline);
+        const double wall = reporter.seconds(run), wallBase = reporter.seconds(baseline);
+        std::printf("%s: CPU time %.3f ms against %.3f ms: ratio %.2f (%s; wall time %.3f ms against %.3f ms, ratio "
+                    "%.2f)\n",
+                    what, cpu * 1e3, cpuBase * 1e3, cpu / cpuBase, target, wall * 1e3, wallBase * 1e3, wall / wallBase);
+    };
+    ratio("\nOne key at 20,000 lines against 200 lines", "BM_TypeKey/20000", "BM_TypeKey/200", "at most 2");
+    ratio("Opening 50,000 entries against a plain setPlainText", "BM_Open50000", "BM_SetPlainText50000", "at most 3");
     if (reporter.has("BM_Save50000"))
         std::printf("Saving 50,000 entries: CPU time %.0f ms (under 1000 ms; wall time %.0f ms)\n",
                     reporter.cpuSeconds("BM_Save50000") * 1e3, reporter.seconds("BM_Save50000") * 1e3);
