@@ -233,7 +233,7 @@ int main(int argc, char** argv)
     }
     for (const long n : kPlainSizes)
         if (std::find(kFastSizes.begin(), kFastSizes.end(), n) == kFastSizes.end() && at("plain", n) > 0)
-            std::printf("  %8ld  %12s  %12.1f  %10s\n", n, "-", at("plain", n) * 1e3, "-");
+            std::printf("  %8ld  %12s  %12.1f  %10s  %10s\n", n, "-", at("plain", n) * 1e3, "-", "-");
 
     const double fast50 = at("fast", 50000), fast200 = at("fast", 200000), plain50 = at("plain", 50000);
     if (fast50 > 0 && plain50 > 0)
