@@ -1,12 +1,18 @@
-// The memory of `lumerix --convert` (or of the program named as the first
-// argument, such as another build): the real program converts generated
+// The memory of `lumerix --convert` (or of the program named by
+// --program=PATH, such as another build): the real program converts generated
 // lists of 10^4, 10^5 and 10^6 entries, .lum to .csv and back (at 10^6 also
 // .ini both ways and the UTF-8 version of .lum both ways), and its peak
 // resident memory (the kernel's high-water mark, from wait4) is printed in
 // bytes per entry against the target of 256, beside two baselines from the
 // same run: the heap the table of the input takes when read in a process of
 // its own, and the input file's bytes. The program's footprint before it
-// reads anything (a list of one entry converted) is printed too.
+// reads anything (a list of one entry converted) is printed too. Beside each
+// conversion its processor time (user and system, from wait4) and its wall
+// time, of that one run.
+//
+// Any other argument is ignored (said so on stderr), so that flags meant for
+// the other benchmarks never become the program's path. The exit code is
+// non-zero when a conversion, or the making or weighing of a list, failed.
 //
 // The lists are made, and the tables weighed, in child processes, so that this
 // process stays small: a child starts with its parent's high-water mark.
@@ -78,10 +84,12 @@ double tableBytes(const std::string& file)
 struct Converted {
     int exitCode = -1;
     double peakBytes = 0;
+    double cpuSeconds = 0;   // user and system time of the program
+    double wallSeconds = 0;  // from its start to its end
 };
 
 // The program measured: the one built beside this benchmark, or another
-// build's, named as the first argument.
+// build's, named by --program=PATH.
 std::string program = LUMERIX_PROGRAM;
 
 // The program converts in to out; its exit code and peak resident memory.
@@ -97,6 +105,7 @@ Converted convert(const std::string& in, const std::string& out)
     ::unlink(out.c_str());
     pid_t pid = 0;
     Converted result;
+    const Clock::time_point start = Clock::now();
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
@@ -105,8 +114,11 @@ Converted convert(const std::string& in, const std::string& out)
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    result.wallSeconds = secondsSince(start);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.peakBytes = double(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
 }
 
@@ -137,8 +149,18 @@ struct Direction {
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
-        program = argv[1];
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--program=", 0) == 0 && arg.size() > 10)
+            program = arg.substr(10);
+        else
+            std::fprintf(stderr, "bench_Konverter: argument ignored: %s (the program is named by --program=PATH)\n",
+                         arg.c_str());
+    }
+    if (::access(program.c_str(), X_OK) != 0) {
+        std::printf("no program to run at %s\n", program.c_str());
+        return 1;
+    }
     QTemporaryDir dir;
     const auto path = [&](const std::string& name) {
         return QFile::encodeName(QDir(dir.path()).filePath(QString::fromStdString(name))).toStdString();
@@ -177,23 +199,32 @@ int main(int argc, char** argv)
     }
 
     const Converted idle = convert(path("1.csv"), path("1.lum"));
+    bool failed = idle.exitCode != 0;
+    if (failed)
+        std::printf("the list of one entry was not converted (exit code %d)\n", idle.exitCode);
     std::printf("Peak resident memory of `lumerix --convert` (%s, benchmark built as %s), wait4's ru_maxrss:\n",
                 program.c_str(), LUMERIX_BUILD_TYPE);
     std::printf("  before reading (a list of one entry): %.1f MiB\n\n", idle.peakBytes / kMiB);
-    std::printf("  %-22s %9s %9s %10s %10s %10s %9s %9s\n", "conversion", "entries", "peak MiB", "peak B/e",
-                "above idle", "table B/e", "peak/tab", "file B/e");
+    std::printf("  %-22s %9s %9s %10s %10s %10s %9s %9s %8s %8s\n", "conversion", "entries", "peak MiB", "peak B/e",
+                "above idle", "table B/e", "peak/tab", "file B/e", "CPU s", "wall s");
 
     const auto row = [&](const std::string& in, const std::string& out, std::size_t n, const char* label) {
         const double table = tableBytes(in);
         const Converted c = convert(in, out);
         if (c.exitCode != 0) {
             std::printf("  %-22s %9zu   failed (exit code %d)\n", label, n, c.exitCode);
+            failed = true;
+            return;
+        }
+        if (table <= 0) {
+            std::printf("  %-22s %9zu   the table of the input could not be weighed\n", label, n);
+            failed = true;
             return;
         }
         const double perEntry = c.peakBytes / double(n);
-        std::printf("  %-22s %9zu %9.1f %10.1f %10.1f %10.1f %8.2fx %9.1f%s\n", label, n, c.peakBytes / kMiB, perEntry,
-                    (c.peakBytes - idle.peakBytes) / double(n), table / double(n), c.peakBytes / table,
-                    fileBytes(in) / double(n),
+        std::printf("  %-22s %9zu %9.1f %10.1f %10.1f %10.1f %8.2fx %9.1f %8.2f %8.2f%s\n", label, n,
+                    c.peakBytes / kMiB, perEntry, (c.peakBytes - idle.peakBytes) / double(n), table / double(n),
+                    c.peakBytes / table, fileBytes(in) / double(n), c.cpuSeconds, c.wallSeconds,
                     n == largest ? (perEntry <= 256 ? "  (<= 256: met)" : "  (> 256: MISSED)") : "");
     };
     const Direction both[] = {{".lum", ".csv"}, {".csv", ".lum"}};
@@ -208,8 +239,11 @@ int main(int argc, char** argv)
     row(path(big + "u.csv"), path("out.lum"), largest, "csv -> lum (UTF-8)");
     std::printf("\npeak B/e: the peak per entry (target: at most 256 at %zu entries); above idle: the same less the\n"
                 "footprint before reading; table B/e: the heap the input's table takes; peak/tab: the peak against\n"
-                "that table; file B/e: the input file's bytes per entry. This process's own high-water mark, which\n"
-                "every child starts from: %.1f MiB.\n",
+                "that table; file B/e: the input file's bytes per entry; CPU s: the conversion's processor time\n"
+                "(user and system); wall s: its wall time. This process's own high-water mark, which every child\n"
+                "starts from: %.1f MiB.\n",
                 largest, peakMiB());
-    return 0;
+    if (failed)
+        std::printf("\nAt least one run failed.\n");
+    return failed ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // Throughput of MD5Update against OpenSSL's MD5 on the same 64 MB, measured in
-// the same run; prints the ratio (ours / OpenSSL).
+// the same run; prints the ratio (ours / OpenSSL) of the medians of 5
+// repetitions in processor time, and in wall time beside it.
 
 #include "storage/MD5.h"
 
@@ -61,8 +62,8 @@ void BM_OpenSSL_MD5(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
 }
 
-BENCHMARK(BM_MD5Update)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_OpenSSL_MD5)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MD5Update)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_OpenSSL_MD5)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 }  // namespace
 
@@ -77,9 +78,12 @@ int main(int argc, char** argv)
 
     if (!reporter.has("BM_MD5Update") || !reporter.has("BM_OpenSSL_MD5"))
         return 0;
-    const double ours = reporter.counter("BM_MD5Update", "bytes_per_second");
-    const double base = reporter.counter("BM_OpenSSL_MD5", "bytes_per_second");
-    std::printf("\n%s build: MD5Update %.1f MiB/s, OpenSSL MD5 %.1f MiB/s: ratio %.3f (target at least 0.9)\n",
-                LUMERIX_BUILD_TYPE, ours / 1048576.0, base / 1048576.0, ours / base);
+    const double mib = double(data64MB().size()) / 1048576.0;
+    const bench::Figures& ours = reporter.at("BM_MD5Update");
+    const bench::Figures& base = reporter.at("BM_OpenSSL_MD5");
+    std::printf("\n%s build, medians of 5 repetitions: MD5Update %.1f MiB/s, OpenSSL MD5 %.1f MiB/s of processor "
+                "time: ratio %.3f (target at least 0.9); wall time %.1f MiB/s and %.1f MiB/s, ratio %.3f\n",
+                LUMERIX_BUILD_TYPE, mib / ours.cpuSeconds, mib / base.cpuSeconds, base.cpuSeconds / ours.cpuSeconds,
+                mib / ours.seconds, mib / base.seconds, base.seconds / ours.seconds);
     return 0;
 }

@@ -159,11 +159,13 @@ int main(int argc, char** argv)
 
     const auto ratio = [&](const char* name, const char* baseline) {
         const double ms = reporter.cpuSeconds(name) * 1e3, base = reporter.cpuSeconds(baseline) * 1e3;
-        if (ms > 0 && base > 0)
-            std::printf("  %-18s %7.2f ms  %.2fx %s (%.2f ms)\n", name, ms, ms / base, baseline, base);
+        const double wall = reporter.seconds(name) * 1e3, wallBase = reporter.seconds(baseline) * 1e3;
+        if (ms > 0 && base > 0 && wallBase > 0)
+            std::printf("  %-18s %7.2f ms  %.2fx %s (%.2f ms); wall time %.2f ms, %.2fx (%.2f ms)\n", name, ms,
+                        ms / base, baseline, base, wall, wall / wallBase, wallBase);
     };
     std::printf("\nSame table, %zu rows (umlauts) and %zu rows (ASCII), about 1 MB of text each (%s build;\n"
-                "medians of CPU time):\n",
+                "medians of 5 repetitions, processor time, wall time beside it):\n",
                 f.rows, f.asciiRows, LUMERIX_BUILD_TYPE);
     ratio("BM_CsvUtf8", "BM_Lum");
     ratio("BM_CsvWindows1252", "BM_Lum");

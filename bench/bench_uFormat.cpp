@@ -9,6 +9,8 @@
 //    BuildTrainingSet (reading, merging) and the first card drawn, with its
 //    time, the longest pause of the progress display and the peak memory; then
 //    the time of drawing one more card from that pool.
+// Times and ratios are of this thread's processor time (medians of the
+// repetitions), with wall time printed beside them.
 
 #include "BenchSupport.h"
 #include "platform/Progress.h"
@@ -55,14 +57,18 @@ void BM_Merge(benchmark::State& state)
 {
     const TStrArray2D& source = table(std::size_t(state.range(0)));
     std::size_t left = 0;
+    double wall = 0;
     for (auto _ : state) {
         TStrArray2D work = source;
         const double start = threadSeconds();
+        const auto wallStart = Clock::now();
         Merge(work, kAllOn);
         state.SetIterationTime(threadSeconds() - start);
+        wall += secondsSince(wallStart);
         left = work.size();
     }
     state.counters["rows_left"] = double(left);
+    state.counters["wall_seconds"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
 }
 
 void BM_MergeFast(benchmark::State& state)
@@ -124,11 +130,13 @@ void trainingStart()
     platform::SeedRandom(1);
     TStrArray2D pool;
     const auto start = Clock::now();
+    const double startCpu = threadSeconds();
     const bool built = uFormat::BuildTrainingSet(names, kAllOn, pool);
     std::size_t card = 0;
     if (built)
         card = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
     const double startSeconds = secondsSince(start);
+    const double startCpuSeconds = threadSeconds() - startCpu;
     platform::SetProgress(nullptr);
     const double peakAfter = peakMiB();
     if (!built) {
@@ -139,19 +147,22 @@ void trainingStart()
     // one more card, as "&Nächste" draws it
     constexpr int kDraws = 1000000;
     std::size_t sum = 0;
-    const auto drawStart = Clock::now();
+    const double drawStart = threadSeconds();
+    const auto drawWallStart = Clock::now();
     for (int i = 0; i < kDraws; ++i)
         sum += std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(platform::randomGenerator());
-    const double drawNs = secondsSince(drawStart) / kDraws * 1e9;
+    const double drawNs = (threadSeconds() - drawStart) / kDraws * 1e9;
+    const double drawWallNs = secondsSince(drawWallStart) / kDraws * 1e9;
     benchmark::DoNotOptimize(sum);
 
     std::printf("\nTraining start (%s build): %d files of %zu entries (%.1f MiB on disk), every option on\n",
                 LUMERIX_BUILD_TYPE, kFiles, kEntriesPerFile, fileMiB);
-    std::printf("  read + merge + first card: %.2f s -> %zu entries in the pool (first card \"%s\")\n", startSeconds,
-                pool.size(), pool[card][0].c_str());
-    std::printf("  progress: %d steps, longest pause %.3f s, merging after the last step %.3f s\n", progress.steps,
-                progress.longestPause, progress.afterLastStep);
-    std::printf("  next card drawn in %.1f ns\n", drawNs);
+    std::printf("  read + merge + first card: %.2f s processor time, %.2f s wall time -> %zu entries in the pool "
+                "(first card \"%s\")\n",
+                startCpuSeconds, startSeconds, pool.size(), pool[card][0].c_str());
+    std::printf("  progress (wall time): %d steps, longest pause %.3f s, merging after the last step %.3f s\n",
+                progress.steps, progress.longestPause, progress.afterLastStep);
+    std::printf("  next card drawn in %.1f ns processor time (%.1f ns wall time)\n", drawNs, drawWallNs);
     std::printf("  peak memory (ru_maxrss): %.0f MiB after the start, %.0f MiB before it (writing the files)\n",
                 peakAfter, peakBefore);
 }
@@ -202,27 +213,36 @@ int main(int argc, char** argv)
         return reporter.has(name) ? reporter.seconds(name) : -1.0;
     };
 
+    // the wall time of one run, beside the processor time
+    const auto wallAt = [&](const char* kind, long n) {
+        const std::string name = std::string("MergeEntries/") + kind + "/" + std::to_string(n);
+        return reporter.has(name) ? reporter.counter(name, "wall_seconds") : -1.0;
+    };
+
     std::printf("\nMergeEntries, every option on, a third of the rows repeat an earlier word\n"
-                "(thread CPU time, median of the repetitions)\n");
-    std::printf("  %8s  %12s  %12s  %10s\n", "rows", "fast ms", "plain ms", "plain/fast");
+                "(thread processor time, median of the repetitions; the ratio in wall time beside it)\n");
+    std::printf("  %8s  %12s  %12s  %10s  %10s\n", "rows", "fast ms", "plain ms", "plain/fast", "wall time");
     for (const long n : kFastSizes) {
         const double fast = at("fast", n);
         const double plain = at("plain", n);
         if (plain > 0)
-            std::printf("  %8ld  %12.3f  %12.1f  %10.0f\n", n, fast * 1e3, plain * 1e3, plain / fast);
+            std::printf("  %8ld  %12.3f  %12.1f  %10.0f  %10.0f\n", n, fast * 1e3, plain * 1e3, plain / fast,
+                        wallAt("plain", n) / wallAt("fast", n));
         else
-            std::printf("  %8ld  %12.3f  %12s  %10s\n", n, fast * 1e3, "-", "-");
+            std::printf("  %8ld  %12.3f  %12s  %10s  %10s\n", n, fast * 1e3, "-", "-", "-");
     }
     for (const long n : kPlainSizes)
         if (std::find(kFastSizes.begin(), kFastSizes.end(), n) == kFastSizes.end() && at("plain", n) > 0)
-            std::printf("  %8ld  %12s  %12.1f  %10s\n", n, "-", at("plain", n) * 1e3, "-");
+            std::printf("  %8ld  %12s  %12.1f  %10s  %10s\n", n, "-", at("plain", n) * 1e3, "-", "-");
 
     const double fast50 = at("fast", 50000), fast200 = at("fast", 200000), plain50 = at("plain", 50000);
     if (fast50 > 0 && plain50 > 0)
-        std::printf("  plain / fast at 50,000 rows:   %.0f (needs at least 100)\n", plain50 / fast50);
+        std::printf("  plain / fast at 50,000 rows:   %.0f (needs at least 100; wall time %.0f)\n", plain50 / fast50,
+                    wallAt("plain", 50000) / wallAt("fast", 50000));
     if (fast50 > 0 && fast200 > 0)
-        std::printf("  fast 200,000 / 50,000 rows:    %.2f (needs at most 6; n log n about 4.5, the square 16)\n",
-                    fast200 / fast50);
+        std::printf("  fast 200,000 / 50,000 rows:    %.2f (needs at most 6; n log n about 4.5, the square 16; wall "
+                    "time %.2f)\n",
+                    fast200 / fast50, wallAt("fast", 200000) / wallAt("fast", 50000));
     if (plain50 > 0 && at("plain", 25000) > 0)
         std::printf("  plain 50,000 / 25,000 rows:    %.2f (the square 4)\n", plain50 / at("plain", 25000));
     return 0;

@@ -9,13 +9,14 @@
 //    and its progress checked and read in the background while the same
 //    training set is built, then the sitting: the set's cards, their
 //    progress, the due cards picked and shuffled and the first card put
-//    together. Medians of alternating runs, and their ratio in wall time (at
-//    most 1.3), beside the ratios of processor time.
+//    together. Medians of alternating runs, and their ratio in processor
+//    time of all threads (at most 1.3), beside the ratios of this thread's
+//    processor time and of wall time.
 //    The database also holds a history of kVerlauf answers per card, and the
 //    Karteikasten's start counts the new cards answered today from it.
 // 2. One answer kept with its history row, committed on its own: the median
 //    (at most 5 ms), the 90th percentile and the longest (a WAL checkpoint
-//    falls among them).
+//    falls among them), in wall time: the commit waits for the disk.
 // 3. The database's bytes per card, beside the average length of a question
 //    (at most 100 bytes per card besides its text), and per history row (at
 //    most 40).
@@ -262,7 +263,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("\n%s build. List: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
-                "(filled in %.1f s) and their history\n",
+                "(filled in %.1f s wall time) and their history\n",
                 LUMERIX_BUILD_TYPE, kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
     std::printf("\nStart of a training (median of %d alternating runs; wall time, this thread's processor time,\n"
                 "and the processor time of every thread of the process)\n",
@@ -276,18 +277,19 @@ int main(int argc, char** argv)
                 "    progress is read and checked in the background meanwhile), the sitting on the built set\n"
                 "    (its cards, their progress, the due cards and the first card) %.3f s\n",
                 med(kk, &Start::oeffnen), med(kk, &Start::sitzung));
-    std::printf("  Karteikasten / View & Show: %.2f wall (needs at most 1.3), %.2f this thread's processor time,\n"
-                "  %.2f processor time in all threads\n",
-                med(kk, &Start::wall) / med(vns, &Start::wall), med(kk, &Start::cpu) / med(vns, &Start::cpu),
-                med(kk, &Start::prozess) / med(vns, &Start::prozess));
-    std::printf("\nOne answer kept with its history row (its own transaction, %d answers)\n", kAnswers);
+    std::printf("  Karteikasten / View & Show: %.2f processor time in all threads (needs at most 1.3), %.2f this\n"
+                "  thread's processor time, %.2f wall time\n",
+                med(kk, &Start::prozess) / med(vns, &Start::prozess), med(kk, &Start::cpu) / med(vns, &Start::cpu),
+                med(kk, &Start::wall) / med(vns, &Start::wall));
+    std::printf("\nOne answer kept with its history row (its own transaction, %d answers; wall time)\n", kAnswers);
     std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n", median(commits) * 1e3,
                 percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
     std::printf("\nDatabase of %zu cards: %.1f MiB, %.1f bytes per card, of which %.1f bytes the question's text:\n"
                 "  %.1f bytes per card besides its text (needs at most 100)\n",
                 kCards, bytes / (1024.0 * 1024.0), bytes / double(kCards), laenge, bytes / double(kCards) - laenge);
     std::printf(
-        "History of %zu rows (%zu per card, filled in %.1f s): %.1f MiB, %.1f bytes per row (needs at most 40)\n",
+        "History of %zu rows (%zu per card, filled in %.1f s wall time): %.1f MiB, %.1f bytes per row (needs at "
+        "most 40)\n",
         kCards * kVerlauf, kVerlauf, historySeconds, historyBytes / (1024.0 * 1024.0),
         historyBytes / double(kCards * kVerlauf));
     std::printf("  peak memory (ru_maxrss): %.0f MiB\n", peakMiB());

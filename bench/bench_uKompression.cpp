@@ -1,7 +1,9 @@
 // Speed of the codec beside its baselines from the same run: the indexed Compress
 // against a coder built from the plain FindMatch scan and against zlib level 1,
 // Decompress against zlib's uncompress. Inputs: 1 MB of vocabulary text in its
-// stored form and 1 MB of random bytes. The ratios are printed at the end.
+// stored form and 1 MB of random bytes. The ratios are printed at the end:
+// throughput per second of processor time, medians of 5 repetitions, with
+// the throughput per second of wall time beside it.
 #include "bench/support/Figures.h"
 
 #include <benchmark/benchmark.h>
@@ -189,20 +191,25 @@ void BM_ZlibUncompress(benchmark::State& state)
     Record(state, InputName(static_cast<int>(state.range(0))), text.size());
 }
 
-BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainScanCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibCompressLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibUncompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_PlainScanCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ZlibCompressLevel1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Decompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ZlibUncompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void PrintRatio(const bench::FigureReporter& reporter, const char* what, const std::string& run,
                 const std::string& baseline, const char* target)
 {
+    // bytes per second of processor time, as the library counts them
     const double a = reporter.counter(run, "bytes_per_second");
     const double b = reporter.counter(baseline, "bytes_per_second");
-    if (!reporter.has(run) || b <= 0)
+    if (!reporter.has(run) || b <= 0 || reporter.seconds(run) <= 0 || reporter.seconds(baseline) <= 0)
         return;
-    std::printf("  %-52s %8.1f MB/s vs %8.2f MB/s  = %7.2fx  %s\n", what, a / 1e6, b / 1e6, a / b, target);
+    // the same per second of wall time
+    const double aWall = a * reporter.cpuSeconds(run) / reporter.seconds(run);
+    const double bWall = b * reporter.cpuSeconds(baseline) / reporter.seconds(baseline);
+    std::printf("  %-52s %8.1f MB/s vs %8.2f MB/s  = %7.2fx  %s  (wall time %.2fx)\n", what, a / 1e6, b / 1e6, a / b,
+                target, aWall / bWall);
 }
 
 }  // namespace
@@ -216,7 +223,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (%s build; throughput of the run against its baseline, same run):\n", LUMERIX_BUILD_TYPE);
+    std::printf("\nRatios (%s build; throughput per second of processor time of the run against its baseline, same "
+                "run, medians of 5 repetitions; the same in wall time in brackets):\n",
+                LUMERIX_BUILD_TYPE);
     for (const std::string input : {"0", "1"}) {
         const std::string name = input == "0" ? "vocabulary" : "random";
         std::printf(" %s text:\n", name.c_str());

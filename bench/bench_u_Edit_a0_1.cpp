@@ -4,7 +4,9 @@
 // same in 200 lines; opening 50,000 entries (ArrayToText, the conversion to
 // the editor's text, showing it coloured) against a plain setPlainText of the
 // same text into an editor without colouring; saving that text (conversion,
-// TextToArray and writing the compressed file) in absolute time.
+// TextToArray and writing the compressed file) in absolute time. Every
+// figure is the median of 5 repetitions; the ratios are of processor time
+// (the benchmark thread's), with wall time printed beside them.
 //
 // Then the peak memory of opening a compressed list of 10,000 and 100,000
 // entries through the window's Open command and its file dialog, each in a
@@ -13,6 +15,14 @@
 // adds the million (a minute or so); --memory-entries= leaves them out. For a
 // heap profiler on one side: --memory-list <entries> <file> writes the list,
 // --memory-window <file> and --memory-document <file> open it as measured.
+//
+// Last the resident memory of paging through 100,000 entries, in a process of
+// its own for each way: PageDown from the first line to the last, the mouse
+// wheel a page at a time, and clicks into the scroll bar's track, each
+// painting every page; the resident memory after paging is printed against
+// the resident memory right after opening (at most 1.2x).
+// --paging-entries=N pages through N entries instead, --paging-entries= not
+// at all; --memory-paging <file> keys|wheel|bar runs one way as measured.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "editor/u_Edit_a0_1.h"
@@ -31,9 +41,11 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <malloc.h>
 
@@ -263,26 +275,44 @@ int reportMemory(double rest, int lines)
     return 0;
 }
 
+// The editor window, shown and painted, with every box answered and the
+// file dialog choosing file.
+struct WindowWithFile {
+    explicit WindowWithFile(const QString& file)
+    {
+        dialog.path = file;
+        platform::SetMessageBoxes(&boxes);
+        platform::SetFileDialogs(&dialog);
+        editor.show();
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the file through the window's Open command; false, said on
+    // stderr, when it was not opened.
+    bool Open()
+    {
+        editor.ffnen2->trigger();
+        QCoreApplication::processEvents();
+        if (boxes.last == QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."))
+            return true;
+        std::fprintf(stderr, "not opened: %s\n", qPrintable(boxes.last));
+        return false;
+    }
+
+    QuietBoxes boxes;
+    FixedFile dialog;
+    TfrmEdit_A0_1 editor;
+};
+
 // Opens file through the window's Open command with the dialog answered,
 // the window shown and painted.
 int windowOpenChild(const QString& file)
 {
-    QuietBoxes boxes;
-    FixedFile dialog;
-    dialog.path = file;
-    platform::SetMessageBoxes(&boxes);
-    platform::SetFileDialogs(&dialog);
-    TfrmEdit_A0_1 editor;
-    editor.show();
-    QCoreApplication::processEvents();
+    WindowWithFile window(file);
     const double rest = restartPeak();
-    editor.ffnen2->trigger();
-    QCoreApplication::processEvents();
-    if (boxes.last != QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen.")) {
-        std::fprintf(stderr, "not opened: %s\n", qPrintable(boxes.last));
+    if (!window.Open())
         return 1;
-    }
-    return reportMemory(rest, editor.rtxtLum->document()->blockCount());
+    return reportMemory(rest, window.editor.rtxtLum->document()->blockCount());
 }
 
 // The baseline: the same file read, its text made and held by a bare
@@ -305,6 +335,67 @@ int bareDocumentChild(const QString& file)
     document.setPlainText(text);
     text = QString();
     return reportMemory(rest, document.blockCount());
+}
+
+// Opens file through the window's Open command, then pages from the first
+// line to the last, painting every page: by PageDown ("keys"), by the mouse
+// wheel a page at a turn ("wheel") or by clicks into the scroll bar's track
+// below the handle ("bar"). Its line: the resident memory right after opening,
+// after paging, the peak while paging, the pages and the lines.
+int pagingChild(const QString& file, const std::string& how)
+{
+    WindowWithFile window(file);
+    if (!window.Open())
+        return 1;
+    QPlainTextEdit* edit = window.editor.rtxtLum;
+    QScrollBar* bar = edit->verticalScrollBar();
+    const double opened = statusBytes("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+
+    const int lines = edit->document()->blockCount();
+    int pages = 0;
+    if (how == "keys") {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &home);
+        QCoreApplication::processEvents();
+        while (edit->textCursor().blockNumber() < lines - 1 && pages <= lines) {
+            sendKey(edit, Qt::Key_PageDown, QString());
+            QCoreApplication::processEvents();
+            ++pages;
+        }
+    } else if (how == "wheel") {
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        // as many notches as one page takes: the wheel scrolls at most a page at a turn
+        const int notches = std::max(1, bar->pageStep() / std::max(1, QApplication::wheelScrollLines()));
+        const QPointF at(edit->viewport()->rect().center());
+        while (bar->value() < bar->maximum() && pages <= lines) {
+            QWheelEvent wheel(at, edit->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(edit->viewport(), &wheel);
+            QCoreApplication::processEvents();
+            ++pages;
+        }
+    } else if (how == "bar") {
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        while (bar->value() < bar->maximum() && pages <= lines) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QCoreApplication::processEvents();
+            ++pages;
+        }
+    } else {
+        std::fprintf(stderr, "no such way of paging: %s\n", how.c_str());
+        return 1;
+    }
+    if (bar->value() != bar->maximum()) {
+        std::fprintf(stderr, "paging %s stopped short of the end\n", how.c_str());
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    std::printf("paging %.0f %.0f %.0f %d %d\n", opened, statusBytes("VmRSS"), statusBytes("VmHWM"), pages, lines);
+    std::fflush(stdout);
+    return 0;
 }
 
 struct MemoryFigure {
@@ -357,10 +448,50 @@ void reportOpenMemory(const std::vector<int>& sizes)
     }
 }
 
-BENCHMARK(BM_TypeKey)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_Open50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SetPlainText50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Save50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Pages through a list of entries in each way, each in a process of its own.
+void reportPagingMemory(int entries)
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("liste%1.lum").arg(entries));
+    if (!uVokabeldatei::SaveByExtension(QFile::encodeName(file).toStdString(), makeTable(entries))) {
+        std::printf("\nPaging: the list of %d entries could not be written\n", entries);
+        return;
+    }
+    constexpr double MiB = 1024.0 * 1024.0;
+    std::printf("\nResident memory of paging through %d entries, painting every page, against the resident "
+                "memory right after opening (at most 1.2x):\n",
+                entries);
+    for (const char* how : {"keys", "wheel", "bar"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory-paging"), file, QString::fromLatin1(how)});
+        std::string word;
+        double opened = 0, after = 0, peak = 0;
+        int pages = 0, lines = 0;
+        if (child.waitForFinished(-1) && child.exitCode() == 0) {
+            std::istringstream line(child.readAllStandardOutput().toStdString());
+            line >> word >> opened >> after >> peak >> pages >> lines;
+            if (!line)
+                word.clear();
+        }
+        if (word != "paging") {
+            std::printf("  %-5s: the measuring process failed\n", how);
+            continue;
+        }
+        const double ratio = after / opened;
+        std::printf("  %-5s: %d pages over %d lines: after opening %.1f MiB, after paging %.1f MiB (peak %.1f MiB; "
+                    "%.0f bytes more per line): ratio %.2f (%s)\n",
+                    how, pages, lines, opened / MiB, after / MiB, peak / MiB, (after - opened) / lines, ratio,
+                    ratio <= 1.2 ? "met" : "MISSED");
+    }
+    std::fflush(stdout);
+}
+
+BENCHMARK(BM_TypeKey)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(BM_Open50000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_SetPlainText50000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_Save50000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 }  // namespace
 
@@ -371,18 +502,27 @@ int main(int argc, char** argv)
         return windowOpenChild(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--memory-document")
         return bareDocumentChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--memory-paging")
+        return pagingChild(QString::fromLocal8Bit(argv[2]), argv[3]);
     if (argc == 4 && std::string(argv[1]) == "--memory-list")
         return uVokabeldatei::SaveByExtension(argv[3], makeTable(std::stoi(argv[2]))) ? 0 : 1;
     std::vector<int> memorySizes{10000, 100000};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--memory-entries=", 0) != 0)
-            continue;
-        memorySizes.clear();
-        std::istringstream list(arg.substr(17));
+    std::vector<int> pagingSizes{100000};
+    // --memory-entries=... and --paging-entries=... are ours, the rest the benchmark library's
+    const auto sizesOption = [](const std::string& arg, const std::string& option, std::vector<int>& sizes) {
+        if (arg.rfind(option, 0) != 0)
+            return false;
+        sizes.clear();
+        std::istringstream list(arg.substr(option.size()));
         for (std::string size; std::getline(list, size, ',');)
             if (!size.empty())
-                memorySizes.push_back(std::stoi(size));
+                sizes.push_back(std::stoi(size));
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!sizesOption(arg, "--memory-entries=", memorySizes) && !sizesOption(arg, "--paging-entries=", pagingSizes))
+            continue;
         for (int j = i; j + 1 < argc; ++j)
             argv[j] = argv[j + 1];
         --argc;
@@ -396,23 +536,25 @@ int main(int argc, char** argv)
     std::cout.flush();
     std::printf("\nFigures of a %s build:\n", LUMERIX_BUILD_TYPE);
 
-    if (reporter.has("BM_TypeKey/200") && reporter.has("BM_TypeKey/20000")) {
-        const double small = reporter.seconds("BM_TypeKey/200"), large = reporter.seconds("BM_TypeKey/20000");
-        std::printf("\nOne key: %.3f ms at 200 lines, %.3f ms at 20,000 lines: ratio %.2f (at most 2; CPU time %.2f)\n",
-                    small * 1e3, large * 1e3, large / small,
-                    reporter.cpuSeconds("BM_TypeKey/20000") / reporter.cpuSeconds("BM_TypeKey/200"));
-    }
-    if (reporter.has("BM_Open50000") && reporter.has("BM_SetPlainText50000")) {
-        const double open = reporter.seconds("BM_Open50000"), plain = reporter.seconds("BM_SetPlainText50000");
-        std::printf(
-            "Opening 50,000 entries: %.0f ms, plain setPlainText %.0f ms: ratio %.2f (at most 3; CPU time %.2f)\n",
-            open * 1e3, plain * 1e3, open / plain,
-            reporter.cpuSeconds("BM_Open50000") / reporter.cpuSeconds("BM_SetPlainText50000"));
-    }
+    std::printf("Ratios from processor time (medians of 5 repetitions); wall time beside them.\n");
+    // a run against its baseline, in processor time and in wall time
+    const auto ratio = [&](const char* what, const char* run, const char* baseline, const char* target) {
+        if (!reporter.has(run) || !reporter.has(baseline))
+            return;
+        const double cpu = reporter.cpuSeconds(run), cpuBase = reporter.cpuSeconds(baseline);
+        const double wall = reporter.seconds(run), wallBase = reporter.seconds(baseline);
+        std::printf("%s: CPU time %.3f ms against %.3f ms: ratio %.2f (%s; wall time %.3f ms against %.3f ms, ratio "
+                    "%.2f)\n",
+                    what, cpu * 1e3, cpuBase * 1e3, cpu / cpuBase, target, wall * 1e3, wallBase * 1e3, wall / wallBase);
+    };
+    ratio("\nOne key at 20,000 lines against 200 lines", "BM_TypeKey/20000", "BM_TypeKey/200", "at most 2");
+    ratio("Opening 50,000 entries against a plain setPlainText", "BM_Open50000", "BM_SetPlainText50000", "at most 3");
     if (reporter.has("BM_Save50000"))
-        std::printf("Saving 50,000 entries: %.0f ms (under 1000 ms; CPU time %.0f ms)\n",
-                    reporter.seconds("BM_Save50000") * 1e3, reporter.cpuSeconds("BM_Save50000") * 1e3);
+        std::printf("Saving 50,000 entries: CPU time %.0f ms (under 1000 ms; wall time %.0f ms)\n",
+                    reporter.cpuSeconds("BM_Save50000") * 1e3, reporter.seconds("BM_Save50000") * 1e3);
     std::fflush(stdout);
     reportOpenMemory(memorySizes);
+    for (const int entries : pagingSizes)
+        reportPagingMemory(entries);
     return 0;
 }

@@ -3,8 +3,9 @@
 // ElementListToArray must be linear in the size of the list: the cost per MB
 // of a 5 MB list is printed beside that of a 0.5 MB list. CalcSum over 64 MB
 // is printed beside a plain byte-summing loop over the same bytes, one byte at
-// a time as CalcSum goes (not spread over vector lanes). The ratios name the
-// build type they were measured in.
+// a time as CalcSum goes (not spread over vector lanes). The ratios are of
+// processor time, medians of 5 repetitions, with wall time beside them, and
+// name the build type they were measured in.
 //
 // The table of a 5 MB list takes some 35 MB of small blocks. Whether the
 // allocator hands them out from memory it kept or fresh from the kernel (one
@@ -98,7 +99,7 @@ void BM_ElementListToArray(benchmark::State& state)
 {
     readList(state, false);
 }
-BENCHMARK(BM_ElementListToArray)->Arg(512 * 1024)->Arg(5 * 1024 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ElementListToArray)->Arg(512 * 1024)->Arg(5 * 1024 * 1024)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ElementListToArray_FreshPages(benchmark::State& state)
 {
@@ -108,7 +109,7 @@ BENCHMARK(BM_ElementListToArray_FreshPages)
     ->Arg(512 * 1024)
     ->Arg(5 * 1024 * 1024)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Repetitions(5);
 
 void BM_CalcSum(benchmark::State& state)
 {
@@ -117,7 +118,7 @@ void BM_CalcSum(benchmark::State& state)
         benchmark::DoNotOptimize(u_Fa0_1::CalcSum(bytes));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
-BENCHMARK(BM_CalcSum)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalcSum)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Baseline: one addition per byte, as plain as a loop over the bytes gets,
 // and kept one byte at a time. CalcSum's running value depends on the one
@@ -148,7 +149,7 @@ void BM_PlainByteSum(benchmark::State& state)
         benchmark::DoNotOptimize(plainByteSum(bytes));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
-BENCHMARK(BM_PlainByteSum)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainByteSum)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -169,7 +170,8 @@ int main(int argc, char** argv)
 
     const double smallMB = double(elementList(512 * 1024).size()) / kMB;
     const double largeMB = double(elementList(5 * 1024 * 1024).size()) / kMB;
-    std::printf("\nRatios (%s build; CPU time, wall-clock time in brackets):\n", LUMERIX_BUILD_TYPE);
+    std::printf("\nRatios (%s build; medians of 5 repetitions; processor time, wall time in brackets):\n",
+                LUMERIX_BUILD_TYPE);
     for (const char* regime : {"", "_FreshPages"}) {
         const std::string name = std::string("BM_ElementListToArray") + regime;
         const bench::Figures& small = reporter.at(name + "/524288");

@@ -3,8 +3,11 @@
 // checking the digest, decoding the payload (and turning Windows-1252 into
 // UTF-8), reading the lines into rows. Also: a list of the UTF-8 version in
 // Russian against a Windows-1252 list of as many rows.
-// Prints the throughput, each step's share, and the steps against the whole.
+// Prints the throughput, each step's share, and the steps against the whole:
+// medians of 5 repetitions, every share and ratio of processor time (this
+// thread's), with wall time beside it.
 
+#include "bench/BenchSupport.h"
 #include "platform/Ansi.h"
 #include "platform/FileIO.h"
 #include "storage/uKompression.h"
@@ -144,45 +147,50 @@ void BM_LoadFromFile(benchmark::State& state)
 
 // The reader's steps in the order LoadFromFile takes them, on the same heap
 // pattern (each stage's input released once the next has its bytes), each
-// step timed on its own. The rows are released inside the parsing step, as a
-// caller's old table would be.
+// step timed on its own, in processor and in wall time. The rows are
+// released inside the parsing step, as a caller's old table would be.
 void BM_LoadInSteps(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const Fixture& f = fixture();
-    double seconds[4] = {};
+    double seconds[4] = {}, wall[4] = {};
+    // the processor time and the wall time now
+    const auto now = [] { return std::pair<double, Clock::time_point>(threadSeconds(), Clock::now()); };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const auto t0 = now();
         std::string content;
         if (platform::ReadWholeFile(f.fileName, content) != platform::ReadResult::Ok)
             state.SkipWithError("read failed");
-        const auto t1 = Clock::now();
+        const auto t1 = now();
         std::string payload;
         if (u_Fa0_2::SplitContent(content, payload) != u_Fa0_2::ContentResult::Ok)
             state.SkipWithError("digest differs");
         std::string().swap(content);
-        const auto t2 = Clock::now();
+        const auto t2 = now();
         std::string text;
         if (!uKompression::TryDecompress(payload, text))
             state.SkipWithError("decode failed");
         std::string().swap(payload);
         text = platform::Utf8FromAnsi(std::move(text));  // German: the table's UTF-8
-        const auto t3 = Clock::now();
+        const auto t3 = now();
         {
             TStrArray2D table;
             if (u_Fa0_2::ParseTextForm(text, table) != u_Fa0_2::ContentResult::Ok || table.size() != f.rows)
                 state.SkipWithError("parse failed");
             benchmark::DoNotOptimize(table.data());
         }
-        const auto t4 = Clock::now();
-        seconds[0] += std::chrono::duration<double>(t1 - t0).count();
-        seconds[1] += std::chrono::duration<double>(t2 - t1).count();
-        seconds[2] += std::chrono::duration<double>(t3 - t2).count();
-        seconds[3] += std::chrono::duration<double>(t4 - t3).count();
+        const auto t4 = now();
+        const std::pair<double, Clock::time_point> t[] = {t0, t1, t2, t3, t4};
+        for (int i = 0; i < 4; ++i) {
+            seconds[i] += t[i + 1].first - t[i].first;
+            wall[i] += std::chrono::duration<double>(t[i + 1].second - t[i].second).count();
+        }
     }
     const char* const names[] = {"1_read", "2_digest", "3_decode", "4_parse"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
+        state.counters[std::string(names[i]) + "_wall"] =
+            benchmark::Counter(wall[i], benchmark::Counter::kAvgIterations);
+    }
     setBytes(state);
 }
 
@@ -208,10 +216,10 @@ void BM_LoadSameRowsWindows1252(benchmark::State& state)
     loadWhole(state, fixture().sameRowsName, fixture().russianRows);
 }
 
-BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LoadRussianUtf8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LoadSameRowsWindows1252)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LoadInSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_LoadRussianUtf8)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_LoadSameRowsWindows1252)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_LoadInSteps)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 }  // namespace
 
@@ -226,30 +234,38 @@ int main(int argc, char** argv)
 
     if (!reporter.has("BM_LoadFromFile") || !reporter.has("BM_LoadInSteps"))
         return 0;
-    const double whole = reporter.seconds("BM_LoadFromFile");
+    const double whole = reporter.cpuSeconds("BM_LoadFromFile"), wholeWall = reporter.seconds("BM_LoadFromFile");
     const double mib = 1024.0 * 1024.0;
     std::printf("\nList (%s build): %zu rows, text form %.2f MiB, file %.2f MiB (file/text %.3f)\n", LUMERIX_BUILD_TYPE,
                 f.rows, double(f.text.size()) / mib, double(f.content.size()) / mib,
                 double(f.content.size()) / double(f.text.size()));
-    std::printf("LoadFromFile: %.1f MiB/s of file, %.1f MiB/s of text form\n", double(f.content.size()) / mib / whole,
-                double(f.text.size()) / mib / whole);
+    std::printf("Medians of 5 repetitions; processor time, wall time beside it.\n");
+    std::printf("LoadFromFile: %.1f MiB/s of file, %.1f MiB/s of text form (wall time: %.1f and %.1f MiB/s)\n",
+                double(f.content.size()) / mib / whole, double(f.text.size()) / mib / whole,
+                double(f.content.size()) / mib / wholeWall, double(f.text.size()) / mib / wholeWall);
     const char* const names[] = {"1_read", "2_digest", "3_decode", "4_parse"};
     const char* const labels[] = {"reading", "digest", "decoding", "parsing"};
-    double sum = 0;
-    for (const char* name : names)
+    double sum = 0, sumWall = 0;
+    for (const char* name : names) {
         sum += reporter.counter("BM_LoadInSteps", name);
+        sumWall += reporter.counter("BM_LoadInSteps", std::string(name) + "_wall");
+    }
     for (int i = 0; i < 4; ++i) {
         const double t = reporter.counter("BM_LoadInSteps", names[i]);
-        std::printf("  %-9s %7.3f ms  %.3f of the steps\n", labels[i], t * 1e3, t / sum);
+        const double w = reporter.counter("BM_LoadInSteps", std::string(names[i]) + "_wall");
+        std::printf("  %-9s %7.3f ms  %.3f of the steps (wall time %.3f ms, %.3f)\n", labels[i], t * 1e3, t / sum,
+                    w * 1e3, w / sumWall);
     }
-    std::printf("  steps together / LoadFromFile: %.3f\n", sum / whole);
+    std::printf("  steps together / LoadFromFile: %.3f (wall time %.3f)\n", sum / whole, sumWall / wholeWall);
     if (reporter.has("BM_LoadRussianUtf8") && reporter.has("BM_LoadSameRowsWindows1252")) {
-        const double russian = reporter.seconds("BM_LoadRussianUtf8");
-        const double german = reporter.seconds("BM_LoadSameRowsWindows1252");
+        const double russian = reporter.cpuSeconds("BM_LoadRussianUtf8");
+        const double german = reporter.cpuSeconds("BM_LoadSameRowsWindows1252");
         std::printf("\n%zu rows: UTF-8 version (Russian, file %.2f MiB) %.1f ms, Windows-1252 (German, file %.2f "
-                    "MiB) %.1f ms, ratio %.2f\n",
+                    "MiB) %.1f ms, ratio %.2f (wall time %.1f ms and %.1f ms, ratio %.2f)\n",
                     f.russianRows, double(f.russianBytes) / mib, russian * 1e3, double(f.sameRowsBytes) / mib,
-                    german * 1e3, russian / german);
+                    german * 1e3, russian / german, reporter.seconds("BM_LoadRussianUtf8") * 1e3,
+                    reporter.seconds("BM_LoadSameRowsWindows1252") * 1e3,
+                    reporter.seconds("BM_LoadRussianUtf8") / reporter.seconds("BM_LoadSameRowsWindows1252"));
     }
     return 0;
 }

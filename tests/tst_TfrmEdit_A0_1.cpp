@@ -210,6 +210,7 @@ private slots:
     void colouringLeavesCaretSelectionAndViewAlone();
     void undoAndRedoStepThroughEditsOnly();
     void shownLinesAreColouredWhereverTheViewGoes();
+    void linesFarFromTheViewGiveUpTheirLayout();
     void composedTextKeepsItsLookInAColouredLine();
     void pasteArrivesAsPlainText();
     void shiftEnterStartsANewLine();
@@ -514,6 +515,79 @@ void tst_TfrmEdit_A0_1::shownLinesAreColouredWhereverTheViewGoes()
     const int top = editor.rtxtLum->cursorForPosition(QPoint(0, 0)).blockNumber();
     QVERIFY(top > 1000);
     expectShown(top, top + 8);
+}
+
+// Paging through a long text leaves no layout or colours behind on the lines
+// far from the view; lines shown again are coloured again, and a selection
+// and undo across those lines work as on any other: the colours given up are
+// told to nobody and leave no step to undo.
+void tst_TfrmEdit_A0_1::linesFarFromTheViewGiveUpTheirLayout()
+{
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 50 == 0)
+            lines << QStringLiteral("// Lektion %1").arg(i / 50);
+        lines << QStringLiteral("Wort%1").arg(i) << QStringLiteral(" word%1").arg(i);
+    }
+    const QString original = lines.join(QLatin1Char('\n'));
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.rtxtLum->setPlainText(original);
+    QTextDocument* document = editor.rtxtLum->document();
+    const int end = document->blockCount() - 1;
+    QScrollBar* bar = editor.rtxtLum->verticalScrollBar();
+
+    // a word at the top becomes a comment, then the caret goes down to the
+    // end page by page
+    QTest::keyClick(editor.rtxtLum, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(editor.rtxtLum, Qt::Key_Down);
+    QTest::keyClicks(editor.rtxtLum, QStringLiteral("//"));
+    const int anchor = editor.rtxtLum->textCursor().position();
+    for (int page = 0; page <= end && editor.rtxtLum->textCursor().blockNumber() < end; ++page) {
+        QTest::keyClick(editor.rtxtLum, Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(editor.rtxtLum->textCursor().blockNumber(), end);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // far from the view and from the caret: no layout, no colours
+    for (int line = 500; line <= end - 2000; line += 97) {
+        const QTextLayout* layout = document->findBlockByNumber(line).layout();
+        QVERIFY2(layout->lineCount() == 0 && layout->formats().isEmpty(), qPrintable(QString::number(line)));
+    }
+    // the scroll bar still goes by every line
+    QCOMPARE(document->documentLayout()->documentSize().height(), qreal(end + 1));
+
+    // back in the middle by the scroll bar: coloured again
+    bar->setValue(end / 2);
+    QCoreApplication::processEvents();
+    const int top = editor.rtxtLum->cursorForPosition(QPoint(0, 0)).blockNumber();
+    QCOMPARE(top, end / 2);
+    for (int line = top; line <= top + 8; ++line) {
+        const QTextBlock block = document->findBlockByNumber(line);
+        QCOMPARE(Painted(editor, block), PaintedColourOfLine(block.text()));
+    }
+
+    // a selection from the top to the end is replaced by one key, told as
+    // exactly that, and undone in two steps back to the text as it was
+    QTextCursor selection(document);
+    selection.setPosition(anchor);
+    editor.rtxtLum->setTextCursor(selection);
+    QTest::keyClick(editor.rtxtLum, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    const int selected = document->characterCount() - 1 - anchor;
+    QCOMPARE(editor.rtxtLum->textCursor().selectedText().size(), selected);
+    QList<QList<int>> told;
+    connect(document, &QTextDocument::contentsChange, &editor, [&](int from, int removed, int added) {
+        told << QList<int>{from, removed, added};
+    });
+    QTest::keyClicks(editor.rtxtLum, QStringLiteral("x"));
+    QCOMPARE(told, (QList<QList<int>>{{anchor, selected, 1}}));
+    QCOMPARE(document->blockCount(), 2);
+    QTest::keyClick(editor.rtxtLum, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor.rtxtLum, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor), original);
+    QVERIFY(!document->isUndoAvailable());
 }
 
 // Text an input method is composing shows as the input method formats it,

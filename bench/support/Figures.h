@@ -12,8 +12,8 @@
 namespace bench {
 
 struct Figures {
-    double seconds = 0;                      // real (or manual) time of one iteration
-    double cpuSeconds = 0;                   // the process's CPU time of one iteration, less shaken by a busy machine
+    double seconds = 0;     // wall (or manual) time of one iteration
+    double cpuSeconds = 0;  // the benchmark thread's CPU time of one iteration, less shaken by a busy machine
     std::map<std::string, double> counters;  // e.g. "bytes_per_second"
 };
 

@@ -23,6 +23,10 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 TfrmEdit_A0_1* frmEdit_A0_1 = nullptr;
 
 namespace {
@@ -41,9 +45,18 @@ constexpr int kClientHeight = 345;
 // costs little more than its characters; a line that changed is coloured
 // anew the next time it is laid out. The colours are the layout's, never part
 // of the text or its undo history.
+//
+// Lines the view has left behind give their layout and colours up again:
+// after every so many lines newly laid out, the lines further than a few
+// screens from the view (and from the caret and the selection's anchor) are
+// cleared, and laid out and coloured anew when they are shown again. Paging
+// through a long text thus keeps the shaping, lines and colours only of the
+// lines near the view; what stays of a line once shown is the empty layout
+// object, which the text document lets go only with its line. Each line keeps
+// its count of lines, which the scroll bar and the caret's moves go by.
 class ColouredLines final : public QPlainTextDocumentLayout {
 public:
-    explicit ColouredLines(QTextDocument* document) : QPlainTextDocumentLayout(document)
+    ColouredLines(QTextDocument* document, QPlainTextEdit* view) : QPlainTextDocumentLayout(document), view_(view)
     {
         comment_ = regular(QColor(0, 0, 255));
         translation_ = regular(QColor(0, 0, 0));
@@ -54,19 +67,30 @@ public:
     QRectF blockBoundingRect(const QTextBlock& block) const override
     {
         colour(block);
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
+        const bool fresh = block.isValid() && block.layout()->lineCount() == 0;
+        const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        if (fresh)
+            noteLaidOut(block.blockNumber());
+        return rect;
     }
 
     void documentChanged(int from, int charsRemoved, int charsAdded) override
     {
-        // only the new colours of the block that is being laid out anyway
+        // only the new colours of the block that is being laid out anyway,
+        // or the colours of a block given up
         if (from == ownChange_ && charsRemoved == charsAdded && from + charsAdded == ownChangeEnd_)
             return;
+        followBlockNumbers(from, charsAdded);
         const QScopedValueRollback<bool> changing(inChange_, true);
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     }
 
 private:
+    // Lines laid out between two clearings, and the screens kept around the
+    // view on each side.
+    static constexpr int kClearEvery = 1000;
+    static constexpr int kScreensKept = 3;
+
     static QTextCharFormat regular(const QColor& colour)
     {
         QTextCharFormat format;
@@ -118,10 +142,15 @@ private:
         }
         if (layout->formats() == wanted)
             return;
-        // the layout notes new formats as a change of the text; outside a
-        // change that note is handed in at once, so that it never joins the
-        // next edit and what is told of it
         layout->setFormats(wanted);
+        handInFormatChange(block);
+    }
+
+    // The layout notes new formats as a change of the text; outside a change
+    // that note is handed in at once, so that it never joins the next edit
+    // and what is told of it.
+    void handInFormatChange(const QTextBlock& block) const
+    {
         if (inChange_)
             return;
         const QScopedValueRollback<int> from(ownChange_, block.position());
@@ -129,12 +158,98 @@ private:
         document()->markContentsDirty(block.position(), block.length());
     }
 
+    // Notes a block laid out anew, and has the lines far from the view
+    // cleared once enough of them were.
+    void noteLaidOut(int blockNumber) const
+    {
+        laidOut_.push_back(blockNumber);
+        if (++sinceClearing_ < kClearEvery || clearingQueued_)
+            return;
+        clearingQueued_ = true;
+        // not while the view lays out or paints: once it is done
+        auto* self = const_cast<ColouredLines*>(this);
+        QMetaObject::invokeMethod(
+            self, [self] { self->clearFarLines(); }, Qt::QueuedConnection);
+    }
+
+    // Gives up the layout and colours of the noted blocks that lie further
+    // than a few screens from the view, the caret and the selection's anchor;
+    // the others stay noted.
+    void clearFarLines()
+    {
+        clearingQueued_ = false;
+        sinceClearing_ = 0;
+        QTextDocument* text = document();
+        const QScrollBar* bar = view_->verticalScrollBar();
+        const int screen = std::max(bar->pageStep(), 1);
+        const int top = text->findBlockByLineNumber(bar->value()).blockNumber();
+        const int margin = kScreensKept * screen;
+        const QTextCursor caret = view_->textCursor();
+        const int caretBlock = caret.blockNumber();
+        const int anchorBlock = text->findBlock(caret.anchor()).blockNumber();
+        const auto near = [&](int number) {
+            return (number >= top - margin && number <= top + screen + margin)
+                   || std::abs(number - caretBlock) <= screen || std::abs(number - anchorBlock) <= screen;
+        };
+        std::sort(laidOut_.begin(), laidOut_.end());
+        laidOut_.erase(std::unique(laidOut_.begin(), laidOut_.end()), laidOut_.end());
+        std::vector<int> kept;
+        for (const int number : laidOut_) {
+            if (near(number)) {
+                kept.push_back(number);
+                continue;
+            }
+            QTextBlock block = text->findBlockByNumber(number);
+            if (!block.isValid())
+                continue;
+            QTextLayout* layout = block.layout();
+            if (!layout->preeditAreaText().isEmpty()) {
+                kept.push_back(number);  // an input method is composing there
+                continue;
+            }
+            if (!layout->formats().isEmpty()) {
+                layout->setFormats({});
+                handInFormatChange(block);
+            }
+            block.clearLayout();
+        }
+        laidOut_ = std::move(kept);
+    }
+
+    // Keeps the noted block numbers on their blocks when lines come or go:
+    // those after the change move with it, those of lines taken out go.
+    void followBlockNumbers(int from, int charsAdded)
+    {
+        const int blocks = document()->blockCount();
+        const int added = blocks - blockCount_;
+        blockCount_ = blocks;
+        if (added == 0 || laidOut_.empty())
+            return;
+        const int first = document()->findBlock(from).blockNumber();
+        const QTextBlock last = document()->findBlock(from + charsAdded);
+        const int lastBefore = (last.isValid() ? last.blockNumber() : blocks - 1) - added;
+        std::vector<int> moved;
+        moved.reserve(laidOut_.size());
+        for (const int number : laidOut_) {
+            if (number <= first)
+                moved.push_back(number);
+            else if (number > lastBefore)
+                moved.push_back(number + added);
+        }
+        laidOut_ = std::move(moved);
+    }
+
+    QPlainTextEdit* view_;
     QTextCharFormat comment_;
     QTextCharFormat translation_;
     QTextCharFormat word_;
     bool inChange_ = false;
     mutable int ownChange_ = -1;  // the block whose colours are being handed in
     mutable int ownChangeEnd_ = -1;
+    mutable std::vector<int> laidOut_;  // numbers of the blocks laid out since they were last cleared
+    mutable int sinceClearing_ = 0;
+    mutable bool clearingQueued_ = false;
+    int blockCount_ = 1;
 };
 
 // The editor's text with one "\n" per line break, so that an index into it is
@@ -248,7 +363,7 @@ TfrmEdit_A0_1::TfrmEdit_A0_1(QWidget* parent)
     {
         // the colouring is part of the layout before any text arrives
         auto* document = new QTextDocument(rtxtLum);
-        document->setDocumentLayout(new ColouredLines(document));
+        document->setDocumentLayout(new ColouredLines(document, rtxtLum));
         document->setDefaultFont(rtxtLum->font());
         document->documentLayout()->setPaintDevice(rtxtLum->viewport());
         rtxtLum->setDocument(document);
