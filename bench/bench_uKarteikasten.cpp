@@ -3,7 +3,8 @@
 //
 // A list of ten compressed files of 100,000 entries each (every option on) and
 // a progress database of 1,000,000 cards: every card of the list with some
-// progress, the rest cards of other lists.
+// progress, the rest cards of other lists. --cards=N makes it N cards and
+// ten files of N/10 entries (the starts of small and large stores compare).
 // 1. View & Show's start: the training set built and the first card drawn.
 //    The Karteikasten's start, as its window makes it: the database opened
 //    and its progress checked and read in the background while the same
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,8 +51,9 @@ using uLernstand::Lernstand;
 using uLernstand::Richtung;
 
 constexpr int kFiles = 10;
-constexpr std::size_t kEntriesPerFile = 100000;
-constexpr std::size_t kCards = 1000000;
+// the size: --cards=N keeps N cards in the store and lists N/10 entries per file
+std::size_t entriesPerFile = 100000;
+std::size_t storeCards = 1000000;
 constexpr int kRuns = 5;
 constexpr int kAnswers = 3000;
 constexpr std::size_t kVerlauf = 3;  // history rows per card
@@ -69,15 +72,15 @@ double percentile(std::vector<double> v, double p)
 }
 
 // The database: the cards of pool with random progress (a quarter or so due
-// today), and cards of other lists up to kCards; inserted in random order, as
+// today), and cards of other lists up to storeCards; inserted in random order, as
 // answers come. Returns the average length of a question.
 double fillDatabase(const QString& file, const TStrArray2D& pool, qint64 heute)
 {
     std::vector<std::string> fragen;
-    fragen.reserve(kCards);
+    fragen.reserve(storeCards);
     for (const TStrArray& row : pool)
         fragen.push_back(row[0]);
-    for (std::size_t i = 0; fragen.size() < kCards; ++i)
+    for (std::size_t i = 0; fragen.size() < storeCards; ++i)
         fragen.push_back("fremd" + wordOf(i, false));
     std::mt19937 rng(99);
     std::shuffle(fragen.begin(), fragen.end(), rng);
@@ -118,13 +121,13 @@ bool fillHistory(const QString& file, qint64 heute)
                 == SQLITE_OK;
     std::mt19937_64 rng(5);
     const qint64 ende = Tagesbeginn(heute);
-    const std::size_t zeilen = kCards * kVerlauf;
+    const std::size_t zeilen = storeCards * kVerlauf;
     for (std::size_t i = 0; ok && i < zeilen; ++i) {
         const std::uint64_t r = rng();
         sqlite3_bind_int64(q, 1, ende - qint64(zeilen - i) * 365 * 86400 / qint64(zeilen));
         sqlite3_bind_int64(q, 2, qint64(r >> 17));
         sqlite3_bind_int(q, 3, int(r % 5 != 0));
-        if (i < kCards)
+        if (i < storeCards)
             sqlite3_bind_null(q, 4);
         else
             sqlite3_bind_int(q, 4, int(r % 30));
@@ -200,9 +203,16 @@ Start karteikastenStart(const TStrArray& names, const QString& file)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument.starts_with("--cards=")) {
+            storeCards = std::max<std::size_t>(10, std::stoul(std::string(argument.substr(8))));
+            entriesPerFile = storeCards / kFiles;
+        }
+    }
     QTemporaryDir dir;
     TStrArray names;
-    if (WriteLists(dir.path(), kFiles, kEntriesPerFile, names) < 0)
+    if (WriteLists(dir.path(), kFiles, entriesPerFile, names) < 0)
         return 1;
     platform::SeedRandom(1);
     const qint64 heute = platform::Today();
@@ -264,7 +274,7 @@ int main(int argc, char** argv)
 
     std::printf("\n%s build. List: %d files of %zu entries, every option on: %zu cards; database: %zu cards "
                 "(filled in %.1f s wall time) and their history\n",
-                LUMERIX_BUILD_TYPE, kFiles, kEntriesPerFile, setCards, kCards, fillSeconds);
+                LUMERIX_BUILD_TYPE, kFiles, entriesPerFile, setCards, storeCards, fillSeconds);
     std::printf("\nStart of a training (median of %d alternating runs; wall time, this thread's processor time,\n"
                 "and the processor time of every thread of the process)\n",
                 kRuns);
@@ -286,12 +296,12 @@ int main(int argc, char** argv)
                 percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
     std::printf("\nDatabase of %zu cards: %.1f MiB, %.1f bytes per card, of which %.1f bytes the question's text:\n"
                 "  %.1f bytes per card besides its text (needs at most 100)\n",
-                kCards, bytes / (1024.0 * 1024.0), bytes / double(kCards), laenge, bytes / double(kCards) - laenge);
+                storeCards, bytes / (1024.0 * 1024.0), bytes / double(storeCards), laenge, bytes / double(storeCards) - laenge);
     std::printf(
         "History of %zu rows (%zu per card, filled in %.1f s wall time): %.1f MiB, %.1f bytes per row (needs at "
         "most 40)\n",
-        kCards * kVerlauf, kVerlauf, historySeconds, historyBytes / (1024.0 * 1024.0),
-        historyBytes / double(kCards * kVerlauf));
+        storeCards * kVerlauf, kVerlauf, historySeconds, historyBytes / (1024.0 * 1024.0),
+        historyBytes / double(storeCards * kVerlauf));
     std::printf("  peak memory (ru_maxrss): %.0f MiB\n", peakMiB());
     return 0;
 }
