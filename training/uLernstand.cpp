@@ -773,7 +773,7 @@ void Lernstand::Oeffnen(bool vorhanden, bool beschaedigt)
         return;
     case Verbindung::Beschaedigt:
     case Verbindung::Fehler: {
-        const int systemfehler = SystemfehlerVon(-1);
+        const int systemfehler = SystemfehlerVon(fehlercode_);
         Aufgeben(modus_ == Modus::NurLesen
                      ? (verbindung == Verbindung::Beschaedigt ? Ursache::Beschaedigt : Ursache::Fehlgeschlagen)
                      : Ursache::NichtAnlegbar);
@@ -786,6 +786,7 @@ void Lernstand::Oeffnen(bool vorhanden, bool beschaedigt)
 Lernstand::Verbindung Lernstand::Verbinden()
 {
     verlaufNeu_ = false;
+    fehlercode_ = -1;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung_);
     // a second program (the due count of a script) may be reading meanwhile
     if (modus_ == Modus::NurLesen) {
@@ -796,6 +797,7 @@ Lernstand::Verbindung Lernstand::Verbinden()
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
     const auto nach = [this](const QSqlError& fehler) {
+        fehlercode_ = primaererCode(fehler);
         if (modus_ == Modus::NurLesen && primaererCode(fehler) == SQLITE_READONLY && mitJournal(datei_))
             return Verbindung::Unterbrochen;  // a hot journal that only a writer may roll back
         return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
@@ -957,8 +959,10 @@ Lernstand::Verbindung Lernstand::Aufruesten(int version)
     for (const Schritt& schritt : kSchritte) {
         if (schritt.nach <= version)
             continue;
-        if (!db.transaction())
+        if (!db.transaction()) {
+            fehlercode_ = primaererCode(db.lastError());
             return istBeschaedigt(db.lastError()) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+        }
         QSqlQuery q(db);
         if (!schritt.ausfuehren(q) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schritt.nach))) {
             // a schema that is not what its version says fails with SQLite's
@@ -967,12 +971,14 @@ Lernstand::Verbindung Lernstand::Aufruesten(int version)
             q.finish();
             db.rollback();
             const int code = primaererCode(fehler);
+            fehlercode_ = code;
             return code == SQLITE_ERROR || istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
         }
         q.finish();
         if (!db.commit()) {
             const QSqlError fehler = db.lastError();
             db.rollback();
+            fehlercode_ = primaererCode(fehler);
             return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
         }
     }

@@ -199,8 +199,8 @@ private:
     // Checks the history table whole the first time it is read: false (after
     // Fehlgeschlagen) when it is damaged or cannot be read.
     bool VerlaufPruefen();
-    // The system's error number behind code (SQLite's primary result code, -1
-    // for none) on the connection, if it is still open.
+    // The system's error number behind code (SQLite's primary result code;
+    // -1: the connection's last) on the connection, if it is still open.
     int SystemfehlerVon(int code) const;
 
     Verbindung Verbinden();
@@ -240,6 +240,7 @@ private:
     bool verlaufGeprueft_ = false;  // the history table was checked whole
     bool verlaufNeu_ = false;       // the opening began a new history in place of a missing one
     int systemfehler_ = 0;
+    int fehlercode_ = -1;  // SQLite's primary result code of the opening's failure (-1: none known)
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
     std::future<std::unique_ptr<Vorrat>> vorrat_;  // the background read, until Laden takes it
