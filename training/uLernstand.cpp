@@ -668,19 +668,26 @@ QString Lernstand::LeseUri() const
     return !kopie_.isEmpty() ? kopie_ : modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false);
 }
 
+namespace {
+
+// SQLite's quick check of one table on the connection: what it found wrong, if anything.
+std::optional<QSqlError> schnellPruefen(const QString& verbindung, const QString& tabelle)
+{
+    QSqlQuery q(QSqlDatabase::database(verbindung, false));
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(tabelle)) || !q.next())
+        return q.lastError();
+    if (q.value(0).toString() != QLatin1String("ok"))
+        return alsFehler(SQLITE_CORRUPT);
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool Lernstand::KartenPruefen()
 {
     if (geprueft_)
         return true;
-    std::optional<QSqlError> fehler;
-    {
-        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
-        if (!q.exec(QStringLiteral("PRAGMA quick_check(karte)")) || !q.next())
-            fehler = q.lastError();
-        else if (q.value(0).toString() != QLatin1String("ok"))
-            fehler = alsFehler(SQLITE_CORRUPT);
-    }
-    if (fehler) {
+    if (const std::optional<QSqlError> fehler = schnellPruefen(verbindung_, QStringLiteral("karte"))) {
         Fehlgeschlagen(*fehler);
         return false;
     }
@@ -697,11 +704,7 @@ bool Lernstand::VerlaufPruefen()
         if (const int rc = verlaufPruefung_.get(); rc != SQLITE_OK)
             fehler = alsFehler(rc);
     } else {
-        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
-        if (!q.exec(QStringLiteral("PRAGMA quick_check(verlauf)")) || !q.next())
-            fehler = q.lastError();
-        else if (q.value(0).toString() != QLatin1String("ok"))
-            fehler = alsFehler(SQLITE_CORRUPT);
+        fehler = schnellPruefen(verbindung_, QStringLiteral("verlauf"));
     }
     if (fehler) {
         Fehlgeschlagen(*fehler);
