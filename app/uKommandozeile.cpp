@@ -320,35 +320,6 @@ QString VersionText()
     return QStringLiteral("Lumerix Alpha 0.2.03 12.02.'06\n");
 }
 
-namespace {
-
-// Why a save failed, in the user's words, from the system's error number.
-QString saveCause(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return QString::fromUtf8("Auf dem Datenträger ist kein Platz mehr frei.");
-    case EACCES:
-    case EPERM:
-        return QString::fromUtf8("Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
-    case EROFS:
-        return QString::fromUtf8("Das Dateisystem ist schreibgeschützt (nur lesbar eingebunden).");
-    case EFBIG:
-        return QString::fromUtf8("Die Datei wäre größer, als das Dateisystem oder die Grenze für Dateigrößen "
-                                 "erlaubt.");
-    case ENOENT:
-    case ENOTDIR:
-        return QString::fromUtf8("Den Ordner für die Datei gibt es nicht.");
-    case EIO:
-        return QString::fromUtf8("Beim Schreiben auf den Datenträger trat ein Ein-/Ausgabefehler auf.");
-    default:
-        return {};
-    }
-}
-
-}  // namespace
-
 int Convert(const QString& input, const QString& output, std::FILE* err)
 {
     const BoxesOnStream boxes(err);
@@ -409,7 +380,7 @@ int Convert(const QString& input, const QString& output, std::FILE* err)
     }
     if (!uVokabeldatei::SaveByExtension(out, table)) {
         QString text = QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden.");
-        if (const QString cause = saveCause(platform::LastSaveError()); !cause.isEmpty())
+        if (const QString cause = platform::SaveErrorCause(platform::LastSaveError()); !cause.isEmpty())
             text += QString::fromUtf8("\nGrund: ") + cause;
         platform::Tell("Fehler!", text, platform::MsgIcon::Error);
         return ExitFailed;

@@ -273,6 +273,30 @@ int LastSaveError()
     return lastSaveError;
 }
 
+QString SaveErrorCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QString::fromUtf8("Auf dem Datenträger ist kein Platz mehr frei.");
+    case EACCES:
+    case EPERM:
+        return QString::fromUtf8("Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
+    case EROFS:
+        return QString::fromUtf8("Das Dateisystem ist schreibgeschützt (nur lesbar eingebunden).");
+    case EFBIG:
+        return QString::fromUtf8("Die Datei wäre größer, als das Dateisystem oder die Grenze für Dateigrößen "
+                                 "erlaubt.");
+    case ENOENT:
+    case ENOTDIR:
+        return QString::fromUtf8("Den Ordner für die Datei gibt es nicht.");
+    case EIO:
+        return QString::fromUtf8("Beim Schreiben auf den Datenträger trat ein Ein-/Ausgabefehler auf.");
+    default:
+        return {};
+    }
+}
+
 SaveResult SaveFileAtomically(const std::string& fileName, const std::string& bytes)
 {
     return SaveFileAtomically(fileName, {std::string_view(bytes)});

@@ -75,6 +75,11 @@ SaveResult SaveFileAtomically(const std::string& fileName, std::initializer_list
 // followed, a target that is no regular file).
 int LastSaveError();
 
+// Why writing a file failed, in the user's words, from the system's error
+// number (LastSaveError, or a write of another kind); empty when it has no
+// words for it.
+QString SaveErrorCause(int error);
+
 enum class ReadResult {
     Ok,
     Missing,     // no such file (a folder counts as no file)

@@ -7,6 +7,7 @@
 // non-zero exit.
 
 #include "support/Files.h"
+#include "platform/Clock.h"
 #include "support/ListedFiles.h"
 #include "training/uEinstellungen.h"
 #include "training/progress/uLernstand.h"
@@ -23,10 +24,15 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +83,7 @@ private slots:
     void namesAScriptCanTell();
     void dueCountsTheDaysNewCards_data();
     void dueCountsTheDaysNewCards();
+    void writerDiedInsideATransaction();
 
 private:
     // Runs the program with arguments; its standard output, error and exit code.
@@ -426,6 +433,79 @@ void tst_Faellig::dueCountsTheDaysNewCards()
                  .arg(liste)
                  .arg(faellig)
                  .arg(umgekehrt));
+}
+
+// A writer that dies inside a transaction in rollback-journal mode (as an
+// older store is written before its upgrade switches to WAL) leaves
+// half-written pages in the file and the old ones in its journal: --due
+// reads neither as sound, says so, exits 1 and changes no file; the next
+// writing opening rolls the journal back, and the count is the one before.
+void tst_Faellig::writerDiedInsideATransaction()
+{
+    const QString datei = share_ + QStringLiteral("/Lumerix/lernstand.sqlite");
+    {
+        // every card of the list known and due in 30 days, among many of other lists
+        uLernstand::Lernstand lernstand(datei);
+        QVERIFY(lernstand.Bewahrt());
+        std::vector<std::string> fragen{"Haus", "Baum", "Hund", "Katze"};
+        for (int i = 0; i < 6000; ++i)
+            fragen.push_back("anderswo" + std::to_string(i));
+        const qint64 heute = platform::Today();
+        std::vector<std::pair<std::string_view, uKarteikasten::Stand>> karten;
+        for (const std::string& frage : fragen)
+            karten.emplace_back(frage, uKarteikasten::Stand{5, heute + 30, false, 30.0, 5.0, heute});
+        QVERIFY(lernstand.SpeichernAlle(uLernstand::Richtung::Hin, karten));
+    }
+    const QByteArray pfad = QFile::encodeName(datei);
+    QCOMPARE(system(("sqlite3 '" + pfad + "' 'PRAGMA journal_mode=DELETE' >/dev/null").constData()), 0);
+    const Lauf vorher = Due({vier_});
+    QCOMPARE(vorher.code, 0);
+    QVERIFY2(vorher.out.startsWith(QString::fromUtf8("%1: 0 fällig, 4 Karten").arg(vier_)), qPrintable(vorher.out));
+
+    const auto inhalt = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray ganz = inhalt(datei);
+    // the writer: a cache of a few pages, so that the change reaches the file before its commit
+    const pid_t kind = fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(pfad.constData(), &db) != SQLITE_OK
+            || sqlite3_exec(db, "PRAGMA cache_size = 4; BEGIN; UPDATE karte SET fach = 1, faellig = 0", nullptr,
+                            nullptr, nullptr)
+                   != SQLITE_OK)
+            _exit(2);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the writer did not die as planned");
+    const QString journal = datei + QStringLiteral("-journal");
+    QVERIFY(QFileInfo::exists(journal));
+    const QByteArray halb = inhalt(datei);
+    QVERIFY2(halb != ganz, "no page reached the file before the writer died");
+    const QByteArray altePages = inhalt(journal);
+
+    const Lauf lauf = Due({vier_});
+    QCOMPARE(lauf.code, 1);
+    QCOMPARE(lauf.out, QString());
+    QVERIFY2(lauf.err.contains(QString::fromUtf8("„%1“ wurde mitten in einer Änderung unterbrochen").arg(datei)),
+             qPrintable(lauf.err));
+    QCOMPARE(inhalt(datei), halb);
+    QCOMPARE(inhalt(journal), altePages);
+    QVERIFY(!QFileInfo::exists(datei + QStringLiteral("-wal")));
+    QVERIFY(!QFileInfo::exists(datei + QStringLiteral("-shm")));
+
+    {
+        uLernstand::Lernstand lernstand(datei);
+        QCOMPARE(lernstand.Geoeffnet(), uLernstand::Zustand::Bereit);
+    }
+    const Lauf danach = Due({vier_});
+    QCOMPARE(danach.code, 0);
+    QCOMPARE(danach.out, vorher.out);
 }
 
 int main(int argc, char** argv)

@@ -20,6 +20,7 @@ using namespace uLernstand;
 
 Q_DECLARE_METATYPE(uLernstand::Zustand)
 Q_DECLARE_METATYPE(uLernstand::Ursache)
+Q_DECLARE_METATYPE(uLernstand::Modus)
 
 namespace {
 
@@ -99,8 +100,16 @@ private slots:
     void upgradeKeepsDueDaysAndStartsTheMemory();
     void standardFileInTheDataFolder();
     void countsForStatisticsAndDue();
+    void damagedHistoryIsFoundWhereItIsRead_data();
+    void damagedHistoryIsFoundWhereItIsRead();
+    void missingHistoryKeepsTheCards_data();
+    void missingHistoryKeepsTheCards();
 
 private:
+    // A database of 50 known cards with a history of 4000 answers over the
+    // 40 days up to kZeit; bytes of the history's first leaf page (its oldest
+    // answers) overwritten when beschaedigen.
+    void mitVerlauf(bool beschaedigen);
     QString datei() const { return dir_->filePath(QStringLiteral("daten/lumerix/lernstand.sqlite")); }
     // Every file below the test's folder with its bytes (a folder as "/"; the
     // shared memory of an open database, "-shm", which every reader marks, as "shm").
@@ -611,6 +620,120 @@ void tst_uLernstand::countsForStatisticsAndDue()
     const Statistik zurueck = Zaehlen(lernstand, Richtung::Umgekehrt, liste1, kHeute);
     QCOMPARE(zurueck.FaelligHeute(), std::size_t(4));
     QCOMPARE(zurueck.neu, std::size_t(4));
+}
+
+void tst_uLernstand::mitVerlauf(bool beschaedigen)
+{
+    {
+        Lernstand lernstand(datei());
+        QVERIFY(lernstand.Bewahrt());
+        for (int i = 0; i < 4000; ++i) {
+            const std::string frage = "Wort" + std::to_string(i % 50);
+            const Antwort antwort{kZeit - 40 * 86400 + i * 864, Richtung::Hin, true, 3, 7};
+            QVERIFY(lernstand.Speichern(frage, bekannt(3, 7), antwort));
+        }
+    }
+    if (!beschaedigen)
+        return;
+    QVariant seite;
+    QVariant groesse;
+    QVERIFY(sql(datei(),
+                {QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'verlauf' AND pagetype = 'leaf'"
+                                " ORDER BY pageno LIMIT 1")},
+                &seite));
+    QVERIFY(sql(datei(), {QStringLiteral("PRAGMA page_size")}, &groesse));
+    QVERIFY(seite.toInt() > 1 && groesse.toInt() >= 512);
+    QVERIFY(!QFileInfo::exists(datei() + QStringLiteral("-wal")));
+    QFile f(datei());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(seite.toInt() - 1) * groesse.toInt()));
+    QCOMPARE(f.write(QByteArray(groesse.toInt(), '\xab')), qint64(groesse.toInt()));
+}
+
+void tst_uLernstand::damagedHistoryIsFoundWhereItIsRead_data()
+{
+    QTest::addColumn<QString>("leser");
+    QTest::newRow("the look back of the statistics") << "rueckblick";
+    QTest::newRow("a sitting's count of the day's new cards") << "sitzung";
+    QTest::newRow("counting") << "zaehlen";
+}
+
+// One damaged page among the oldest answers of the history, which a look
+// back over the last days does not reach: the history is checked whole where
+// it is read, and the damage is met as any other: the file is put aside
+// whole (counting leaves it as it is and says so).
+void tst_uLernstand::damagedHistoryIsFoundWhereItIsRead()
+{
+    QFETCH(QString, leser);
+    mitVerlauf(true);
+    const QByteArray vorher = inhalt(datei());
+    const qint64 heute = QDateTime::fromSecsSinceEpoch(kZeit).date().toJulianDay();
+    const TStrArray2D set = woerter(50);
+    ScriptedMessageBoxes boxes;
+    if (leser == QLatin1String("zaehlen")) {
+        Lernstand lernstand(datei(), Modus::NurLesen);
+        QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);  // its cards are sound
+        QCOMPARE(lernstand.NeuSeit(Richtung::Hin, kZeit - 3600), std::size_t(0));
+        QCOMPARE(lernstand.Geoeffnet(), Zustand::Unbrauchbar);
+        QCOMPARE(lernstand.Grund(), Ursache::Beschaedigt);
+        QCOMPARE(inhalt(datei()), vorher);
+        return;
+    }
+    std::unique_ptr<Lernstand> lernstand;
+    if (leser == QLatin1String("sitzung")) {
+        lernstand = Lernstand::FuerSitzung(datei(), Richtung::Hin);
+        QCOMPARE(lernstand->NeuSeit(Richtung::Hin, kZeit - 3600), std::size_t(0));
+    } else {
+        lernstand = std::make_unique<Lernstand>(datei());
+        QCOMPARE(lernstand->Geoeffnet(), Zustand::Bereit);
+        const Rueckblick rueckblick = Zurueckblicken(*lernstand, Richtung::Hin, Kartensatz(set), heute);
+        QCOMPARE(rueckblick.gewusst, Rueckblick().gewusst);
+    }
+    QCOMPARE(lernstand->Geoeffnet(), Zustand::Beiseitegelegt);
+    QCOMPARE(inhalt(lernstand->Aufbewahrt()), vorher);
+    QVERIFY(lernstand->Bewahrt());
+    QVERIFY(lernstand->Speichern("Wort1", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, true, std::nullopt, 3}));
+    QCOMPARE(lernstand->Verlauf(0).size(), std::size_t(1));
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+void tst_uLernstand::missingHistoryKeepsTheCards_data()
+{
+    QTest::addColumn<Modus>("modus");
+    QTest::newRow("a sitting") << Modus::Schreiben;
+    QTest::newRow("counting") << Modus::NurLesen;
+}
+
+// A database whose history table is gone, its cards intact: every card
+// keeps its Fach; a writing opening begins a new history and says so once,
+// a reading one counts the cards and changes nothing.
+void tst_uLernstand::missingHistoryKeepsTheCards()
+{
+    QFETCH(Modus, modus);
+    mitVerlauf(false);
+    QVERIFY(sql(datei(), {QStringLiteral("DROP TABLE verlauf")}));
+    const QMap<QString, QByteArray> vorher = alles();
+    const TStrArray2D set = woerter(60);
+    {
+        Lernstand lernstand(datei(), modus);
+        QCOMPARE(lernstand.Geoeffnet(), modus == Modus::Schreiben ? Zustand::NeuerVerlauf : Zustand::Bereit);
+        const Statistik s = Zaehlen(lernstand, Richtung::Hin, set, kHeute);
+        QCOMPARE(s.proFach[2], std::size_t(50));
+        QCOMPARE(s.neu, std::size_t(10));
+        QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(0));
+        QCOMPARE(lernstand.NeuSeit(Richtung::Hin, 0), std::size_t(0));
+        if (modus == Modus::NurLesen) {
+            QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
+            QCOMPARE(alles(), vorher);
+            return;
+        }
+        QVERIFY(lernstand.Speichern("Wort55", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, true, std::nullopt, 3}));
+        QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(1));
+    }
+    Lernstand lernstand(datei());
+    QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);  // told once
+    QCOMPARE(Zaehlen(lernstand, Richtung::Hin, set, kHeute).proFach[2], std::size_t(50));
+    QCOMPARE(lernstand.NeuSeit(Richtung::Hin, 0), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(tst_uLernstand)

@@ -2,6 +2,7 @@
 // warning titled "Lernstand" per situation that keeps the learner's answers
 // from being kept, naming the file, and nothing when the store is ready.
 
+#include "support/KernelLimits.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "training/widgets/uLernstandMeldung.h"
 
@@ -24,6 +25,8 @@ class tst_uLernstandMeldung : public QObject {
 private slots:
     void wordsForEachState_data();
     void wordsForEachState();
+    void namesTheSystemsCause_data();
+    void namesTheSystemsCause();
 };
 
 void tst_uLernstandMeldung::wordsForEachState_data()
@@ -42,6 +45,11 @@ void tst_uLernstandMeldung::wordsForEachState_data()
     QTest::newRow("no folder") << "ohne Ordner"
                                << QStringList{"Der Ordner für den Lernstand kann nicht angelegt werden:\n<ordner>\n",
                                               "nicht gespeichert"};
+    QTest::newRow("its history gone")
+        << "ohne Verlauf"
+        << QStringList{
+               "Im Lernstand fehlte der Verlauf der Antworten:\n<datei>\n",
+               QString::fromUtf8("Die Karten und ihre Fächer bleiben erhalten; ein neuer Verlauf wird begonnen.")};
     QTest::newRow("a folder in its place")
         << "ordner" << QStringList{"kann nicht angelegt oder beschrieben werden:\n<datei>\n", "nicht gespeichert"};
 }
@@ -64,6 +72,18 @@ void tst_uLernstandMeldung::wordsForEachState()
             QVERIFY(schreiben(datei, QByteArray("keine Datenbank ").repeated(300)));
         } else if (art == QLatin1String("ordner")) {
             QVERIFY(QDir().mkpath(datei));
+        } else if (art == QLatin1String("ohne Verlauf")) {
+            {
+                ScriptedMessageBoxes quiet;
+                uLernstand::Lernstand anlegen(datei);
+            }
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ohne"));
+            db.setDatabaseName(datei);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE verlauf")));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("ohne"));
         } else {
             ScriptedMessageBoxes quiet;
             {
@@ -98,6 +118,51 @@ void tst_uLernstandMeldung::wordsForEachState()
             .replace(QStringLiteral("<aufbewahrt>"), lernstand.Aufbewahrt());
         QVERIFY2(boxes.shown[0].text.contains(teil), qPrintable(boxes.shown[0].text));
     }
+}
+
+void tst_uLernstandMeldung::namesTheSystemsCause_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("a read-only file system")
+        << "nur lesbar" << QString::fromUtf8("Das Dateisystem ist schreibgeschützt (nur lesbar eingebunden).");
+    QTest::newRow("a full disk") << "voll" << QString::fromUtf8("Auf dem Datenträger ist kein Platz mehr frei.");
+    QTest::newRow("a folder not to be written")
+        << "gesperrt"
+        << QString::fromUtf8("Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
+}
+
+// A store that cannot be created for a real kernel error (each made in a
+// child process) says why, in the command line's words for it.
+void tst_uLernstandMeldung::namesTheSystemsCause()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    if (art == QLatin1String("gesperrt") && ::geteuid() == 0)
+        QSKIP("permission bits do not stop root");
+    QTemporaryDir dir;
+    const QString ordner = dir.filePath(QStringLiteral("daten"));
+    const QString datei = ordner + QStringLiteral("/lernstand.sqlite");
+    QVERIFY(QDir().mkpath(ordner));
+    const QByteArray text = ReportFromChild([&]() -> QByteArray {
+        QByteArray vorbereitet;
+        if (art == QLatin1String("nur lesbar"))
+            vorbereitet = MakeReadOnly(ordner);
+        else if (art == QLatin1String("voll"))
+            vorbereitet = FillTinyFileSystem(ordner, QStringLiteral("notiz.txt"), "wichtig");
+        else if (!QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+            vorbereitet = "the folder's permissions could not be set";
+        if (!vorbereitet.isEmpty())
+            return vorbereitet;
+        ScriptedMessageBoxes quiet;
+        const uLernstand::Lernstand lernstand(datei);
+        return lernstand.Bewahrt() ? QByteArray("kept") : uLernstandMeldung::Text(lernstand).toUtf8();
+    });
+    if (text.startsWith("skip: "))
+        QSKIP(text.constData() + 6);
+    QVERIFY2(QString::fromUtf8(text).contains(QString::fromUtf8("\n\nGrund: ") + grund + QStringLiteral("\n\n")),
+             text.constData());
+    QVERIFY2(text.contains("nicht gespeichert"), text.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_uLernstandMeldung)

@@ -111,6 +111,7 @@ QString Hindernis(const uLernstand::Lernstand& lernstand)
     switch (lernstand.Geoeffnet()) {
     case uLernstand::Zustand::Bereit:
     case uLernstand::Zustand::Neu:
+    case uLernstand::Zustand::NeuerVerlauf:    // a reading opening begins no history
     case uLernstand::Zustand::Beiseitegelegt:  // a reading opening puts nothing aside
         return {};
     case uLernstand::Zustand::Neuer:
@@ -138,6 +139,12 @@ QString Hindernis(const uLernstand::Lernstand& lernstand)
     case uLernstand::Ursache::Veraltet:
         return QString::fromUtf8("Der Lernstand %1 stammt von einer älteren Version des Programms. Das nächste "
                                  "Training im Karteikasten bringt ihn auf den neuen Stand; dann kann gezählt werden.")
+                   .arg(datei)
+               + nichts;
+    case uLernstand::Ursache::Unterbrochen:
+        return QString::fromUtf8("Der Lernstand %1 wurde mitten in einer Änderung unterbrochen; sein Journal liegt "
+                                 "noch daneben. Er bleibt unverändert; das nächste Training im Karteikasten stellt "
+                                 "den letzten vollständigen Stand wieder her.")
                    .arg(datei)
                + nichts;
     case uLernstand::Ursache::Keine:

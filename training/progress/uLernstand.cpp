@@ -8,15 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -38,6 +42,36 @@ bool schema1(QSqlQuery& q)
                                  " faellig INTEGER NOT NULL,"
                                  " PRIMARY KEY (richtung, frage)"
                                  ") WITHOUT ROWID"));
+}
+
+// The history, one row per answer, a table with a rowid in the order the
+// rows came: a row holds its own few numbers (about 25 bytes with the
+// b-tree's own), and names its card by a hash of the question, never by its
+// text. Version 2 brings it, and it has kept its shape since: a database
+// whose history table is gone gets an empty one of this shape (a version
+// that changes the shape makes its own here).
+bool verlaufAnlegen(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE verlauf ("
+                                 " zeit INTEGER NOT NULL,"
+                                 " richtung INTEGER NOT NULL,"
+                                 " karte INTEGER NOT NULL,"
+                                 " gewusst INTEGER NOT NULL,"
+                                 " vorher INTEGER,"
+                                 " nachher INTEGER NOT NULL)"));
+}
+constexpr int kMitVerlauf = 2;  // the first version with the history
+
+// Whether the database of a version that keeps a history lacks its table;
+// nullopt when that cannot be read.
+std::optional<bool> ohneVerlauf(QSqlQuery& q)
+{
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'verlauf'"))
+        || !q.next())
+        return std::nullopt;
+    const bool ohne = q.value(0).toInt() == 0;
+    q.finish();
+    return ohne;
 }
 
 // The memory of each card (uKarteikasten::Stand): its stability and
@@ -66,17 +100,7 @@ bool schema2(QSqlQuery& q)
         if (!q.exec())
             return false;
     }
-    // The history, one row per answer, a table with a rowid in the order the
-    // rows came: a row holds its own few numbers (about 25 bytes with the
-    // b-tree's own), and names its card by a hash of the question, never by
-    // its text.
-    return q.exec(QStringLiteral("CREATE TABLE verlauf ("
-                                 " zeit INTEGER NOT NULL,"
-                                 " richtung INTEGER NOT NULL,"
-                                 " karte INTEGER NOT NULL,"
-                                 " gewusst INTEGER NOT NULL,"
-                                 " vorher INTEGER,"
-                                 " nachher INTEGER NOT NULL)"));
+    return verlaufAnlegen(q);
 }
 
 // Cards were kept by their question's Windows-1252 bytes; now by its UTF-8
@@ -219,12 +243,61 @@ QString leseUri(const QString& datei, bool unveraenderlich)
            + (unveraenderlich ? QStringLiteral("&immutable=1") : QString());
 }
 
+bool mitJournal(const QString& datei)
+{
+    return QFileInfo::exists(datei + QStringLiteral("-journal"));
+}
+
 // The URI a NurLesen store reads: immutable when no journal of a writer lies
 // beside the database (a writer that starts meanwhile writes its answers
-// into a journal of its own, which this reading does not see).
+// into a journal of its own, which this reading does not see). Beside a
+// rollback journal, the file may hold half-written pages: SQLite reads past
+// them while their writer lives and refuses with SQLITE_READONLY when it died
+// (only a writing connection may roll its journal back).
 QString nurLesenUri(const QString& datei)
 {
-    return leseUri(datei, !QFileInfo::exists(datei + QStringLiteral("-wal")));
+    return leseUri(datei, !QFileInfo::exists(datei + QStringLiteral("-wal")) && !mitJournal(datei));
+}
+
+// The SQLite connection behind a Qt SQL one (null when it is not open).
+sqlite3* handleVon(const QString& verbindung)
+{
+    if (!QSqlDatabase::contains(verbindung))
+        return nullptr;
+    const QSqlDatabase db = QSqlDatabase::database(verbindung, false);
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(handle.constData())
+               : nullptr;
+}
+
+// The system's error number behind SQLite's primary result code (-1: none)
+// on db (may be null) for the database datei: a full disk from SQLite's own
+// code, the errno of the open, read or write that failed, or else what the
+// file system says of the file and its folder (mounted read-only, not
+// writable); 0 when none of them tells.
+int systemfehler(const QString& datei, int code, sqlite3* db)
+{
+    if (code == SQLITE_FULL)
+        return ENOSPC;
+    if (db && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR))
+        if (const int fehler = sqlite3_system_errno(db); fehler != 0 && fehler != ENOENT)
+            return fehler;  // ENOENT: SQLite's second try, read-only, at a file not there
+    // the file, or the nearest folder above it that exists
+    QString ort = QFileInfo(datei).absoluteFilePath();
+    while (!QFileInfo::exists(ort) && ort != QFileInfo(ort).absolutePath())
+        ort = QFileInfo(ort).absolutePath();
+    const QByteArray pfad = QFile::encodeName(ort);
+    struct statvfs dateisystem { };
+    if (::statvfs(pfad.constData(), &dateisystem) == 0 && (dateisystem.f_flag & ST_RDONLY) != 0)
+        return EROFS;
+    if (::access(pfad.constData(), W_OK) != 0)
+        return errno;
+    // a journal of SQLite's and a new name beside the file need its folder
+    const QByteArray ordner = QFile::encodeName(QFileInfo(ort).absolutePath());
+    if (QFileInfo(ort).isFile() && ::access(ordner.constData(), W_OK) != 0)
+        return errno;
+    return 0;
 }
 
 // A read-only connection of SQLite's own interface, for the one pass over all
@@ -259,14 +332,20 @@ public:
     Lesen(const Lesen&) = delete;
     Lesen& operator=(const Lesen&) = delete;
 
-    // SQLite's quick check of the cards' table, as the opening runs it:
-    // SQLITE_OK when it passed, SQLITE_CORRUPT when it found damage.
-    int Pruefen()
+    // SQLite's quick check of the cards' table (or of the one pruefung
+    // names), as the opening runs it: SQLITE_OK when it passed,
+    // SQLITE_CORRUPT when it found damage, SQLITE_INTERRUPT when abbrechen
+    // was set meanwhile.
+    int Pruefen(const char* pragma = "PRAGMA quick_check(karte)", const std::atomic<bool>* abbrechen = nullptr)
     {
         if (rc_ != SQLITE_OK)
             return rc_;
+        if (abbrechen)
+            sqlite3_progress_handler(
+                db_, 10000, [](void* flag) { return int(static_cast<const std::atomic<bool>*>(flag)->load()); },
+                const_cast<std::atomic<bool>*>(abbrechen));
         sqlite3_stmt* pruefung = nullptr;
-        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(karte)", -1, &pruefung, nullptr);
+        int rc = sqlite3_prepare_v2(db_, pragma, -1, &pruefung, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(pruefung);
         if (rc == SQLITE_ROW) {
@@ -531,6 +610,14 @@ std::unique_ptr<Lernstand> Lernstand::FuerSitzung(const QString& datei, Richtung
 {
     std::unique_ptr<Lernstand> lernstand(new Lernstand(datei, Spaeter{}));
     lernstand->VorausLesen(richtung);
+    // the history, read when the sitting counts the day's new cards, is checked meanwhile too
+    if (lernstand->lesbar_ && !lernstand->verlaufGeprueft_)
+        lernstand->verlaufPruefung_ = std::async(
+            std::launch::async,
+            [](const QString& uri, const std::atomic<bool>& abbrechen) {
+                return Lesen(uri).Pruefen("PRAGMA quick_check(verlauf)", &abbrechen);
+            },
+            lernstand->LeseUri(), std::cref(lernstand->abbrechen_));
     return lernstand;
 }
 
@@ -551,6 +638,7 @@ void Lernstand::Anfangen()
     }
     if (modus_ == Modus::Schreiben && !QDir().mkpath(info.absolutePath())) {
         Aufgeben(Ursache::OrdnerNichtAnlegbar);
+        systemfehler_ = systemfehler(datei_, -1, nullptr);
         return;
     }
     Oeffnen(info.exists());
@@ -562,6 +650,8 @@ Lernstand::~Lernstand()
     abbrechen_ = true;
     if (vorrat_.valid())
         vorrat_.wait();
+    if (verlaufPruefung_.valid())
+        verlaufPruefung_.wait();
     Trennen();
 }
 
@@ -578,24 +668,56 @@ QString Lernstand::LeseUri() const
     return !kopie_.isEmpty() ? kopie_ : modus_ == Modus::NurLesen ? nurLesenUri(datei_) : leseUri(datei_, false);
 }
 
+namespace {
+
+// SQLite's quick check of one table on the connection: what it found wrong, if anything.
+std::optional<QSqlError> schnellPruefen(const QString& verbindung, const QString& tabelle)
+{
+    QSqlQuery q(QSqlDatabase::database(verbindung, false));
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(tabelle)) || !q.next())
+        return q.lastError();
+    if (q.value(0).toString() != QLatin1String("ok"))
+        return alsFehler(SQLITE_CORRUPT);
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool Lernstand::KartenPruefen()
 {
     if (geprueft_)
         return true;
-    std::optional<QSqlError> fehler;
-    {
-        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
-        if (!q.exec(QStringLiteral("PRAGMA quick_check(karte)")) || !q.next())
-            fehler = q.lastError();
-        else if (q.value(0).toString() != QLatin1String("ok"))
-            fehler = alsFehler(SQLITE_CORRUPT);
-    }
-    if (fehler) {
+    if (const std::optional<QSqlError> fehler = schnellPruefen(verbindung_, QStringLiteral("karte"))) {
         Fehlgeschlagen(*fehler);
         return false;
     }
     geprueft_ = true;
     return true;
+}
+
+bool Lernstand::VerlaufPruefen()
+{
+    if (verlaufGeprueft_)
+        return true;
+    std::optional<QSqlError> fehler;
+    if (verlaufPruefung_.valid()) {
+        if (const int rc = verlaufPruefung_.get(); rc != SQLITE_OK)
+            fehler = alsFehler(rc);
+    } else {
+        fehler = schnellPruefen(verbindung_, QStringLiteral("verlauf"));
+    }
+    if (fehler) {
+        Fehlgeschlagen(*fehler);
+        return false;
+    }
+    verlaufGeprueft_ = true;
+    return true;
+}
+
+int Lernstand::SystemfehlerVon(int code) const
+{
+    sqlite3* db = handleVon(verbindung_);
+    return systemfehler(datei_, code >= 0 || !db ? code : sqlite3_errcode(db) & 0xff, db);
 }
 
 void Lernstand::Aufgeben(Ursache ursache)
@@ -605,17 +727,21 @@ void Lernstand::Aufgeben(Ursache ursache)
     lesbar_ = false;
     zustand_ = Zustand::Unbrauchbar;
     ursache_ = ursache;
+    if (ursache == Ursache::Keine)
+        systemfehler_ = 0;
 }
 
-void Lernstand::Oeffnen(bool vorhanden)
+void Lernstand::Oeffnen(bool vorhanden, bool beschaedigt)
 {
-    Verbindung verbindung = Verbinden();
+    // damage met after the opening may lie where the opening's check does not look (the history)
+    Verbindung verbindung = beschaedigt && modus_ == Modus::Schreiben ? Verbindung::Beschaedigt : Verbinden();
     bool beiseitegelegt = false;
     if (verbindung == Verbindung::Beschaedigt && vorhanden && modus_ == Modus::Schreiben) {
         // an existing file that is no sound database of ours is kept aside
         Trennen();
         if (!BeiseiteLegen()) {
             Aufgeben(Ursache::Beschaedigt);
+            systemfehler_ = systemfehler(datei_, -1, nullptr);
             return;
         }
         beiseitegelegt = true;
@@ -632,8 +758,10 @@ void Lernstand::Oeffnen(bool vorhanden)
         lesbar_ = verbindung == Verbindung::Bereit;
         bewahrt_ = modus_ == Modus::Schreiben;
         ursache_ = Ursache::Keine;
+        systemfehler_ = 0;
         zustand_ = beiseitegelegt                                 ? Zustand::Beiseitegelegt
                    : verbindung == Verbindung::Leer || !vorhanden ? Zustand::Neu
+                   : verlaufNeu_                                  ? Zustand::NeuerVerlauf
                                                                   : Zustand::Bereit;
         return;
     case Verbindung::Neuer:
@@ -643,17 +771,25 @@ void Lernstand::Oeffnen(bool vorhanden)
     case Verbindung::Veraltet:
         Aufgeben(Ursache::Veraltet);  // only a copy's upgrade could fail this way
         return;
+    case Verbindung::Unterbrochen:
+        Aufgeben(Ursache::Unterbrochen);
+        return;
     case Verbindung::Beschaedigt:
-        Aufgeben(modus_ == Modus::NurLesen ? Ursache::Beschaedigt : Ursache::NichtAnlegbar);
+    case Verbindung::Fehler: {
+        const int systemfehler = SystemfehlerVon(fehlercode_);
+        Aufgeben(modus_ == Modus::NurLesen
+                     ? (verbindung == Verbindung::Beschaedigt ? Ursache::Beschaedigt : Ursache::Fehlgeschlagen)
+                     : Ursache::NichtAnlegbar);
+        systemfehler_ = systemfehler;
         return;
-    case Verbindung::Fehler:
-        Aufgeben(modus_ == Modus::NurLesen ? Ursache::Fehlgeschlagen : Ursache::NichtAnlegbar);
-        return;
+    }
     }
 }
 
 Lernstand::Verbindung Lernstand::Verbinden()
 {
+    verlaufNeu_ = false;
+    fehlercode_ = -1;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung_);
     // a second program (the due count of a script) may be reading meanwhile
     if (modus_ == Modus::NurLesen) {
@@ -663,7 +799,10 @@ Lernstand::Verbindung Lernstand::Verbinden()
         db.setDatabaseName(datei_);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
-    const auto nach = [](const QSqlError& fehler) {
+    const auto nach = [this](const QSqlError& fehler) {
+        fehlercode_ = primaererCode(fehler);
+        if (modus_ == Modus::NurLesen && primaererCode(fehler) == SQLITE_READONLY && mitJournal(datei_))
+            return Verbindung::Unterbrochen;  // a hot journal that only a writer may roll back
         return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
     };
     if (!db.open())
@@ -683,7 +822,7 @@ Lernstand::Verbindung Lernstand::Verbinden()
     // when an answer or a look back reaches it, and the file is put aside then).
     // A sitting's store leaves the cards of a current schema to the pass that
     // reads them all in the background (VorausLesen), which checks them first.
-    const bool mitVerlauf = version >= 2;
+    const bool mitVerlauf = version >= kMitVerlauf;
     if (pruefen_ || version != kHoechste || modus_ == Modus::NurLesen) {
         if (!q.exec(mitVerlauf ? QStringLiteral("PRAGMA quick_check(karte)") : QStringLiteral("PRAGMA quick_check"))
             || !q.next())
@@ -692,6 +831,31 @@ Lernstand::Verbindung Lernstand::Verbinden()
         if (q.value(0).toString() != QLatin1String("ok"))
             return Verbindung::Beschaedigt;
         geprueft_ = true;
+    }
+    // cards whose history table is gone keep their progress: a writing
+    // opening begins a new history, a reading one reads a copy that has one
+    if (mitVerlauf) {
+        const std::optional<bool> fehlt = ohneVerlauf(q);
+        if (!fehlt)
+            return nach(q.lastError());
+        if (*fehlt && modus_ == Modus::NurLesen)
+            return Verbindung::Veraltet;
+        if (*fehlt) {
+            if (!db.transaction())
+                return nach(db.lastError());
+            if (!verlaufAnlegen(q)) {
+                const QSqlError fehler = q.lastError();
+                q.finish();
+                db.rollback();
+                return nach(fehler);
+            }
+            if (!db.commit()) {
+                const QSqlError fehler = db.lastError();
+                db.rollback();
+                return nach(fehler);
+            }
+            verlaufNeu_ = true;
+        }
     }
     // nothing is changed before the file is known to be ours, or new
     if (version == 0) {
@@ -777,6 +941,12 @@ Lernstand::Verbindung Lernstand::KopieVerbinden()
     }
     if (!q.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version)))
         return zurueck();
+    // a history table that is gone starts empty in the copy
+    if (version >= kMitVerlauf) {
+        const std::optional<bool> fehlt = ohneVerlauf(q);
+        if (!fehlt || (*fehlt && !verlaufAnlegen(q)))
+            return zurueck();
+    }
     q.finish();
     if (!db.commit() || !q.exec(QStringLiteral("DETACH DATABASE quelle")))
         return Verbindung::Fehler;
@@ -792,8 +962,10 @@ Lernstand::Verbindung Lernstand::Aufruesten(int version)
     for (const Schritt& schritt : kSchritte) {
         if (schritt.nach <= version)
             continue;
-        if (!db.transaction())
+        if (!db.transaction()) {
+            fehlercode_ = primaererCode(db.lastError());
             return istBeschaedigt(db.lastError()) ? Verbindung::Beschaedigt : Verbindung::Fehler;
+        }
         QSqlQuery q(db);
         if (!schritt.ausfuehren(q) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schritt.nach))) {
             // a schema that is not what its version says fails with SQLite's
@@ -802,12 +974,14 @@ Lernstand::Verbindung Lernstand::Aufruesten(int version)
             q.finish();
             db.rollback();
             const int code = primaererCode(fehler);
+            fehlercode_ = code;
             return code == SQLITE_ERROR || istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
         }
         q.finish();
         if (!db.commit()) {
             const QSqlError fehler = db.lastError();
             db.rollback();
+            fehlercode_ = primaererCode(fehler);
             return istBeschaedigt(fehler) ? Verbindung::Beschaedigt : Verbindung::Fehler;
         }
     }
@@ -821,6 +995,9 @@ void Lernstand::Trennen()
 {
     abfragen_.reset();
     kopie_.clear();
+    // a check of the history speaks of this connection's file alone
+    verlaufPruefung_ = {};
+    verlaufGeprueft_ = false;
     if (QSqlDatabase::contains(verbindung_)) {
         QSqlDatabase::database(verbindung_, false).close();
         QSqlDatabase::removeDatabase(verbindung_);
@@ -836,7 +1013,7 @@ bool Lernstand::BeiseiteLegen()
     if (!QFile::rename(datei_, ziel))
         return false;
     // its journal belongs to it: SQLite finds it again beside the new name
-    for (const QLatin1String endung : {QLatin1String("-wal"), QLatin1String("-shm")})
+    for (const QLatin1String endung : {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")})
         if (QFileInfo::exists(datei_ + endung))
             QFile::rename(datei_ + endung, ziel + endung);
     aufbewahrt_ = ziel;
@@ -845,14 +1022,16 @@ bool Lernstand::BeiseiteLegen()
 
 void Lernstand::Fehlgeschlagen(const QSqlError& fehler)
 {
+    const int systemfehler = SystemfehlerVon(primaererCode(fehler));
     Trennen();
     bewahrt_ = false;
     lesbar_ = false;
     if (istBeschaedigt(fehler) && modus_ == Modus::Schreiben) {
-        Oeffnen(true);
+        Oeffnen(true, true);
         return;
     }
     Aufgeben(istBeschaedigt(fehler) ? Ursache::Beschaedigt : Ursache::Fehlgeschlagen);
+    systemfehler_ = systemfehler;
 }
 
 bool Lernstand::AlleLesen(const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
@@ -1003,7 +1182,7 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
 std::vector<Antwort> Lernstand::Verlauf(qint64 seit)
 {
     std::vector<Antwort> antworten;
-    if (!lesbar_)
+    if (!lesbar_ || !VerlaufPruefen())
         return antworten;
     std::optional<QSqlError> fehler;
     {

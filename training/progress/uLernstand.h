@@ -24,9 +24,12 @@
 //
 // Nothing is ever deleted: a damaged or unreadable database (it cannot be
 // opened, is not a database, fails SQLite's quick check of its cards (which
-// a sitting runs in the background while its set is built) or holds a schema
-// this program does not know) is renamed to "<name>.beschaedigt-<yyyyMMdd-
-// hhmmss>" beside itself and a new one starts. A data folder that cannot be
+// a sitting runs in the background while its set is built) or of its history
+// (run when the history is first read: a sitting has it run in the
+// background too) or holds a schema this program does not know) is renamed
+// to "<name>.beschaedigt-<yyyyMMdd-hhmmss>" beside itself and a new one
+// starts. A database whose cards are sound but whose history table is gone
+// keeps its cards and begins a new history (NeuerVerlauf). A data folder that cannot be
 // created or written, or a database of a newer program, leaves the store
 // without keeping: it answers "new" for every card and keeps nothing.
 //
@@ -37,8 +40,11 @@
 // Opened NurLesen (for counting), the store creates, renames and changes no
 // file: a missing database counts every card as new, a damaged one, a newer
 // one or a folder in its place is Unbrauchbar or Neuer and stays as it is, and
-// one of an older schema is read from a copy in memory brought up to date by
-// the same steps.
+// one of an older schema (or without its history) is read from a copy in
+// memory brought up to date by the same steps. It reads the file as it lies
+// (immutable, without the -shm file SQLite would create) only when no journal
+// of a writer lies beside it; a writer that died inside a transaction left a
+// journal that only a writing opening may roll back: then it is Unterbrochen.
 //
 // The schema: PRAGMA user_version holds its version. The program reads every
 // version from NiedrigsteVersion up to HoechsteVersion and brings an older one
@@ -71,6 +77,7 @@ namespace uLernstand {
 // What the opening found, or a later failure changed.
 enum class Zustand {
     Bereit,          // the database is open and keeps answers (NurLesen: is open for counting)
+    NeuerVerlauf,    // as Bereit, but its history table was gone: its cards are kept and a new history begun
     Neu,             // there was none: a new one was created (NurLesen: none exists, every card is new,
                      // nothing was created)
     Beiseitegelegt,  // the file was damaged: it is kept as Aufbewahrt(), and a new one was created
@@ -88,6 +95,7 @@ enum class Ursache {
     Veraltet,             // NurLesen: an older schema whose copy in memory could not be brought up to date
     NichtAnlegbar,        // the database cannot be created, opened or written at the opening
     Fehlgeschlagen,       // reading or writing failed after the opening
+    Unterbrochen,         // NurLesen: a writer died inside a transaction; its journal awaits a writing opening
 };
 
 enum class Modus { Schreiben, NurLesen };
@@ -138,6 +146,9 @@ public:
     // damaged and a new one was started).
     Zustand Geoeffnet() const { return zustand_; }
     Ursache Grund() const { return ursache_; }
+    // The system's error number behind an Unbrauchbar store (ENOSPC, EROFS,
+    // EACCES...), as SQLite or the file system tell it; 0 when none is known.
+    int Systemfehler() const { return systemfehler_; }
     const QString& Datei() const { return datei_; }
     // The name a damaged database was kept under when it was put aside at the
     // opening (empty when none was).
@@ -161,7 +172,9 @@ public:
     bool Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort);
 
     // The answers of the history given at seit (seconds since 1970) or later,
-    // oldest first; empty when there are none or they cannot be read.
+    // oldest first; empty when there are none or they cannot be read. The
+    // first reading checks the whole history (a damaged one is then met as
+    // any damage is, see Geoeffnet()).
     std::vector<Antwort> Verlauf(qint64 seit);
     // The cards of the direction answered for the first time at seit or later.
     std::size_t NeuSeit(Richtung richtung, qint64 seit);
@@ -171,7 +184,7 @@ public:
     bool SpeichernAlle(Richtung richtung, std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten);
 
 private:
-    enum class Verbindung { Bereit, Leer, Beschaedigt, Neuer, Veraltet, Fehler };
+    enum class Verbindung { Bereit, Leer, Beschaedigt, Neuer, Veraltet, Unterbrochen, Fehler };
     // Every card of one direction, read in the background.
     struct Vorrat;
     struct Spaeter { };  // opened without checking the cards: a Vorrat does
@@ -184,6 +197,12 @@ private:
     // Checks the cards' table now, when no pass has: false (after
     // Fehlgeschlagen) when it is damaged or cannot be read.
     bool KartenPruefen();
+    // Checks the history table whole the first time it is read: false (after
+    // Fehlgeschlagen) when it is damaged or cannot be read.
+    bool VerlaufPruefen();
+    // The system's error number behind code (SQLite's primary result code;
+    // -1: the connection's last) on the connection, if it is still open.
+    int SystemfehlerVon(int code) const;
 
     Verbindung Verbinden();
     Verbindung Aufruesten(int version);
@@ -195,7 +214,9 @@ private:
     // A statement failed: a damaged database is put aside and a new one
     // started, any other failure stops the keeping.
     void Fehlgeschlagen(const QSqlError& fehler);
-    void Oeffnen(bool vorhanden);
+    // Opens the file (vorhanden: it exists); beschaedigt: damage was met in
+    // it, so that a writing opening puts it aside at once.
+    void Oeffnen(bool vorhanden, bool beschaedigt = false);
     void Aufgeben(Ursache ursache);
     // Runs schritte (the failing query, or nullptr when all went well) in one
     // transaction; a failure rolls it back and counts as Fehlgeschlagen.
@@ -215,12 +236,17 @@ private:
     bool lesbar_ = false;   // Laden reads the database
     Zustand zustand_ = Zustand::Unbrauchbar;
     Ursache ursache_ = Ursache::Keine;
-    bool geprueft_ = false;  // the cards' table was checked (at the opening or by a whole pass)
-    bool pruefen_ = true;    // the next opening checks the cards
+    bool geprueft_ = false;         // the cards' table was checked (at the opening or by a whole pass)
+    bool pruefen_ = true;           // the next opening checks the cards
+    bool verlaufGeprueft_ = false;  // the history table was checked whole
+    bool verlaufNeu_ = false;       // the opening began a new history in place of a missing one
+    int systemfehler_ = 0;
+    int fehlercode_ = -1;  // SQLite's primary result code of the opening's failure (-1: none known)
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
     std::future<std::unique_ptr<Vorrat>> vorrat_;  // the background read, until Laden takes it
     Richtung vorratRichtung_ = Richtung::Hin;
+    std::future<int> verlaufPruefung_;    // a sitting's check of the history in the background
     std::atomic<bool> abbrechen_{false};  // tells the background read to stop early
 };
 

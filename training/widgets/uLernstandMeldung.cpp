@@ -1,5 +1,6 @@
 #include "training/widgets/uLernstandMeldung.h"
 
+#include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
 
 #include <QFileInfo>
@@ -8,13 +9,19 @@ namespace uLernstandMeldung {
 
 QString Text(const uLernstand::Lernstand& lernstand)
 {
-    const QString ohneBehalten =
-        QString::fromUtf8("Das Training geht weiter, aber der Lernstand wird nicht gespeichert.");
+    QString ohneBehalten = QString::fromUtf8("Das Training geht weiter, aber der Lernstand wird nicht gespeichert.");
+    // the cause the system gave, in the words the command line uses for it
+    if (const QString ursache = platform::SaveErrorCause(lernstand.Systemfehler()); !ursache.isEmpty())
+        ohneBehalten = QString::fromUtf8("Grund: ") + ursache + QStringLiteral("\n\n") + ohneBehalten;
     const QString& datei = lernstand.Datei();
     switch (lernstand.Geoeffnet()) {
     case uLernstand::Zustand::Bereit:
     case uLernstand::Zustand::Neu:
         return {};
+    case uLernstand::Zustand::NeuerVerlauf:
+        return QString::fromUtf8("Im Lernstand fehlte der Verlauf der Antworten:\n%1\n\n"
+                                 "Die Karten und ihre Fächer bleiben erhalten; ein neuer Verlauf wird begonnen.")
+            .arg(datei);
     case uLernstand::Zustand::Beiseitegelegt:
         return QString::fromUtf8("Die Datei des Lernstands ist beschädigt oder nicht lesbar:\n%1\n\n"
                                  "Sie wird nicht gelöscht, sondern bleibt erhalten als:\n%2\n\n"
@@ -47,6 +54,7 @@ QString Text(const uLernstand::Lernstand& lernstand)
     case uLernstand::Ursache::KeineDatei:
     case uLernstand::Ursache::Veraltet:
     case uLernstand::Ursache::NichtAnlegbar:
+    case uLernstand::Ursache::Unterbrochen:
         break;
     }
     return QString::fromUtf8("Der Lernstand kann nicht angelegt oder beschrieben werden:\n%1\n\n").arg(datei)

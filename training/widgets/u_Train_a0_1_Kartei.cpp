@@ -225,9 +225,18 @@ uKarteikasten::Statistik TfrmTrain_a0_1_Kartei::Auswerten() const
 
 void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
 {
+    uLernstand::Rueckblick rueckblick;
+    if (sitzung_) {
+        // the look back reads the history, checked whole the first time: damage
+        // found there puts the file aside, which the learner is told before the figures
+        const QString aufbewahrt = sitzung_->Lernstand().Aufbewahrt();
+        const bool bewahrt = sitzung_->Lernstand().Bewahrt();
+        rueckblick = sitzung_->Rueckblick();
+        if (sitzung_->Lernstand().Aufbewahrt() != aufbewahrt || bewahrt != sitzung_->Lernstand().Bewahrt())
+            uLernstandMeldung::Melden(sitzung_->Lernstand());
+    }
     // like every window of the program, without an owner
-    TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, platform::Today(),
-                            sitzung_ ? sitzung_->Rueckblick() : uLernstand::Rueckblick());
+    TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, platform::Today(), rueckblick);
     frmStatistik = &statistik;
     statistik.exec();
 }
