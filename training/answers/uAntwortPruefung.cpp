@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace uAntwortPruefung {
 
@@ -186,62 +187,108 @@ int buchstaben(const std::vector<Zeichen>& z)
     return int(std::count_if(z.begin(), z.end(), [](const Zeichen& x) { return x.c != kLeer && x.schluessel != 0; }));
 }
 
+// What bounds the edits between two texts from below: their letters (marks
+// not counted) and those of them that may stand for two ("ä" for "ae").
+struct Umfang {
+    int zeichen = 0, zweier = 0;
+
+    explicit Umfang(const std::vector<Zeichen>& z)
+    {
+        for (const Zeichen& x : z) {
+            zeichen += x.schluessel != 0;
+            zweier += x.erster != 0;
+        }
+    }
+};
+
+// Whether t and a differ in length by more than grenze edits can make up: an
+// edit adds or drops one letter, a letter standing for two one more.
+bool zuVerschieden(const Umfang& t, const Umfang& a, int grenze)
+{
+    return t.zeichen - a.zeichen > grenze + a.zweier || a.zeichen - t.zeichen > grenze + t.zweier;
+}
+
 // The rows of the edit table, each only where its values stay within the
-// limit: a band around the alignments worth following.
+// limit: a band around the alignments worth following. The rows lie one after
+// the other in one buffer, kept from one comparison to the next.
 struct Zeile {
-    std::size_t lo = 0;
-    std::vector<std::uint8_t> v;
+    std::size_t lo = 0;      // the first column held
+    std::size_t anfang = 0;  // where its values begin in the buffer
+    std::size_t laenge = 0;  // how many
 };
 
 class Tafel {
 public:
-    Tafel(const std::vector<Zeichen>& t, const std::vector<Zeichen>& a, int grenze)
-        : t_(t), a_(a), zuViel_(std::uint8_t(grenze + 1)), zeilen_(t.size() + 1)
-    {
-    }
-
     // The fewest edits that turn t into a, or the limit plus one when more.
-    int Abstand()
+    // The rows belong to the letters of t: when the last call had the same a
+    // and limit, the rows of the start t shares with its t are kept (the forms
+    // of an answer share their start up to the first bracket left out).
+    int Abstand(const std::vector<Zeichen>& t, const std::vector<Zeichen>& a, int grenze)
     {
-        const std::size_t n = t_.size(), m = a_.size();
-        for (std::size_t i = 0; i <= n; ++i) {
+        std::size_t ab = 0;
+        const bool weiter = a_ == &a && zuViel_ == grenze + 1 && gueltig_ > 0;
+        if (weiter) {
+            const std::size_t gemeinsam =
+                std::size_t(std::mismatch(t.begin(), t.end(), zeilenText_.begin(), zeilenText_.end(),
+                                          [](const Zeichen& x, char32_t c) { return x.c == c; })
+                                .first
+                            - t.begin());
+            ab = std::min(gemeinsam, gueltig_ - 1);
+            werte_.resize(zeilen_[ab].anfang + zeilen_[ab].laenge);
+        } else {
+            werte_.clear();
+        }
+        t_ = &t, a_ = &a;
+        zuViel_ = std::uint8_t(grenze + 1);
+        zeilen_.resize(t.size() + 1);
+        zeilenText_.clear();
+        for (const Zeichen& x : t)
+            zeilenText_ += x.c;
+        const std::size_t n = t.size(), m = a.size();
+        for (std::size_t i = weiter ? ab + 1 : 0; i <= n; ++i) {
             std::size_t lo = 0, hi = 0;  // the columns to work out, at least
             if (i > 0) {
                 bool irgendeine = false;
                 lo = m + 1;
                 for (std::size_t k = 1; k <= 2 && k <= i; ++k) {
                     const Zeile& z = zeilen_[i - k];
-                    if (z.v.empty())
+                    if (z.laenge == 0)
                         continue;
                     irgendeine = true;
                     lo = std::min(lo, z.lo);
-                    hi = std::max(hi, z.lo + z.v.size() - 1 + 2);
+                    hi = std::max(hi, z.lo + z.laenge - 1 + 2);
                 }
-                if (!irgendeine)
+                if (!irgendeine) {
+                    gueltig_ = i;
                     return zuViel_;
+                }
                 hi = std::min(hi, m);
             }
             Zeile& zeile = zeilen_[i];
             zeile.lo = lo;
-            std::size_t j = lo;
-            for (; j <= m; ++j) {
+            zeile.anfang = werte_.size();
+            zeile.laenge = 0;
+            for (std::size_t j = lo; j <= m; ++j) {
                 const std::uint8_t w = wert(i, j);
                 if (j > hi && w >= zuViel_)
                     break;
-                zeile.v.push_back(w);
+                werte_.push_back(w);
+                ++zeile.laenge;
             }
             // only the values within the limit
-            const auto erste =
-                std::find_if(zeile.v.begin(), zeile.v.end(), [&](std::uint8_t w) { return w < zuViel_; });
-            if (erste == zeile.v.end()) {
-                zeile.v.clear();
+            const auto von = werte_.begin() + std::ptrdiff_t(zeile.anfang);
+            const auto erste = std::find_if(von, werte_.end(), [&](std::uint8_t w) { return w < zuViel_; });
+            if (erste == werte_.end()) {
+                zeile.laenge = 0;
                 continue;
             }
             const auto letzte =
-                std::find_if(zeile.v.rbegin(), zeile.v.rend(), [&](std::uint8_t w) { return w < zuViel_; }).base();
-            zeile.lo += std::size_t(erste - zeile.v.begin());
-            zeile.v = std::vector<std::uint8_t>(erste, letzte);
+                std::find_if(werte_.rbegin(), werte_.rend(), [&](std::uint8_t w) { return w < zuViel_; }).base();
+            zeile.lo += std::size_t(erste - von);
+            zeile.anfang = std::size_t(erste - werte_.begin());
+            zeile.laenge = std::size_t(letzte - erste);
         }
+        gueltig_ = n + 1;
         return hole(n, m);
     }
 
@@ -249,22 +296,24 @@ public:
     // cheapest alignments does not pair with an equal letter.
     void Stellen(std::vector<Stelle>& inT, std::vector<Stelle>& inA) const
     {
-        std::size_t i = t_.size(), j = a_.size();
-        auto markT = [&](std::size_t k) { inT.push_back({t_[k].anfang, t_[k].ende - t_[k].anfang}); };
-        auto markA = [&](std::size_t k) { inA.push_back({a_[k].anfang, a_[k].ende - a_[k].anfang}); };
+        const std::vector<Zeichen>& t = *t_;
+        const std::vector<Zeichen>& a = *a_;
+        std::size_t i = t.size(), j = a.size();
+        auto markT = [&](std::size_t k) { inT.push_back({t[k].anfang, t[k].ende - t[k].anfang}); };
+        auto markA = [&](std::size_t k) { inA.push_back({a[k].anfang, a[k].ende - a[k].anfang}); };
         while (i > 0 || j > 0) {
             const int w = hole(i, j);
-            if (i > 0 && j > 0 && t_[i - 1].c == a_[j - 1].c && hole(i - 1, j - 1) == w) {
+            if (i > 0 && j > 0 && t[i - 1].c == a[j - 1].c && hole(i - 1, j - 1) == w) {
                 --i, --j;
-            } else if (i > 0 && j > 0 && hole(i - 1, j - 1) + kosten(t_[i - 1], a_[j - 1]) == w) {
+            } else if (i > 0 && j > 0 && hole(i - 1, j - 1) + kosten(t[i - 1], a[j - 1]) == w) {
                 markT(--i), markA(--j);
-            } else if (i > 1 && j > 0 && paar(a_[j - 1], t_[i - 2], t_[i - 1]) && hole(i - 2, j - 1) == w) {
+            } else if (i > 1 && j > 0 && paar(a[j - 1], t[i - 2], t[i - 1]) && hole(i - 2, j - 1) == w) {
                 markT(--i), markT(--i), markA(--j);
-            } else if (i > 0 && j > 1 && paar(t_[i - 1], a_[j - 2], a_[j - 1]) && hole(i - 1, j - 2) == w) {
+            } else if (i > 0 && j > 1 && paar(t[i - 1], a[j - 2], a[j - 1]) && hole(i - 1, j - 2) == w) {
                 markT(--i), markA(--j), markA(--j);
             } else if (i > 1 && j > 1 && getauscht(i, j) && hole(i - 2, j - 2) + 1 == w) {
                 markT(--i), markT(--i), markA(--j), markA(--j);
-            } else if (i > 0 && hole(i - 1, j) + ueber(t_[i - 1]) == w) {
+            } else if (i > 0 && hole(i - 1, j) + ueber(t[i - 1]) == w) {
                 markT(--i);
             } else {
                 markA(--j);
@@ -286,39 +335,46 @@ private:
     }
     bool getauscht(std::size_t i, std::size_t j) const
     {
-        return kosten(t_[i - 1], a_[j - 2]) == 0 && kosten(t_[i - 2], a_[j - 1]) == 0;
+        const std::vector<Zeichen>& t = *t_;
+        const std::vector<Zeichen>& a = *a_;
+        return kosten(t[i - 1], a[j - 2]) == 0 && kosten(t[i - 2], a[j - 1]) == 0;
     }
 
     int hole(std::size_t i, std::size_t j) const
     {
         const Zeile& z = zeilen_[i];
-        return j >= z.lo && j - z.lo < z.v.size() ? z.v[j - z.lo] : zuViel_;
+        return j >= z.lo && j - z.lo < z.laenge ? werte_[z.anfang + j - z.lo] : zuViel_;
     }
 
     std::uint8_t wert(std::size_t i, std::size_t j) const
     {
+        const std::vector<Zeichen>& t = *t_;
+        const std::vector<Zeichen>& a = *a_;
         if (i == 0 && j == 0)
             return 0;
         int w = zuViel_;
         if (i > 0 && j > 0)
-            w = std::min(w, hole(i - 1, j - 1) + kosten(t_[i - 1], a_[j - 1]));
+            w = std::min(w, hole(i - 1, j - 1) + kosten(t[i - 1], a[j - 1]));
         if (i > 0)
-            w = std::min(w, hole(i - 1, j) + ueber(t_[i - 1]));
+            w = std::min(w, hole(i - 1, j) + ueber(t[i - 1]));
         if (j > 0)
-            w = std::min(w, hole(i, j - 1) + ueber(a_[j - 1]));  // the row so far
+            w = std::min(w, hole(i, j - 1) + ueber(a[j - 1]));  // the row so far
         if (i > 1 && j > 1 && getauscht(i, j))
             w = std::min(w, hole(i - 2, j - 2) + 1);
-        if (i > 1 && j > 0 && paar(a_[j - 1], t_[i - 2], t_[i - 1]))
+        if (i > 1 && j > 0 && paar(a[j - 1], t[i - 2], t[i - 1]))
             w = std::min(w, hole(i - 2, j - 1));
-        if (i > 0 && j > 1 && paar(t_[i - 1], a_[j - 2], a_[j - 1]))
+        if (i > 0 && j > 1 && paar(t[i - 1], a[j - 2], a[j - 1]))
             w = std::min(w, hole(i - 1, j - 2));
         return std::uint8_t(std::min<int>(w, zuViel_));
     }
 
-    const std::vector<Zeichen>& t_;
-    const std::vector<Zeichen>& a_;
-    const std::uint8_t zuViel_;
+    const std::vector<Zeichen>* t_ = nullptr;
+    const std::vector<Zeichen>* a_ = nullptr;
+    std::uint8_t zuViel_ = 1;
     std::vector<Zeile> zeilen_;
+    std::vector<std::uint8_t> werte_;
+    std::size_t gueltig_ = 0;  // the rows worked out by the last call
+    std::u32string zeilenText_;
 };
 
 void ordnen(std::vector<Stelle>& stellen)
@@ -333,8 +389,13 @@ template <typename Tu>
 bool jedeForm(const Text& antwort, std::vector<Zeichen>& form, Tu tu)
 {
     const auto gruppen = klammern(antwort.z);
-    const unsigned formen = 1u << std::min<std::size_t>(gruppen.size(), MaxKlammern);
-    for (unsigned ohne = 0; ohne < formen; ++ohne) {
+    const std::size_t frei = std::min<std::size_t>(gruppen.size(), MaxKlammern);
+    for (unsigned zahl = 0; zahl < 1u << frei; ++zahl) {
+        // the last part changes fastest, so that one form shares the longest
+        // start with the next
+        unsigned ohne = 0;
+        for (std::size_t g = 0; g < frei; ++g)
+            ohne |= (zahl >> (frei - 1 - g) & 1u) << g;
         if (ohne == 0 && gruppen.empty())
             form = antwort.z;
         else
@@ -455,12 +516,16 @@ Ergebnis Pruefen(const std::string& eingabe, const TStrArray& antworten)
     // the closest form of any answer within its limit
     int besterAbstand = 3, beste = -1;
     std::vector<Zeichen> besteForm;
+    const Umfang umfang(t.z);
+    Tafel tafel;
     for (std::size_t k = 0; k < texte.size(); ++k) {
         jedeForm(texte[k], form, [&](const std::vector<Zeichen>& f) {
             const int grenze = std::min(Schwelle(buchstaben(f)), besterAbstand - 1);
             if (grenze < 0)
                 return true;
-            const int d = Tafel(t.z, f, grenze).Abstand();
+            if (zuVerschieden(umfang, Umfang(f), grenze))
+                return false;
+            const int d = tafel.Abstand(f, t.z, grenze);
             if (d <= grenze) {
                 besterAbstand = d, beste = int(k);
                 besteForm = f;
@@ -473,9 +538,8 @@ Ergebnis Pruefen(const std::string& eingabe, const TStrArray& antworten)
     e.urteil = Urteil::Fast;
     e.antwort = beste;
     e.loesung = texte[std::size_t(beste)].s;
-    Tafel tafel(t.z, besteForm, besterAbstand);
-    tafel.Abstand();
-    tafel.Stellen(e.eingabeStellen, e.loesungStellen);
+    tafel.Abstand(besteForm, t.z, besterAbstand);
+    tafel.Stellen(e.loesungStellen, e.eingabeStellen);
     ordnen(e.eingabeStellen);
     ordnen(e.loesungStellen);
     return e;
