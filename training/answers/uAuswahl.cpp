@@ -14,6 +14,7 @@ namespace {
 // Lengths in letters 0 to kKlassen - 2 each have a class; longer ones share the last.
 constexpr std::size_t kKlassen = 41;
 constexpr std::size_t kSchriften = 256;
+static_assert(QChar::ScriptCount <= kSchriften, "a script fits a byte");
 // A bucket this small is gone through whole, in random order; a larger one is
 // sampled at random.
 constexpr std::size_t kKleinerEimer = 64;
@@ -43,8 +44,7 @@ Art artVon(const std::string& text)
             for (std::size_t k = 1; k < n; ++k)
                 c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
             const QChar::Script s = c <= 0x10FFFF ? QChar::script(c) : QChar::Script_Unknown;
-            if (s != QChar::Script_Common && s != QChar::Script_Inherited && s != QChar::Script_Unknown
-                && s < int(kSchriften)) {
+            if (s != QChar::Script_Common && s != QChar::Script_Inherited && s != QChar::Script_Unknown) {
                 art.schrift = std::uint8_t(s);
                 schriftBekannt = true;
             }
