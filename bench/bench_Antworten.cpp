@@ -292,7 +292,7 @@ int main(int argc, char** argv)
     const auto ratio = [&](const char* name, const char* baseline, double teile) {
         const double us = reporter.cpuSeconds(name) * 1e6 / teile, base = reporter.cpuSeconds(baseline) * 1e6 / teile;
         if (us > 0 && base > 0)
-            std::printf("  %-18s %9.2f us  %.4fx %s (%.2f us)\n", name, us, us / base, baseline, base);
+            std::printf("  %-18s %9.2f us  %.3gx %s (%.2f us)\n", name, us, us / base, baseline, base);
     };
     std::printf("\n%s build; medians of CPU time.\n", LUMERIX_BUILD_TYPE);
     std::printf("Judging, per judgement (1,000 mixed cards; the hard case):\n");
