@@ -13,8 +13,11 @@
 // days).
 //
 // Intervals are rounded to whole days to the nearest, a tie to the even
-// neighbour (as the reference scheduler rounds), then kept within
-// 1 to MaxIntervall days.
+// neighbour, then kept within 1 to MaxIntervall days. That is how the
+// published Python reference implementation of FSRS rounds (Python's round());
+// its TypeScript and Rust ports round a tie away from zero, so an exact
+// interval of an even number and a half comes out a day shorter here than
+// there (2.5 days: 2 here and in Python, 3 in those ports).
 
 #include <QtGlobal>
 
