@@ -100,7 +100,18 @@ uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand)
     if (stand.stabilitaet > 0)
         return uFSRS::Gedaechtnis{stand.stabilitaet, stand.schwierigkeit, stand.letzterTag};
     const int tage = Intervall(stand.fach);
-    return uFSRS::Gedaechtnis{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(), stand.faellig - tage};
+    const uFSRS::Gedaechtnis ausFach{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(),
+                                     stand.faellig - tage};
+    if (stand.fach > 1)
+        return ausFach;
+    // Fach 1: the Fächer put a card there only when it was not known, due at
+    // once, so its last answer was "nicht gewusst" on its due day. What it
+    // knew before is lost (it may have been new, or in any Fach); the least
+    // the Fächer give a card answered before is Fach 1's own picture, one
+    // day's stability and the starting difficulty, answered the day before.
+    // The model's formulas for a lapse (Again after that day: the stability
+    // of forgetting, the difficulty moved up) give its memory from there.
+    return uFSRS::NachAntwort(ausFach, uFSRS::Note::Again, stand.faellig);
 }
 
 int IntervallVon(const Stand& stand)

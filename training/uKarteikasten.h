@@ -89,7 +89,8 @@ int IntervallVon(const Stand& stand);
 
 // The memory of a card answered before (not neu): its own, or for a card
 // known only by Fach and due day, stability from the Fach's interval, the
-// starting difficulty and its last answer that interval before its due day.
+// starting difficulty and its last answer that interval before its due day;
+// in Fach 1 (not known last time) the memory a lapse on its due day leaves.
 uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand);
 
 // The Stand of a card never answered: Fach 1, due today.

@@ -45,7 +45,8 @@ bool schema1(QSqlQuery& q)
 // Fach and due day: it keeps its due day, and its memory is the one
 // uKarteikasten::Gedaechtnis gives such a card (stability from its Fach's
 // interval, the starting difficulty, the last answer that interval before the
-// due day).
+// due day; in Fach 1, not known last time, the memory of a lapse on its due
+// day).
 bool schema2(QSqlQuery& q)
 {
     for (const char* spalte : {"stabilitaet REAL NOT NULL DEFAULT 0", "schwierigkeit REAL NOT NULL DEFAULT 0",
