@@ -71,9 +71,9 @@ int Intervall(double stabilitaet, double retention = StandardRetention);
 double StabilitaetFuerIntervall(double tage, double retention = StandardRetention);
 
 // The days until the card is due again after an answer, by the trainer's
-// rule: 0 (again in this sitting) for Again; 1 for a card known in the same
-// sitting in which it was not known (nichtGewusstHeute); else the interval of
-// its new stability. gedaechtnis is the memory after the answer.
+// rule: 0 (again in this sitting) for Again; 1 for a card known on the day it
+// was not known (nichtGewusstHeute); else the interval of its new stability.
+// gedaechtnis is the memory after the answer.
 int TageBisFaellig(const Gedaechtnis& gedaechtnis, Note note, bool nichtGewusstHeute,
                    double retention = StandardRetention);
 

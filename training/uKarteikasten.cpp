@@ -312,7 +312,7 @@ Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random,
     faelligAnfangs_ = schlange_.size();
 }
 
-Stand Sitzung::Antworten(bool gewusst, qint64 heute)
+Stand Sitzung::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
 {
     assert(!Fertig());
     const std::uint32_t karte = schlange_.front();
@@ -326,7 +326,7 @@ Stand Sitzung::Antworten(bool gewusst, qint64 heute)
     Stand& stand = staende_[karte];
     if (stand.neu)
         --neuVerbleibend_;
-    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst);
+    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst || zuvorNichtGewusst);
     if (gesehen != NichtGewusst)
         gesehen = gewusst ? Gewusst : NichtGewusst;
     if (!gewusst)

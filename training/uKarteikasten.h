@@ -106,7 +106,8 @@ inline bool IstFaellig(const Stand& stand, qint64 heute)
 
 // How answers schedule a card: the card's Stand after an answer given on day
 // heute. nachFehler: the card was answered "nicht gewusst" earlier in the
-// same sitting (a scheduler may count such a late "gewusst" for less).
+// same sitting, or earlier that day in a sitting before (a scheduler may
+// count such a late "gewusst" for less).
 class Planer {
 public:
     virtual ~Planer() = default;
@@ -118,7 +119,7 @@ const Planer& Faecher();
 
 // The memory model: "gewusst" is Good, "nicht gewusst" Again. A card not
 // known comes again in the sitting (due today, Fach 1); known after it was
-// not known in the same sitting it is due the next day; else it is due when
+// not known that day (nachFehler) it is due the next day; else it is due when
 // its chance of recall falls to the desired retention (0 < retention < 1).
 class Fsrs final : public Planer {
 public:
@@ -228,8 +229,10 @@ public:
     std::size_t AufAnhieb() const { return aufAnhieb_; }
 
     // Answers the card on show on day heute and brings up the next; returns
-    // the card's new Stand for the caller to keep.
-    Stand Antworten(bool gewusst, qint64 heute);
+    // the card's new Stand for the caller to keep. zuvorNichtGewusst: it was
+    // answered "nicht gewusst" on day heute before this sitting (the caller's
+    // history knows); the planer hears it as a miss in this sitting.
+    Stand Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst = false);
 
     // The card's Stand now.
     const Stand& StandVon(std::size_t karte) const { return staende_[karte]; }

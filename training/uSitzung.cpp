@@ -29,6 +29,18 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
                                                       planer, neuProTag - std::min(neuProTag, schonNeu));
 }
 
+bool Sitzung::HeuteNichtGewusst(std::string_view frage, qint64 heute)
+{
+    if (nichtGewusstAm_ != heute) {
+        nichtGewusstAm_ = heute;
+        nichtGewusst_.clear();
+        for (const uLernstand::Antwort& antwort : lernstand_->Verlauf(uKarteikasten::Tagesbeginn(heute)))
+            if (antwort.richtung == richtung_ && !antwort.gewusst)
+                nichtGewusst_.insert(antwort.karte);
+    }
+    return nichtGewusst_.contains(uLernstand::KartenSchluessel(frage));
+}
+
 Sitzung::~Sitzung() = default;
 
 TStrArray Sitzung::Eintrag() const
@@ -41,7 +53,9 @@ bool Sitzung::Antworten(bool gewusst)
     const std::size_t karte = reihe_->Karte();
     const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
     const qint64 heute = uKarteikasten::Heute();
-    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute);
+    // known after a miss earlier today in a sitting closed since: the history keeps the miss
+    const bool zuvorNichtGewusst = gewusst && !vorher.neu && HeuteNichtGewusst(karten_.Frage(karte), heute);
+    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute, zuvorNichtGewusst);
     const uLernstand::Antwort antwort{platform::clock().Now().toSecsSinceEpoch(), richtung_, gewusst,
                                       vorher.neu ? std::nullopt
                                                  : std::optional<int>(uKarteikasten::IntervallVon(vorher)),

@@ -20,9 +20,12 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <unordered_set>
 
 namespace uLernstand {
 class Lernstand;
@@ -83,7 +86,9 @@ public:
 
     // Answers the card on show, "gewusst" or not: its new Stand, scheduled
     // from the clock's day now, is kept in the store, and only then the next
-    // card comes up. False when the store did not keep it. Not when Fertig().
+    // card comes up. A card the history shows was not known earlier that day,
+    // in a sitting before, counts as one not known in this sitting. False
+    // when the store did not keep it. Not when Fertig().
     bool Antworten(bool gewusst);
 
     // The cards answered, known at once, and the next day a card is due (by
@@ -99,12 +104,20 @@ public:
     const uLernstand::Lernstand& Lernstand() const { return *lernstand_; }
 
 private:
+    // Whether the history shows the card of frage answered "nicht gewusst"
+    // in the sitting's direction on day heute.
+    bool HeuteNichtGewusst(std::string_view frage, qint64 heute);
+
     const TStrArray2D set_;  // the cards' text: karten_ keeps views into it
     const uLernstand::Richtung richtung_;
     const uFormat::MergeOptions optionen_;
     const uKarteikasten::Kartensatz karten_;
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
     std::unique_ptr<uKarteikasten::Sitzung> reihe_;  // the order of the cards and their Stand
+    // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
+    // from the history when first asked that day.
+    std::optional<qint64> nichtGewusstAm_;
+    std::unordered_set<std::int64_t> nichtGewusst_;
 };
 
 }  // namespace uSitzung
