@@ -334,27 +334,47 @@ Stand Sitzung::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
     return stand;
 }
 
-std::optional<qint64> Sitzung::NaechsterTag(qint64 heute) const
+std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue)
 {
-    if (staende_.empty())
-        return std::nullopt;
-    qint64 tag = std::numeric_limits<qint64>::max();
-    for (const Stand& stand : staende_)
-        tag = std::min(tag, stand.faellig);
-    return std::max(tag, heute);
+    std::optional<qint64> tag;
+    bool neuDa = false;
+    for (const Stand& stand : staende) {
+        if (stand.neu)
+            neuDa = true;
+        else
+            tag = std::min(tag.value_or(stand.faellig), stand.faellig);
+    }
+    if (neuDa && (neue.heute > 0 || neue.proTag > 0)) {
+        const qint64 neuAb = neue.heute > 0 ? heute : heute + 1;
+        tag = std::min(tag.value_or(neuAb), neuAb);
+    }
+    if (tag)
+        tag = std::max(*tag, heute);
+    return tag;
 }
 
-Statistik Auswerten(std::span<const Stand> staende, qint64 heute)
+Statistik Auswerten(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue)
 {
     Statistik statistik;
     statistik.karten = staende.size();
     for (const Stand& stand : staende) {
-        if (stand.neu)
-            ++statistik.neu;
         ++statistik.proFach[std::size_t(std::clamp(stand.fach, 1, kFaecher) - 1)];
+        if (stand.neu) {
+            ++statistik.neu;
+            continue;
+        }
         const qint64 tage = std::max<qint64>(stand.faellig - heute, 0);
         if (tage < Statistik::kTage)
             ++statistik.faelligAm[std::size_t(tage)];
+    }
+    // the new cards: today what the day's limit leaves, then the limit each day
+    std::size_t rest = statistik.neu;
+    for (int tag = 0; tag < Statistik::kTage && rest > 0; ++tag) {
+        const std::size_t an = std::min(rest, tag == 0 ? neue.heute : neue.proTag);
+        if (an == 0 && tag > 0)
+            break;  // none a day: they stay new
+        statistik.faelligAm[std::size_t(tag)] += an;
+        rest -= an;
     }
     return statistik;
 }

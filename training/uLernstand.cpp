@@ -1059,6 +1059,12 @@ uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const 
     return uKarteikasten::Auswerten(lernstand.Laden(richtung, karten, heute), heute);
 }
 
+uKarteikasten::NeueKarten NeueKartenAb(Lernstand& lernstand, Richtung richtung, qint64 heute, std::size_t neuProTag)
+{
+    const std::size_t schonNeu = lernstand.NeuSeit(richtung, uKarteikasten::Tagesbeginn(heute));
+    return uKarteikasten::NeueKarten{neuProTag - std::min(neuProTag, schonNeu), neuProTag};
+}
+
 Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarteikasten::Kartensatz& karten,
                           qint64 heute)
 {

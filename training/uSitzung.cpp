@@ -21,12 +21,18 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
                  std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
                  const uKarteikasten::Planer& planer, std::size_t neuProTag)
-    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand))
+    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)),
+      neuProTag_(neuProTag)
 {
     const qint64 heute = uKarteikasten::Heute();
-    const std::size_t schonNeu = lernstand_->NeuSeit(richtung_, uKarteikasten::Tagesbeginn(heute));
+    const std::size_t neuHeute = NeueAb(heute).heute;
     reihe_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, karten_, heute), heute, random,
-                                                      planer, neuProTag - std::min(neuProTag, schonNeu));
+                                                      planer, neuHeute);
+}
+
+uKarteikasten::NeueKarten Sitzung::NeueAb(qint64 heute) const
+{
+    return uLernstand::NeueKartenAb(*lernstand_, richtung_, heute, neuProTag_);
 }
 
 bool Sitzung::HeuteNichtGewusst(std::string_view frage, qint64 heute)
@@ -66,7 +72,8 @@ bool Sitzung::Antworten(bool gewusst)
 
 Bilanz Sitzung::Ergebnis() const
 {
-    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(uKarteikasten::Heute())};
+    const qint64 heute = uKarteikasten::Heute();
+    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(heute, NeueAb(heute))};
 }
 
 uLernstand::Rueckblick Sitzung::Rueckblick() const
@@ -76,7 +83,8 @@ uLernstand::Rueckblick Sitzung::Rueckblick() const
 
 uKarteikasten::Statistik Sitzung::Auswerten() const
 {
-    return uKarteikasten::Auswerten(reihe_->Staende(), uKarteikasten::Heute());
+    const qint64 heute = uKarteikasten::Heute();
+    return uKarteikasten::Auswerten(reihe_->Staende(), heute, NeueAb(heute));
 }
 
 }  // namespace uSitzung

@@ -92,10 +92,11 @@ public:
     bool Antworten(bool gewusst);
 
     // The cards answered, known at once, and the next day a card is due (by
-    // the clock's day now).
+    // the clock's day now; new cards on the day the limit lets them in).
     Bilanz Ergebnis() const;
     // The figures of the statistics window: every card of the set as it
-    // stands now, counted from the clock's day now.
+    // stands now, counted from the clock's day now (new cards on the days the
+    // limit lets them in).
     uKarteikasten::Statistik Auswerten() const;
     // The answers of the last days to the set's cards, from the history.
     uLernstand::Rueckblick Rueckblick() const;
@@ -104,6 +105,8 @@ public:
     const uLernstand::Lernstand& Lernstand() const { return *lernstand_; }
 
 private:
+    // The new cards sittings bring in from day heute on.
+    uKarteikasten::NeueKarten NeueAb(qint64 heute) const;
     // Whether the history shows the card of frage answered "nicht gewusst"
     // in the sitting's direction on day heute.
     bool HeuteNichtGewusst(std::string_view frage, qint64 heute);
@@ -113,6 +116,7 @@ private:
     const uFormat::MergeOptions optionen_;
     const uKarteikasten::Kartensatz karten_;
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
+    const std::size_t neuProTag_;
     std::unique_ptr<uKarteikasten::Sitzung> reihe_;  // the order of the cards and their Stand
     // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
     // from the history when first asked that day.
