@@ -83,6 +83,9 @@ private:
         int code = -1;
     };
     Lauf Due(const QStringList& files);
+    // The list of the test in place of the others: n new words "Wort0" to
+    // "Wort<n-1>", each with its own translation; its name.
+    QString NeueListe(int n);
     QProcessEnvironment Umgebung() const;
 
     QTemporaryDir daten_;
@@ -124,6 +127,16 @@ QProcessEnvironment tst_Faellig::Umgebung() const
     env.insert(QStringLiteral("XDG_DATA_HOME"), share_);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
     return env;
+}
+
+QString tst_Faellig::NeueListe(int n)
+{
+    TStrArray2D woerter;
+    for (int i = 0; i < n; ++i)
+        woerter.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
+    files_.reset();
+    files_ = std::make_unique<ListedFiles>();
+    return QFile::decodeName(files_->Add("viele.lum", woerter).c_str());
 }
 
 tst_Faellig::Lauf tst_Faellig::Due(const QStringList& files)
@@ -301,12 +314,7 @@ void tst_Faellig::dueCountsTheDaysNewCards()
     QFETCH(int, neuProTag);
     QFETCH(int, heuteGelernt);
     QFETCH(int, faellig);
-    TStrArray2D woerter;
-    for (int i = 0; i < 25; ++i)
-        woerter.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
-    files_.reset();
-    files_ = std::make_unique<ListedFiles>();
-    const QString liste = QFile::decodeName(files_->Add("viele.lum", woerter).c_str());
+    const QString liste = NeueListe(25);
     if (neuProTag >= 0)
         QVERIFY(uEinstellungen::Schreiben({neuProTag, uEinstellungen::kRetentionStandard}));
     if (heuteGelernt > 0) {
@@ -347,12 +355,7 @@ void tst_Faellig::everyPlaceNamesTheDayDueNames()
     QFETCH(int, neuProTag);
     QFETCH(int, nichtGewusst);
     QFETCH(int, pause);
-    TStrArray2D liste;
-    for (int i = 0; i < woerter; ++i)
-        liste.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
-    files_.reset();
-    files_ = std::make_unique<ListedFiles>();
-    const QString datei = QFile::decodeName(files_->Add("viele.lum", liste).c_str());
+    const QString datei = NeueListe(woerter);
     if (neuProTag >= 0)
         QVERIFY(uEinstellungen::Schreiben({neuProTag, uEinstellungen::kRetentionStandard}));
     const int limit = neuProTag < 0 ? uEinstellungen::kNeuProTagStandard : neuProTag;
