@@ -54,7 +54,7 @@ constexpr int kFiles = 10;
 // the size: --cards=N keeps N cards in the store and lists N/10 entries per file
 std::size_t entriesPerFile = 100000;
 std::size_t storeCards = 1000000;
-constexpr int kRuns = 5;
+int runs = 5;  // more for a small store, whose start takes milliseconds
 constexpr int kAnswers = 3000;
 constexpr std::size_t kVerlauf = 3;  // history rows per card
 const uFormat::MergeOptions kAllOn{true, true, true};
@@ -208,6 +208,7 @@ int main(int argc, char** argv)
         if (argument.starts_with("--cards=")) {
             storeCards = std::max<std::size_t>(10, std::stoul(std::string(argument.substr(8))));
             entriesPerFile = storeCards / kFiles;
+            runs = storeCards >= 1000000 ? 5 : storeCards >= 10000 ? 21 : 101;
         }
     }
     QTemporaryDir dir;
@@ -236,7 +237,7 @@ int main(int argc, char** argv)
     TStrArray2D().swap(pool);
 
     std::vector<Start> vns, kk;
-    for (int r = 0; r < kRuns; ++r) {
+    for (int r = 0; r < runs; ++r) {
         // alternating, so that a busy spell of the machine does not fall on one side only
         vns.push_back(viewAndShowStart(names));
         kk.push_back(karteikastenStart(names, file));
@@ -277,16 +278,17 @@ int main(int argc, char** argv)
                 LUMERIX_BUILD_TYPE, kFiles, entriesPerFile, setCards, storeCards, fillSeconds);
     std::printf("\nStart of a training (median of %d alternating runs; wall time, this thread's processor time,\n"
                 "and the processor time of every thread of the process)\n",
-                kRuns);
-    std::printf("  View & Show:   %.3f s wall, %.3f s processor, %.3f s in all threads (training set built, first "
-                "card drawn)\n",
-                med(vns, &Start::wall), med(vns, &Start::cpu), med(vns, &Start::prozess));
-    std::printf("  Karteikasten:  %.3f s wall, %.3f s processor, %.3f s in all threads (%zu cards due)\n",
-                med(kk, &Start::wall), med(kk, &Start::cpu), med(kk, &Start::prozess), kk.back().faellig);
-    std::printf("    this thread's processor time beyond the training set: opening the database %.3f s (its\n"
+                runs);
+    std::printf("  View & Show:   %.3f ms wall, %.3f ms processor, %.3f ms in all threads (training set built, "
+                "first card drawn)\n",
+                med(vns, &Start::wall) * 1e3, med(vns, &Start::cpu) * 1e3, med(vns, &Start::prozess) * 1e3);
+    std::printf("  Karteikasten:  %.3f ms wall, %.3f ms processor, %.3f ms in all threads (%zu cards due)\n",
+                med(kk, &Start::wall) * 1e3, med(kk, &Start::cpu) * 1e3, med(kk, &Start::prozess) * 1e3,
+                kk.back().faellig);
+    std::printf("    this thread's processor time beyond the training set: opening the database %.3f ms (its\n"
                 "    progress is read and checked in the background meanwhile), the sitting on the built set\n"
-                "    (its cards, their progress, the due cards and the first card) %.3f s\n",
-                med(kk, &Start::oeffnen), med(kk, &Start::sitzung));
+                "    (its cards, their progress, the due cards and the first card) %.3f ms\n",
+                med(kk, &Start::oeffnen) * 1e3, med(kk, &Start::sitzung) * 1e3);
     std::printf("  Karteikasten / View & Show: %.2f processor time in all threads (needs at most 1.3), %.2f this\n"
                 "  thread's processor time, %.2f wall time\n",
                 med(kk, &Start::prozess) / med(vns, &Start::prozess), med(kk, &Start::cpu) / med(vns, &Start::cpu),

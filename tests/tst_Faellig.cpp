@@ -12,11 +12,14 @@
 #include "training/uEinstellungen.h"
 #include "training/progress/uLernstand.h"
 #include "training/uFaellig.h"
+#include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -84,6 +87,8 @@ private slots:
     void dueCountsTheDaysNewCards_data();
     void dueCountsTheDaysNewCards();
     void writerDiedInsideATransaction();
+    void everyPlaceNamesTheDayDueNames_data();
+    void everyPlaceNamesTheDayDueNames();
 
 private:
     // Runs the program with arguments; its standard output, error and exit code.
@@ -93,6 +98,9 @@ private:
         int code = -1;
     };
     Lauf Due(const QStringList& files);
+    // The list of the test in place of the others: n new words "Wort0" to
+    // "Wort<n-1>", each with its own translation; its name.
+    QString NeueListe(int n);
     QProcessEnvironment Umgebung() const;
 
     QTemporaryDir daten_;
@@ -134,6 +142,16 @@ QProcessEnvironment tst_Faellig::Umgebung() const
     env.insert(QStringLiteral("XDG_DATA_HOME"), share_);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
     return env;
+}
+
+QString tst_Faellig::NeueListe(int n)
+{
+    TStrArray2D woerter;
+    for (int i = 0; i < n; ++i)
+        woerter.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
+    files_.reset();
+    files_ = std::make_unique<ListedFiles>();
+    return QFile::decodeName(files_->Add("viele.lum", woerter).c_str());
 }
 
 tst_Faellig::Lauf tst_Faellig::Due(const QStringList& files)
@@ -410,12 +428,7 @@ void tst_Faellig::dueCountsTheDaysNewCards()
     QFETCH(int, heuteGelernt);
     QFETCH(int, faellig);
     QFETCH(int, umgekehrt);
-    TStrArray2D woerter;
-    for (int i = 0; i < 25; ++i)
-        woerter.push_back({"Wort" + std::to_string(i), "word" + std::to_string(i)});
-    files_.reset();
-    files_ = std::make_unique<ListedFiles>();
-    const QString liste = QFile::decodeName(files_->Add("viele.lum", woerter).c_str());
+    const QString liste = NeueListe(25);
     if (!eingestellt.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(uEinstellungen::Datei()).absolutePath()));
         writeFile(uEinstellungen::Datei(), "[Karteikasten]\nNeueKartenProTag=" + eingestellt + "\n");
@@ -506,6 +519,75 @@ void tst_Faellig::writerDiedInsideATransaction()
     const Lauf danach = Due({vier_});
     QCOMPARE(danach.code, 0);
     QCOMPARE(danach.out, vorher.out);
+}
+
+void tst_Faellig::everyPlaceNamesTheDayDueNames_data()
+{
+    QTest::addColumn<int>("woerter");
+    QTest::addColumn<int>("neuProTag");     // -1: none set
+    QTest::addColumn<int>("nichtGewusst");  // cards of the sitting not known the first time
+    QTest::addColumn<int>("pause");         // cards left unanswered when the sitting is closed
+    QTest::newRow("25 words, 5 a day") << 25 << 5 << 0 << 0;
+    QTest::newRow("25 words, 5 a day, 2 not known at first") << 25 << 5 << 2 << 0;
+    QTest::newRow("47 words, 20 a day unless set, 3 not known at first") << 47 << -1 << 3 << 0;
+    QTest::newRow("25 words, 5 a day, closed with 2 left") << 25 << 5 << 0 << 2;
+}
+
+// A list of more new words than the day's limit, learnt in one sitting as far
+// as the limit goes (or closed before): the end of the sitting, the
+// Karteikasten opened again, its statistics and --due all count the new cards
+// held back as due tomorrow, and the cards left as due today.
+void tst_Faellig::everyPlaceNamesTheDayDueNames()
+{
+    QFETCH(int, woerter);
+    QFETCH(int, neuProTag);
+    QFETCH(int, nichtGewusst);
+    QFETCH(int, pause);
+    const QString datei = NeueListe(woerter);
+    if (neuProTag >= 0)
+        QVERIFY(uEinstellungen::Schreiben({neuProTag, uEinstellungen::kRetentionStandard}));
+    const int limit = neuProTag < 0 ? uEinstellungen::kNeuProTagStandard : neuProTag;
+    const qint64 heute = platform::Today();
+    const QString morgen = QDate::fromJulianDay(heute + 1).toString(QStringLiteral("dd.MM.yyyy"));
+    const int faellig = pause;  // due today: the cards the sitting left
+    const int gelernt = limit - pause;
+    {
+        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+        kartei.show();
+        QCOMPARE(kartei.Sitzung()->Verbleibend(), std::size_t(limit));
+        for (int i = 0; i < nichtGewusst; ++i)
+            kartei.cmdNext2->click();
+        while (kartei.Sitzung()->Verbleibend() > std::size_t(pause))
+            kartei.cmdNext->click();
+        if (pause == 0)
+            QVERIFY2(kartei.pnlUebersetzung->text().endsWith(
+                         QString::fromUtf8(" Die nächste Karte ist am %1 fällig.").arg(morgen)),
+                     qPrintable(kartei.pnlUebersetzung->text()));
+        // the statistics: the cards left today; tomorrow the day's new cards and those not known at first
+        const uKarteikasten::Statistik zahlen = kartei.Auswerten();
+        QCOMPARE(zahlen.FaelligHeute(), std::size_t(faellig));
+        QCOMPARE(zahlen.faelligAm[1], std::size_t(std::min(limit, woerter - gelernt - faellig) + nichtGewusst));
+        QVERIFY2(TfrmStatistik::InWorten(zahlen, {}, heute)
+                     .contains(QString::fromUtf8("Heute fällig: %1.").arg(uKarteikasten::AnzahlKarten(faellig))),
+                 qPrintable(TfrmStatistik::InWorten(zahlen, {}, heute)));
+    }
+    {
+        TfrmTrain_a0_1_Kartei kartei(uLernstand::Richtung::Hin);
+        kartei.show();
+        QCOMPARE(kartei.Sitzung()->Verbleibend(), std::size_t(faellig));
+        if (faellig == 0)
+            QCOMPARE(kartei.pnlUebersetzung->text(),
+                     QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(morgen));
+        QCOMPARE(kartei.Auswerten().FaelligHeute(), std::size_t(faellig));
+    }
+    const Lauf lauf = Due({datei});
+    QCOMPARE(lauf.code, 0);
+    QCOMPARE(lauf.out.section(QLatin1Char('\n'), 0, 0),
+             QString::fromUtf8("%1: %2 fällig, %3 Karten; umgekehrt: %4 fällig, %3 Karten")
+                 .arg(datei)
+                 .arg(faellig)
+                 .arg(woerter)
+                 .arg(limit));
 }
 
 int main(int argc, char** argv)

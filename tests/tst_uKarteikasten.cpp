@@ -53,6 +53,8 @@ private slots:
     void answersGoThroughThePlaner();
     void nothingDueNamesTheNextDay();
     void statistics();
+    void newCardsComeAsTheLimitLetsThemIn_data();
+    void newCardsComeAsTheLimitLetsThemIn();
     void fachPicturesTheInterval_data();
     void fachPicturesTheInterval();
     void memoryModelSchedules_data();
@@ -302,6 +304,9 @@ void tst_uKarteikasten::nothingDueNamesTheNextDay()
     Sitzung leer({}, kHeute, random);
     QVERIFY(leer.Fertig());
     QCOMPARE(leer.NaechsterTag(kHeute), std::optional<qint64>());
+    // new cards only, and none a day: none is ever due
+    const Stand neu = Neu(kHeute);
+    QCOMPARE(NaechsterTag(std::span(&neu, 1), kHeute, NeueKarten{0, 0}), std::optional<qint64>());
 }
 
 void tst_uKarteikasten::statistics()
@@ -321,10 +326,45 @@ void tst_uKarteikasten::statistics()
     tage[14] = 1;
     QCOMPARE(s.faelligAm, tage);
     QCOMPARE(s.FaelligHeute(), std::size_t(4));
-    // a sitting today: the two due reviews and the new cards the limit leaves
-    QCOMPARE(s.SitzungHeute(0), std::size_t(2));
-    QCOMPARE(s.SitzungHeute(1), std::size_t(3));
-    QCOMPARE(s.SitzungHeute(20), std::size_t(4));
+}
+
+void tst_uKarteikasten::newCardsComeAsTheLimitLetsThemIn_data()
+{
+    QTest::addColumn<int>("neu");
+    QTest::addColumn<int>("neuHeute");  // what the day's limit leaves today; -1: no limit
+    QTest::addColumn<int>("neuProTag");
+    QTest::addColumn<QList<int>>("faellig");  // by day from today; the reviews: 2 today, 1 in 3 days
+    QTest::addColumn<int>("naechsterTag");    // days after today
+    QTest::newRow("no limit") << 5 << -1 << -1 << QList<int>{7, 0, 0, 1} << 0;
+    QTest::newRow("within the limit") << 5 << 20 << 20 << QList<int>{7, 0, 0, 1} << 0;
+    QTest::newRow("beyond the limit") << 45 << 5 << 20 << QList<int>{7, 20, 20, 1} << 0;
+    QTest::newRow("the day's limit used up") << 30 << 0 << 20 << QList<int>{2, 20, 10, 1} << 1;
+    QTest::newRow("no new cards a day") << 3 << 0 << 0 << QList<int>{2, 0, 0, 1} << 3;
+}
+
+// New cards held back by the day's limit are due on the days the limit lets
+// them in, today's share first, then so many a day: the figures of the
+// statistics and the next day a card is due (here with the new cards and a
+// review in 3 days) both count them so.
+void tst_uKarteikasten::newCardsComeAsTheLimitLetsThemIn()
+{
+    QFETCH(int, neu);
+    QFETCH(int, neuHeute);
+    QFETCH(int, neuProTag);
+    QFETCH(QList<int>, faellig);
+    QFETCH(int, naechsterTag);
+    const NeueKarten neue{neuHeute < 0 ? NeueKarten::kAlle : std::size_t(neuHeute),
+                          neuProTag < 0 ? NeueKarten::kAlle : std::size_t(neuProTag)};
+    std::vector<Stand> staende(std::size_t(neu), Neu(kHeute));
+    staende.push_back(bekannt(3, 3));
+    QCOMPARE(NaechsterTag(staende, kHeute, neue), std::optional<qint64>(kHeute + naechsterTag));
+    staende.insert(staende.end(), {bekannt(1, 0), bekannt(2, -3)});
+    const Statistik s = Auswerten(staende, kHeute, neue);
+    QCOMPARE(s.neu, std::size_t(neu));
+    std::array<std::size_t, Statistik::kTage> tage{};
+    for (std::size_t tag = 0; tag < std::size_t(faellig.size()); ++tag)
+        tage[tag] = std::size_t(faellig[qsizetype(tag)]);
+    QCOMPARE(s.faelligAm, tage);
 }
 
 void tst_uKarteikasten::fachPicturesTheInterval_data()

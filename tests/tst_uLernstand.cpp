@@ -541,7 +541,7 @@ void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory_data()
     QTest::addColumn<int>("fach");
     QTest::addColumn<int>("inTagen");
     QTest::addColumn<int>("intervall");
-    QTest::newRow("Fach 1, due today") << 1 << 0 << 1;
+    QTest::newRow("Fach 1, due today: not known last time") << 1 << 0 << 0;
     QTest::newRow("Fach 2, overdue") << 2 << -4 << 3;
     QTest::newRow("Fach 3") << 3 << 5 << 7;
     QTest::newRow("Fach 4") << 4 << 14 << 14;
@@ -549,7 +549,11 @@ void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory_data()
 }
 
 // A card kept by the Fächer alone keeps its Fach and due day; its memory
-// starts from its Fach's interval, its last answer that interval before.
+// starts from its Fach's interval, its last answer that interval before. A
+// card of Fach 1 was not known on its due day: it has the memory a lapse
+// leaves, less than a day's stability and harder than a card first known,
+// and known the day after it comes again within days, as after a lapse in
+// the model, not after the 6 days of a card known for a day.
 void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory()
 {
     QFETCH(int, fach);
@@ -569,9 +573,17 @@ void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory()
     QCOMPARE(stand.fach, fach);
     QCOMPARE(stand.faellig, kHeute + inTagen);
     QVERIFY(!stand.neu);
-    QCOMPARE(stand.stabilitaet, uFSRS::StabilitaetFuerIntervall(intervall));
-    QCOMPARE(stand.schwierigkeit, uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit);
     QCOMPARE(stand.letzterTag, kHeute + inTagen - intervall);
+    if (intervall > 0) {
+        QCOMPARE(stand.stabilitaet, uFSRS::StabilitaetFuerIntervall(intervall));
+        QCOMPARE(stand.schwierigkeit, uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit);
+    } else {
+        QVERIFY(stand.stabilitaet < uFSRS::StabilitaetFuerIntervall(1));
+        QVERIFY(stand.schwierigkeit > uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit);
+        const Stand morgen = Fsrs().NachAntwort(stand, true, kHeute + inTagen + 1, false);
+        QVERIFY2(morgen.faellig - morgen.letzterTag >= 1 && morgen.faellig - morgen.letzterTag <= 5,
+                 qPrintable(QString::number(morgen.faellig - morgen.letzterTag)));
+    }
 
     // the memory an answer gives is kept whole
     const Stand danach = Fsrs().NachAntwort(stand, true, kHeute + inTagen, false);

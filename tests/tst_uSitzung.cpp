@@ -62,6 +62,8 @@ private slots:
     void newCardsPerDay_data();
     void newCardsPerDay();
     void everyAnswerIsAHistoryRow();
+    void notKnownEarlierThatDay_data();
+    void notKnownEarlierThatDay();
     void progressIsReadWhileTheSetIsBuilt_data();
     void progressIsReadWhileTheSetIsBuilt();
 
@@ -233,6 +235,52 @@ void tst_uSitzung::everyAnswerIsAHistoryRow()
     QVERIFY(lernstand.Verlauf(0) == erwartet);
     uhr.SetDay(kHeute + 1);
     QCOMPARE(sitzen(1, 20), (std::pair<std::size_t, std::size_t>(1, 0)));
+}
+
+void tst_uSitzung::notKnownEarlierThatDay_data()
+{
+    QTest::addColumn<bool>("neueSitzung");  // known in a sitting of its own, not in the one that missed it
+    QTest::addColumn<int>("tag");           // the day it is known, after the day it was not
+    QTest::addColumn<int>("faellig");       // the day it is due then, after the day it was not known
+    QTest::newRow("in the same sitting") << false << 0 << 1;
+    QTest::newRow("in a second sitting that day") << true << 0 << 1;
+    QTest::newRow("in a sitting the next day") << true << 1 << 6;  // the model: 5 days after it
+}
+
+// A card long known is not known and then known again: on the day it was
+// missed it is due the next day, whether the trainer was closed between or
+// not (the history keeps the miss); on a later day the model's interval
+// after the lapse counts.
+void tst_uSitzung::notKnownEarlierThatDay()
+{
+    QFETCH(bool, neueSitzung);
+    QFETCH(int, tag);
+    QFETCH(int, faellig);
+    FixedClock uhr(kHeute);
+    {
+        // a stability of 100 days, due today
+        uLernstand::Lernstand lernstand(datei());
+        const std::pair<std::string_view, Stand> karte{"Wort0", Stand{5, kHeute, false, 100, 5, kHeute - 100}};
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, std::span(&karte, 1)));
+    }
+    std::mt19937 random(5);
+    auto sitzung =
+        std::make_unique<uSitzung::Sitzung>(woerter(1), Richtung::Hin, uFormat::MergeOptions{}, datei(), random);
+    QCOMPARE(sitzung->Verbleibend(), std::size_t(1));
+    QVERIFY(sitzung->Antworten(false));
+    if (neueSitzung) {
+        uhr.SetDay(kHeute + tag);
+        sitzung =
+            std::make_unique<uSitzung::Sitzung>(woerter(1), Richtung::Hin, uFormat::MergeOptions{}, datei(), random);
+    }
+    QCOMPARE(sitzung->Verbleibend(), std::size_t(1));
+    QVERIFY(sitzung->Antworten(true));
+    QVERIFY(sitzung->Fertig());
+    QCOMPARE(sitzung->Ergebnis().naechsterTag.value_or(0) - kHeute, qint64(faellig));
+    sitzung.reset();
+    uLernstand::Lernstand lernstand(datei());
+    QCOMPARE(lernstand.Laden(Richtung::Hin, uKartensatz::Kartensatz(woerter(1)), kHeute)[0].faellig,
+             kHeute + faellig);
 }
 
 QTEST_GUILESS_MAIN(tst_uSitzung)

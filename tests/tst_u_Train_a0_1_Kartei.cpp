@@ -143,6 +143,7 @@ private slots:
     void sitting();
     void progressKeptAcrossWindows();
     void nothingDue();
+    void nothingDueWithoutNewCardsADay();
     void reversedIsKeptApart();
     void statistics();
     void endOfASitting_data();
@@ -350,6 +351,25 @@ void tst_u_Train_a0_1_Kartei::nothingDue()
     QCOMPARE(kartei->pnlUebersetzung->text(), text);
 
     QCOMPARE(TfrmTrain_a0_1_Kartei::NichtsFaellig(std::nullopt), QStringLiteral("Es gibt keine Karten."));
+}
+
+// New cards only, and none a day: nothing is ever due, and the window says
+// why rather than that there are no cards.
+void tst_u_Train_a0_1_Kartei::nothingDueWithoutNewCardsADay()
+{
+    const QString konfiguration = uEinstellungen::Datei();
+    QVERIFY(uEinstellungen::Schreiben({0, uEinstellungen::kRetentionStandard}));
+    ListedFiles files;
+    files.Add("drei.lum", DreiWoerter);
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->pnlUebersetzung->text(),
+                 QString::fromUtf8("Heute ist nichts fällig. Neue Karten kommen erst hinzu, wenn in den "
+                                   "Karteikasten-Einstellungen mehr als 0 neue Karten pro Tag eingestellt sind."));
+        QVERIFY(platform::TextFits(kartei->pnlUebersetzung));
+        QCOMPARE(kartei->lblStatus->text(), QString::fromUtf8("Nichts fällig"));
+    }
+    QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
 }
 
 void tst_u_Train_a0_1_Kartei::reversedIsKeptApart()

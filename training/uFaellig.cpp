@@ -22,9 +22,9 @@ void printLine(std::FILE* stream, const QString& line)
     std::fflush(stream);
 }
 
-QString zahlen(const uKarteikasten::Statistik& statistik, std::size_t neueKarten)
+QString zahlen(const uKarteikasten::Statistik& statistik)
 {
-    return QString::fromUtf8("%1 fällig, %2").arg(statistik.SitzungHeute(neueKarten)).arg(Karten(statistik.karten));
+    return QString::fromUtf8("%1 fällig, %2").arg(statistik.FaelligHeute()).arg(Karten(statistik.karten));
 }
 
 // The cards of one file in both directions.
@@ -36,14 +36,15 @@ struct Datei {
 
 // The figures of set, each card's Stand taken from the states of the cards of all files.
 uKarteikasten::Statistik zaehlen(const TStrArray2D& set, const uKartensatz::Kartensatz& alle,
-                                 const std::vector<uKarteikasten::Stand>& staende, qint64 heute)
+                                 const std::vector<uKarteikasten::Stand>& staende, qint64 heute,
+                                 const uKarteikasten::NeueKarten& neue)
 {
     const uKartensatz::Kartensatz karten(set);
     std::vector<uKarteikasten::Stand> eigene;
     eigene.reserve(karten.Anzahl());
     for (std::size_t k = 0; k < karten.Anzahl(); ++k)
         eigene.push_back(staende[alle.Finde(karten.Frage(k))]);
-    return uKarteikasten::Auswerten(eigene, heute);
+    return uKarteikasten::Auswerten(eigene, heute, neue);
 }
 
 }  // namespace
@@ -53,10 +54,9 @@ QString Karten(std::size_t anzahl)
     return anzahl == 1 ? QStringLiteral("1 Karte") : QStringLiteral("%1 Karten").arg(anzahl);
 }
 
-QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt,
-              std::size_t neuHin, std::size_t neuUmgekehrt)
+QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt)
 {
-    return QStringLiteral("%1: %2; umgekehrt: %3").arg(name, zahlen(hin, neuHin), zahlen(umgekehrt, neuUmgekehrt));
+    return QStringLiteral("%1: %2; umgekehrt: %3").arg(name, zahlen(hin), zahlen(umgekehrt));
 }
 
 QString Name(const std::string& pfad)
@@ -203,17 +203,15 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
 
     // the new cards a sitting may still bring in today, per direction
     const std::size_t neuProTag = std::size_t(uEinstellungen::Lesen().neuProTag);
-    const qint64 beginn = uKarteikasten::Tagesbeginn(heute);
-    const auto neuErlaubt = [&](uLernstand::Richtung richtung) {
-        return neuProTag - std::min(neuProTag, lernstand.NeuSeit(richtung, beginn));
-    };
-    const std::size_t neuHin = neuErlaubt(uLernstand::Richtung::Hin);
-    const std::size_t neuUmgekehrt = neuErlaubt(uLernstand::Richtung::Umgekehrt);
+    const uKarteikasten::NeueKarten neuHin =
+        uLernstand::NeueKartenAb(lernstand, uLernstand::Richtung::Hin, heute, neuProTag);
+    const uKarteikasten::NeueKarten neuUmgekehrt =
+        uLernstand::NeueKartenAb(lernstand, uLernstand::Richtung::Umgekehrt, heute, neuProTag);
     for (const Datei& d : gelesen)
-        printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute),
-                             zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute), neuHin, neuUmgekehrt));
-    printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute),
-                         uKarteikasten::Auswerten(staendeUmgekehrt, heute), neuHin, neuUmgekehrt)
+        printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute, neuHin),
+                             zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute, neuUmgekehrt)));
+    printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute, neuHin),
+                         uKarteikasten::Auswerten(staendeUmgekehrt, heute, neuUmgekehrt))
                        + Ohne(nichtGezaehlt));
     return exitCode;
 }

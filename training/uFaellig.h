@@ -19,10 +19,9 @@ namespace uFaellig {
 // One line of the count: the name, the word-to-translation figures first,
 // then the reversed direction's, e.g.
 //   "vokabeln.lum: 12 fällig, 40 Karten; umgekehrt: 1 fällig, 38 Karten"
-// "fällig" counts what a sitting asks today: the due cards answered before
-// and the new ones up to neuHin (neuUmgekehrt) that the day's limit leaves.
-QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt,
-              std::size_t neuHin, std::size_t neuUmgekehrt);
+// "fällig" counts what a sitting asks today (Statistik::FaelligHeute): the
+// due cards answered before and the new ones the day's limit leaves.
+QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt);
 
 // "1 Karte", "2 Karten".
 QString Karten(std::size_t anzahl);

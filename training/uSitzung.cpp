@@ -21,12 +21,30 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
                  std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
                  const uKarteikasten::Planer& planer, std::size_t neuProTag)
-    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand))
+    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)),
+      neuProTag_(neuProTag)
 {
     const qint64 heute = platform::Today();
-    const std::size_t schonNeu = lernstand_->NeuSeit(richtung_, uKarteikasten::Tagesbeginn(heute));
+    const std::size_t neuHeute = NeueAb(heute).heute;
     reihe_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, karten_, heute), heute, random,
-                                                      planer, neuProTag - std::min(neuProTag, schonNeu));
+                                                      planer, neuHeute);
+}
+
+uKarteikasten::NeueKarten Sitzung::NeueAb(qint64 heute) const
+{
+    return uLernstand::NeueKartenAb(*lernstand_, richtung_, heute, neuProTag_);
+}
+
+bool Sitzung::HeuteNichtGewusst(std::string_view frage, qint64 heute)
+{
+    if (nichtGewusstAm_ != heute) {
+        nichtGewusstAm_ = heute;
+        nichtGewusst_.clear();
+        for (const uLernstand::Antwort& antwort : lernstand_->Verlauf(uKarteikasten::Tagesbeginn(heute)))
+            if (antwort.richtung == richtung_ && !antwort.gewusst)
+                nichtGewusst_.insert(antwort.karte);
+    }
+    return nichtGewusst_.contains(uLernstand::KartenSchluessel(frage));
 }
 
 Sitzung::~Sitzung() = default;
@@ -41,7 +59,9 @@ bool Sitzung::Antworten(bool gewusst)
     const std::size_t karte = reihe_->Karte();
     const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
     const qint64 heute = platform::Today();
-    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute);
+    // known after a miss earlier today in a sitting closed since: the history keeps the miss
+    const bool zuvorNichtGewusst = gewusst && !vorher.neu && HeuteNichtGewusst(karten_.Frage(karte), heute);
+    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute, zuvorNichtGewusst);
     const uLernstand::Antwort antwort{platform::clock().Now().toSecsSinceEpoch(), richtung_, gewusst,
                                       vorher.neu ? std::nullopt
                                                  : std::optional<int>(uKarteikasten::IntervallVon(vorher)),
@@ -52,7 +72,8 @@ bool Sitzung::Antworten(bool gewusst)
 
 Bilanz Sitzung::Ergebnis() const
 {
-    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(platform::Today())};
+    const qint64 heute = platform::Today();
+    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(heute, NeueAb(heute))};
 }
 
 uLernstand::Rueckblick Sitzung::Rueckblick() const
@@ -62,7 +83,8 @@ uLernstand::Rueckblick Sitzung::Rueckblick() const
 
 uKarteikasten::Statistik Sitzung::Auswerten() const
 {
-    return uKarteikasten::Auswerten(reihe_->Staende(), platform::Today());
+    const qint64 heute = platform::Today();
+    return uKarteikasten::Auswerten(reihe_->Staende(), heute, NeueAb(heute));
 }
 
 }  // namespace uSitzung

@@ -21,9 +21,12 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <unordered_set>
 
 namespace uLernstand {
 class Lernstand;
@@ -84,14 +87,17 @@ public:
 
     // Answers the card on show, "gewusst" or not: its new Stand, scheduled
     // from the clock's day now, is kept in the store, and only then the next
-    // card comes up. False when the store did not keep it. Not when Fertig().
+    // card comes up. A card the history shows was not known earlier that day,
+    // in a sitting before, counts as one not known in this sitting. False
+    // when the store did not keep it. Not when Fertig().
     bool Antworten(bool gewusst);
 
     // The cards answered, known at once, and the next day a card is due (by
-    // the clock's day now).
+    // the clock's day now; new cards on the day the limit lets them in).
     Bilanz Ergebnis() const;
     // The figures of the statistics window: every card of the set as it
-    // stands now, counted from the clock's day now.
+    // stands now, counted from the clock's day now (new cards on the days the
+    // limit lets them in).
     uKarteikasten::Statistik Auswerten() const;
     // The answers of the last days to the set's cards, from the history.
     uLernstand::Rueckblick Rueckblick() const;
@@ -100,12 +106,23 @@ public:
     const uLernstand::Lernstand& Lernstand() const { return *lernstand_; }
 
 private:
+    // The new cards sittings bring in from day heute on.
+    uKarteikasten::NeueKarten NeueAb(qint64 heute) const;
+    // Whether the history shows the card of frage answered "nicht gewusst"
+    // in the sitting's direction on day heute.
+    bool HeuteNichtGewusst(std::string_view frage, qint64 heute);
+
     const TStrArray2D set_;  // the cards' text: karten_ keeps views into it
     const uLernstand::Richtung richtung_;
     const uFormat::MergeOptions optionen_;
     const uKartensatz::Kartensatz karten_;
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
+    const std::size_t neuProTag_;
     std::unique_ptr<uKarteikasten::Sitzung> reihe_;  // the order of the cards and their Stand
+    // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
+    // from the history when first asked that day.
+    std::optional<qint64> nichtGewusstAm_;
+    std::unordered_set<std::int64_t> nichtGewusst_;
 };
 
 }  // namespace uSitzung

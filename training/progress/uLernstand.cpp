@@ -79,7 +79,8 @@ std::optional<bool> ohneVerlauf(QSqlQuery& q)
 // Fach and due day: it keeps its due day, and its memory is the one
 // uKarteikasten::Gedaechtnis gives such a card (stability from its Fach's
 // interval, the starting difficulty, the last answer that interval before the
-// due day).
+// due day; in Fach 1, not known last time, the memory of a lapse on its due
+// day).
 bool schema2(QSqlQuery& q)
 {
     for (const char* spalte : {"stabilitaet REAL NOT NULL DEFAULT 0", "schwierigkeit REAL NOT NULL DEFAULT 0",
@@ -1235,6 +1236,12 @@ uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const 
 {
     const uKartensatz::Kartensatz karten(set);
     return uKarteikasten::Auswerten(lernstand.Laden(richtung, karten, heute), heute);
+}
+
+uKarteikasten::NeueKarten NeueKartenAb(Lernstand& lernstand, Richtung richtung, qint64 heute, std::size_t neuProTag)
+{
+    const std::size_t schonNeu = lernstand.NeuSeit(richtung, uKarteikasten::Tagesbeginn(heute));
+    return uKarteikasten::NeueKarten{neuProTag - std::min(neuProTag, schonNeu), neuProTag};
 }
 
 Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKartensatz::Kartensatz& karten,

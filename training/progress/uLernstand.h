@@ -268,4 +268,9 @@ Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKarten
 // of set (its distinct words) in the direction, as kept now.
 uKarteikasten::Statistik Zaehlen(Lernstand& lernstand, Richtung richtung, const TStrArray2D& set, qint64 heute);
 
+// The new cards sittings in the direction bring in from day heute on at
+// neuProTag a day: on day heute what the limit leaves after the cards the
+// history shows were answered for the first time that day.
+uKarteikasten::NeueKarten NeueKartenAb(Lernstand& lernstand, Richtung richtung, qint64 heute, std::size_t neuProTag);
+
 }  // namespace uLernstand

@@ -13,8 +13,11 @@
 // days).
 //
 // Intervals are rounded to whole days to the nearest, a tie to the even
-// neighbour (as the reference scheduler rounds), then kept within
-// 1 to MaxIntervall days.
+// neighbour, then kept within 1 to MaxIntervall days. That is how the
+// published Python reference implementation of FSRS rounds (Python's round());
+// its TypeScript and Rust ports round a tie away from zero, so an exact
+// interval of an even number and a half comes out a day shorter here than
+// there (2.5 days: 2 here and in Python, 3 in those ports).
 
 #include <QtGlobal>
 
@@ -68,9 +71,9 @@ int Intervall(double stabilitaet, double retention = StandardRetention);
 double StabilitaetFuerIntervall(double tage, double retention = StandardRetention);
 
 // The days until the card is due again after an answer, by the trainer's
-// rule: 0 (again in this sitting) for Again; 1 for a card known in the same
-// sitting in which it was not known (nichtGewusstHeute); else the interval of
-// its new stability. gedaechtnis is the memory after the answer.
+// rule: 0 (again in this sitting) for Again; 1 for a card known on the day it
+// was not known (nichtGewusstHeute); else the interval of its new stability.
+// gedaechtnis is the memory after the answer.
 int TageBisFaellig(const Gedaechtnis& gedaechtnis, Note note, bool nichtGewusstHeute,
                    double retention = StandardRetention);
 

@@ -93,7 +93,18 @@ uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand)
     if (stand.stabilitaet > 0)
         return uFSRS::Gedaechtnis{stand.stabilitaet, stand.schwierigkeit, stand.letzterTag};
     const int tage = Intervall(stand.fach);
-    return uFSRS::Gedaechtnis{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(), stand.faellig - tage};
+    const uFSRS::Gedaechtnis ausFach{uFSRS::StabilitaetFuerIntervall(tage), AnfangsSchwierigkeit(),
+                                     stand.faellig - tage};
+    if (stand.fach > 1)
+        return ausFach;
+    // Fach 1: the Fächer put a card there only when it was not known, due at
+    // once, so its last answer was "nicht gewusst" on its due day. What it
+    // knew before is lost (it may have been new, or in any Fach); the least
+    // the Fächer give a card answered before is Fach 1's own picture, one
+    // day's stability and the starting difficulty, answered the day before.
+    // The model's formulas for a lapse (Again after that day: the stability
+    // of forgetting, the difficulty moved up) give its memory from there.
+    return uFSRS::NachAntwort(ausFach, uFSRS::Note::Again, stand.faellig);
 }
 
 int IntervallVon(const Stand& stand)
@@ -131,7 +142,7 @@ Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random,
     faelligAnfangs_ = schlange_.size();
 }
 
-Stand Sitzung::Antworten(bool gewusst, qint64 heute)
+Stand Sitzung::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
 {
     assert(!Fertig());
     const std::uint32_t karte = schlange_.front();
@@ -145,7 +156,7 @@ Stand Sitzung::Antworten(bool gewusst, qint64 heute)
     Stand& stand = staende_[karte];
     if (stand.neu)
         --neuVerbleibend_;
-    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst);
+    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst || zuvorNichtGewusst);
     if (gesehen != NichtGewusst)
         gesehen = gewusst ? Gewusst : NichtGewusst;
     if (!gewusst)
@@ -153,27 +164,47 @@ Stand Sitzung::Antworten(bool gewusst, qint64 heute)
     return stand;
 }
 
-std::optional<qint64> Sitzung::NaechsterTag(qint64 heute) const
+std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue)
 {
-    if (staende_.empty())
-        return std::nullopt;
-    qint64 tag = std::numeric_limits<qint64>::max();
-    for (const Stand& stand : staende_)
-        tag = std::min(tag, stand.faellig);
-    return std::max(tag, heute);
+    std::optional<qint64> tag;
+    bool neuDa = false;
+    for (const Stand& stand : staende) {
+        if (stand.neu)
+            neuDa = true;
+        else
+            tag = std::min(tag.value_or(stand.faellig), stand.faellig);
+    }
+    if (neuDa && (neue.heute > 0 || neue.proTag > 0)) {
+        const qint64 neuAb = neue.heute > 0 ? heute : heute + 1;
+        tag = std::min(tag.value_or(neuAb), neuAb);
+    }
+    if (tag)
+        tag = std::max(*tag, heute);
+    return tag;
 }
 
-Statistik Auswerten(std::span<const Stand> staende, qint64 heute)
+Statistik Auswerten(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue)
 {
     Statistik statistik;
     statistik.karten = staende.size();
     for (const Stand& stand : staende) {
-        if (stand.neu)
-            ++statistik.neu;
         ++statistik.proFach[std::size_t(std::clamp(stand.fach, 1, kFaecher) - 1)];
+        if (stand.neu) {
+            ++statistik.neu;
+            continue;
+        }
         const qint64 tage = std::max<qint64>(stand.faellig - heute, 0);
         if (tage < Statistik::kTage)
             ++statistik.faelligAm[std::size_t(tage)];
+    }
+    // the new cards: today what the day's limit leaves, then the limit each day
+    std::size_t rest = statistik.neu;
+    for (int tag = 0; tag < Statistik::kTage && rest > 0; ++tag) {
+        const std::size_t an = std::min(rest, tag == 0 ? neue.heute : neue.proTag);
+        if (an == 0 && tag > 0)
+            break;  // none a day: they stay new
+        statistik.faelligAm[std::size_t(tag)] += an;
+        rest -= an;
     }
     return statistik;
 }

@@ -83,7 +83,8 @@ int IntervallVon(const Stand& stand);
 
 // The memory of a card answered before (not neu): its own, or for a card
 // known only by Fach and due day, stability from the Fach's interval, the
-// starting difficulty and its last answer that interval before its due day.
+// starting difficulty and its last answer that interval before its due day;
+// in Fach 1 (not known last time) the memory a lapse on its due day leaves.
 uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand);
 
 // The Stand of a card never answered: Fach 1, due today.
@@ -97,9 +98,26 @@ inline bool IstFaellig(const Stand& stand, qint64 heute)
     return stand.faellig <= heute;
 }
 
+// The new cards sittings bring in from a day on: heute on that day (what the
+// day's limit leaves after the new cards learnt that day already), then
+// proTag on each day after. A new card held back by the limit is due on the
+// day a sitting may bring it in, not before.
+struct NeueKarten {
+    static constexpr std::size_t kAlle = std::size_t(-1);
+    std::size_t heute = kAlle;
+    std::size_t proTag = kAlle;
+};
+
+// The earliest day, heute or later, on which a sitting asks a card: a card
+// answered before on its due day (heute when it is overdue), a new card on
+// the first day neue lets one in; empty when there is none (no cards, or new
+// cards only and none a day).
+std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue = {});
+
 // How answers schedule a card: the card's Stand after an answer given on day
 // heute. nachFehler: the card was answered "nicht gewusst" earlier in the
-// same sitting (a scheduler may count such a late "gewusst" for less).
+// same sitting, or earlier that day in a sitting before (a scheduler may
+// count such a late "gewusst" for less).
 class Planer {
 public:
     virtual ~Planer() = default;
@@ -111,7 +129,7 @@ const Planer& Faecher();
 
 // The memory model: "gewusst" is Good, "nicht gewusst" Again. A card not
 // known comes again in the sitting (due today, Fach 1); known after it was
-// not known in the same sitting it is due the next day; else it is due when
+// not known that day (nachFehler) it is due the next day; else it is due when
 // its chance of recall falls to the desired retention (0 < retention < 1).
 class Fsrs final : public Planer {
 public:
@@ -160,17 +178,22 @@ public:
     std::size_t AufAnhieb() const { return aufAnhieb_; }
 
     // Answers the card on show on day heute and brings up the next; returns
-    // the card's new Stand for the caller to keep.
-    Stand Antworten(bool gewusst, qint64 heute);
+    // the card's new Stand for the caller to keep. zuvorNichtGewusst: it was
+    // answered "nicht gewusst" on day heute before this sitting (the caller's
+    // history knows); the planer hears it as a miss in this sitting.
+    Stand Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst = false);
 
     // The card's Stand now.
     const Stand& StandVon(std::size_t karte) const { return staende_[karte]; }
     // All cards' Stand now, by card.
     std::span<const Stand> Staende() const { return staende_; }
 
-    // The earliest day, today (heute) or later, on which a card is due;
-    // empty when there are no cards at all.
-    std::optional<qint64> NaechsterTag(qint64 heute) const;
+    // The earliest day, today (heute) or later, on which a card is due, the
+    // new ones as neue lets them in (uKarteikasten::NaechsterTag).
+    std::optional<qint64> NaechsterTag(qint64 heute, const NeueKarten& neue = {}) const
+    {
+        return uKarteikasten::NaechsterTag(staende_, heute, neue);
+    }
 
 private:
     // What the sitting has seen of a card.
@@ -192,14 +215,15 @@ struct Statistik {
     std::size_t karten = 0;                       // cards in all
     std::size_t neu = 0;                          // never answered (counted in Fach 1 as well)
     std::array<std::size_t, kFaecher> proFach{};  // [0] is Fach 1
-    // cards due on today + d: [0] counts today and every card overdue or new
+    // cards due on today + d: [0] counts today and every card overdue; the
+    // new cards count on the days sittings may bring them in
     std::array<std::size_t, kTage> faelligAm{};
+    // The cards a sitting today asks: the due ones answered before and the
+    // new ones the day's limit leaves.
     std::size_t FaelligHeute() const { return faelligAm[0]; }
-    // The cards a sitting today asks when it may bring in neueKarten new
-    // ones: every due card answered before, and the new ones up to that.
-    std::size_t SitzungHeute(std::size_t neueKarten) const { return faelligAm[0] - neu + std::min(neu, neueKarten); }
 };
 
-Statistik Auswerten(std::span<const Stand> staende, qint64 heute);
+// The figures of staende counted from day heute, the new cards by neue.
+Statistik Auswerten(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue = {});
 
 }  // namespace uKarteikasten

@@ -106,8 +106,11 @@ QString Datum(qint64 tag)
 
 }  // namespace
 
-QString TfrmTrain_a0_1_Kartei::NichtsFaellig(std::optional<qint64> naechsterTag)
+QString TfrmTrain_a0_1_Kartei::NichtsFaellig(std::optional<qint64> naechsterTag, bool karten)
 {
+    if (!naechsterTag && karten)
+        return QString::fromUtf8("Heute ist nichts fällig. Neue Karten kommen erst hinzu, wenn in den "
+                                 "Karteikasten-Einstellungen mehr als 0 neue Karten pro Tag eingestellt sind.");
     if (!naechsterTag)
         return QStringLiteral("Es gibt keine Karten.");
     return QString::fromUtf8("Heute ist nichts fällig. Die nächste Karte ist am %1 fällig.").arg(Datum(*naechsterTag));
@@ -174,7 +177,8 @@ void TfrmTrain_a0_1_Kartei::FormShow()
                                                    std::size_t(einstellungen.neuProTag));
     uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
-        ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag), QString::fromUtf8("Nichts fällig"));
+        ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag, sitzung_->Auswerten().karten > 0),
+                QString::fromUtf8("Nichts fällig"));
         return;
     }
     SetAnswersEnabled(true);

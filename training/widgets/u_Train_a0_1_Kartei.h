@@ -64,8 +64,9 @@ public:
     // statistics window name them.
     static QString Titel(uLernstand::Richtung richtung);
     // The text that tells that nothing is due today and when the next card is
-    // (none, when there are no cards at all).
-    static QString NichtsFaellig(std::optional<qint64> naechsterTag);
+    // (none: there are no cards at all, or with karten only new ones, and
+    // no new cards a day).
+    static QString NichtsFaellig(std::optional<qint64> naechsterTag, bool karten = false);
     // The text at the end of a sitting: the cards answered, those known at
     // once and the day the next card is due, today being heute.
     static QString Ende(const uSitzung::Bilanz& bilanz, qint64 heute);
