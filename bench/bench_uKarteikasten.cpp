@@ -25,9 +25,9 @@
 #include "BenchSupport.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
-#include "training/set/uFormat.h"
-#include "training/scheduler/uKarteikasten.h"
 #include "training/progress/uLernstand.h"
+#include "training/scheduler/uKarteikasten.h"
+#include "training/set/uFormat.h"
 #include "training/uSitzung.h"
 
 #include <benchmark/benchmark.h>
@@ -180,7 +180,7 @@ Start karteikastenStart(const TStrArray& names, const QString& file)
     Start s;
     const Stopwatch start;
     Stopwatch t;
-    std::unique_ptr<Lernstand> lernstand = uSitzung::Vorbereiten(file, Richtung::Hin);
+    std::unique_ptr<Lernstand> lernstand = uSitzung::LernstandOeffnen(file, Richtung::Hin);
     s.oeffnen = t.Cpu();
     TStrArray2D pool;
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
@@ -261,7 +261,7 @@ int main(int argc, char** argv)
             const std::string& frage = set[karte(rng)][0];
             const bool gewusst = a % 4 != 0;
             const Stand vorher{2, heute, false};
-            const Stand stand = StandardFsrs().NachAntwort(vorher, gewusst, heute, false);
+            const Stand stand = StandardFsrs().Planen(vorher, gewusst, heute, false);
             const uLernstand::Antwort antwort{Tagesbeginn(heute) + 3600 + a, Richtung::Hin, gewusst,
                                               IntervallVon(vorher), int(stand.faellig - heute)};
             const auto t = Clock::now();
@@ -298,7 +298,8 @@ int main(int argc, char** argv)
                 percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);
     std::printf("\nDatabase of %zu cards: %.1f MiB, %.1f bytes per card, of which %.1f bytes the question's text:\n"
                 "  %.1f bytes per card besides its text (needs at most 100)\n",
-                storeCards, bytes / (1024.0 * 1024.0), bytes / double(storeCards), laenge, bytes / double(storeCards) - laenge);
+                storeCards, bytes / (1024.0 * 1024.0), bytes / double(storeCards), laenge,
+                bytes / double(storeCards) - laenge);
     std::printf(
         "History of %zu rows (%zu per card, filled in %.1f s wall time): %.1f MiB, %.1f bytes per row (needs at "
         "most 40)\n",

@@ -8,7 +8,7 @@
 //     20 new cards a day.
 // In each, a card not known comes again in the same sitting until it is known;
 // under FSRS (the trainer's planner, uKarteikasten::Fsrs) it is then due the
-// next day, under the Fächer it stands in Fach 2 (uKarteikasten::NachAntwort).
+// next day, under the Fächer it stands in Fach 2 (uKarteikasten::NachFaecherregel).
 //
 // The learner: each card has a true memory that follows the FSRS model with
 // its default parameters, moved by the learner's own answers (Again when not
@@ -80,7 +80,7 @@ public:
                                                faktoren_[k] * wahr_[k]->stabilitaet);
         const bool gewusst = std::bernoulli_distribution(p)(zufall_);
         const Note note = gewusst ? Note::Good : Note::Again;
-        wahr_[k] = wahr_[k] ? uFSRS::NachAntwort(*wahr_[k], note, heute) : uFSRS::Anfang(note, heute);
+        wahr_[k] = wahr_[k] ? uFSRS::NachWiederholung(*wahr_[k], note, heute) : uFSRS::Anfang(note, heute);
         return gewusst;
     }
 
@@ -127,7 +127,7 @@ public:
     }
     void Antwort(std::size_t k, bool gewusst, bool, qint64 heute) override
     {
-        staende_[k] = uKarteikasten::NachAntwort(staende_[k], gewusst, heute);
+        staende_[k] = uKarteikasten::NachFaecherregel(staende_[k], gewusst, heute);
     }
 
 private:
@@ -146,7 +146,7 @@ public:
     }
     void Antwort(std::size_t k, bool gewusst, bool nachFehler, qint64 heute) override
     {
-        staende_[k] = planer_.NachAntwort(staende_[k], gewusst, heute, nachFehler);
+        staende_[k] = planer_.Planen(staende_[k], gewusst, heute, nachFehler);
     }
 
 private:

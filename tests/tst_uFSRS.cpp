@@ -26,7 +26,7 @@ Verlauf beantworten(const QList<int>& noten, const QList<int>& tage)
     for (qsizetype i = 0; i < noten.size(); ++i) {
         heute += tage[i];
         const Note note = static_cast<Note>(noten[i]);
-        verlauf.gedaechtnis = i == 0 ? Anfang(note, heute) : NachAntwort(verlauf.gedaechtnis, note, heute);
+        verlauf.gedaechtnis = i == 0 ? Anfang(note, heute) : NachWiederholung(verlauf.gedaechtnis, note, heute);
         verlauf.intervalle.append(Intervall(verlauf.gedaechtnis.stabilitaet));
     }
     return verlauf;
@@ -123,7 +123,9 @@ void tst_uFSRS::higherGradeRemembersLongerAndEasier()
     QFETCH(int, tage);
 
     const Gedaechtnis vorher{stabilitaet, schwierigkeit, kTag0};
-    const auto nach = [&](Note note) { return erste ? Anfang(note, kTag0) : NachAntwort(vorher, note, kTag0 + tage); };
+    const auto nach = [&](Note note) {
+        return erste ? Anfang(note, kTag0) : NachWiederholung(vorher, note, kTag0 + tage);
+    };
     for (const auto& [niedriger, hoeher] :
          {std::pair{Note::Again, Note::Hard}, std::pair{Note::Hard, Note::Good}, std::pair{Note::Good, Note::Easy}}) {
         QVERIFY(nach(niedriger).stabilitaet < nach(hoeher).stabilitaet);
@@ -224,12 +226,12 @@ void tst_uFSRS::dueDaysInASitting()
 {
     const Gedaechtnis nichtGewusst = Anfang(Note::Again, kTag0);
     QCOMPARE(TageBisFaellig(nichtGewusst, Note::Again, false), 0);
-    const Gedaechtnis dannGewusst = NachAntwort(nichtGewusst, Note::Good, kTag0);
+    const Gedaechtnis dannGewusst = NachWiederholung(nichtGewusst, Note::Good, kTag0);
     QCOMPARE(TageBisFaellig(dannGewusst, Note::Good, true), 1);
 
     const Gedaechtnis gewusst = Anfang(Note::Good, kTag0);
     QCOMPARE(TageBisFaellig(gewusst, Note::Good, false), 2);  // the first stability of Good, 2.3065 days
-    const Gedaechtnis spaeter = NachAntwort(gewusst, Note::Good, kTag0 + 2);
+    const Gedaechtnis spaeter = NachWiederholung(gewusst, Note::Good, kTag0 + 2);
     QCOMPARE(TageBisFaellig(spaeter, Note::Good, false), Intervall(spaeter.stabilitaet));
     QVERIFY(TageBisFaellig(spaeter, Note::Good, false, 0.80) > TageBisFaellig(spaeter, Note::Good, false, 0.97));
     QCOMPARE(TageBisFaellig(spaeter, Note::Again, false), 0);

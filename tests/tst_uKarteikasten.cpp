@@ -23,7 +23,7 @@ namespace {
 
 // The cards shown until the sitting ends, answering with gewusst(card, how
 // often it was shown before).
-std::vector<std::size_t> durchlaufen(Sitzung& sitzung, const std::function<bool(std::size_t, int)>& gewusst)
+std::vector<std::size_t> durchlaufen(Reihe& sitzung, const std::function<bool(std::size_t, int)>& gewusst)
 {
     std::vector<std::size_t> gezeigt;
     std::map<std::size_t, int> mal;
@@ -89,7 +89,7 @@ void tst_uKarteikasten::answer()
     QFETCH(Stand, before);
     QFETCH(bool, gewusst);
     QFETCH(Stand, after);
-    QCOMPARE(text(NachAntwort(before, gewusst, kHeute)), text(after));
+    QCOMPARE(text(NachFaecherregel(before, gewusst, kHeute)), text(after));
 }
 
 // Equal words are one card whose answers are those of all its rows.
@@ -201,7 +201,7 @@ void tst_uKarteikasten::sittingAsksTheDueCardsInRandomOrder()
     std::set<std::vector<std::size_t>> orders;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 random(seed);
-        Sitzung sitzung(staende, kHeute, random);
+        Reihe sitzung(staende, kHeute, random);
         QCOMPARE(sitzung.Faellig(), std::size_t(4));
         QCOMPARE(sitzung.Verbleibend(), std::size_t(4));
         if (sitzung.Karte() == 3)
@@ -219,7 +219,7 @@ void tst_uKarteikasten::sittingAsksTheDueCardsInRandomOrder()
 void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
 {
     std::mt19937 random(7);
-    Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
+    Reihe sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
     const std::size_t erste = sitzung.Karte();
     // the first card is not known twice, then known; the others at once
     QCOMPARE(text(sitzung.Antworten(false, kHeute)), text(bekannt(1, 0)));
@@ -234,7 +234,7 @@ void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
     QCOMPARE(text(sitzung.StandVon(erste)), text(bekannt(2, 3)));
 
     // a pool of one: "nicht gewusst" shows the same card again
-    Sitzung eine({Neu(kHeute)}, kHeute, random);
+    Reihe eine({Neu(kHeute)}, kHeute, random);
     eine.Antworten(false, kHeute);
     QVERIFY(!eine.Fertig());
     QCOMPARE(eine.Karte(), std::size_t(0));
@@ -248,7 +248,7 @@ void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
 void tst_uKarteikasten::answerIsScheduledFromItsDay()
 {
     std::mt19937 random(3);
-    Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
+    Reihe sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random);
     const std::size_t erste = sitzung.Karte();
     QCOMPARE(text(sitzung.Antworten(true, kHeute)), text(bekannt(2, 3)));
     const std::size_t zweite = sitzung.Karte();
@@ -268,7 +268,7 @@ void tst_uKarteikasten::answerIsScheduledFromItsDay()
 void tst_uKarteikasten::answersGoThroughThePlaner()
 {
     struct Aufzeichnung final : Planer {
-        Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override
+        Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override
         {
             gehoert.push_back({gewusst, nachFehler});
             return Stand{stand.fach, heute + (gewusst ? 100 : 0), false};
@@ -276,7 +276,7 @@ void tst_uKarteikasten::answersGoThroughThePlaner()
         mutable std::vector<std::pair<bool, bool>> gehoert;
     } planer;
     std::mt19937 random(5);
-    Sitzung sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random, planer);
+    Reihe sitzung({Neu(kHeute), Neu(kHeute), Neu(kHeute)}, kHeute, random, planer);
     const std::size_t schwer = sitzung.Karte();
     const std::vector<std::size_t> gezeigt =
         durchlaufen(sitzung, [&](std::size_t karte, int vorher) { return karte != schwer || vorher >= 2; });
@@ -296,12 +296,12 @@ void tst_uKarteikasten::answersGoThroughThePlaner()
 void tst_uKarteikasten::nothingDueNamesTheNextDay()
 {
     std::mt19937 random(1);
-    Sitzung sitzung({bekannt(3, 9), bekannt(2, 2), bekannt(5, 30)}, kHeute, random);
+    Reihe sitzung({bekannt(3, 9), bekannt(2, 2), bekannt(5, 30)}, kHeute, random);
     QVERIFY(sitzung.Fertig());
     QCOMPARE(sitzung.Verbleibend(), std::size_t(0));
     QCOMPARE(sitzung.NaechsterTag(kHeute), std::optional<qint64>(kHeute + 2));
     QCOMPARE(sitzung.NaechsterTag(kHeute + 5), std::optional<qint64>(kHeute + 5));  // overdue by then
-    Sitzung leer({}, kHeute, random);
+    Reihe leer({}, kHeute, random);
     QVERIFY(leer.Fertig());
     QCOMPARE(leer.NaechsterTag(kHeute), std::optional<qint64>());
     // new cards only, and none a day: none is ever due
@@ -424,7 +424,7 @@ void tst_uKarteikasten::memoryModelSchedules()
             fehlerHeute = false;
         tag = kHeute + tage[i];
         const bool gewusst = antworten[i] == QLatin1Char('+');
-        stand = planer.NachAntwort(stand, gewusst, tag, fehlerHeute);
+        stand = planer.Planen(stand, gewusst, tag, fehlerHeute);
         fehlerHeute = fehlerHeute || !gewusst;
         QVERIFY(!stand.neu);
         QCOMPARE(stand.letzterTag, tag);
@@ -442,7 +442,7 @@ void tst_uKarteikasten::cardAlwaysKnownIsAskedRarely()
         std::vector<Stand> staende{Neu(kHeute)};
         int mal = 0;
         for (qint64 tag = kHeute; tag < kHeute + 365; ++tag) {
-            Sitzung sitzung(staende, tag, random, planer);
+            Reihe sitzung(staende, tag, random, planer);
             while (!sitzung.Fertig()) {
                 sitzung.Antworten(true, tag);
                 ++mal;
@@ -464,7 +464,7 @@ void tst_uKarteikasten::notKnownThenKnownInASittingIsDueTomorrow()
 {
     std::mt19937 random(7);
     const Fsrs planer;
-    Sitzung sitzung({Neu(kHeute), bekannt(5, 0), bekannt(3, -10)}, kHeute, random, planer);
+    Reihe sitzung({Neu(kHeute), bekannt(5, 0), bekannt(3, -10)}, kHeute, random, planer);
     durchlaufen(sitzung, [](std::size_t, int vorher) { return vorher >= 1; });
     for (const Stand& stand : sitzung.Staende()) {
         QCOMPARE(stand.faellig, kHeute + 1);

@@ -245,7 +245,7 @@ void tst_uLernstand::answerSurvivesKill()
         auto* lernstand = new Lernstand(datei());
         const Kartensatz karten(set);
         std::mt19937 random(5);
-        Sitzung sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
+        Reihe sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
         for (int i = 0; i < kBeantwortet; ++i) {
             const std::size_t karte = sitzung.Karte();
             const Stand stand = sitzung.Antworten(true, kHeute);
@@ -580,13 +580,13 @@ void tst_uLernstand::upgradeKeepsDueDaysAndStartsTheMemory()
     } else {
         QVERIFY(stand.stabilitaet < uFSRS::StabilitaetFuerIntervall(1));
         QVERIFY(stand.schwierigkeit > uFSRS::Anfang(uFSRS::Note::Good, 0).schwierigkeit);
-        const Stand morgen = Fsrs().NachAntwort(stand, true, kHeute + inTagen + 1, false);
+        const Stand morgen = Fsrs().Planen(stand, true, kHeute + inTagen + 1, false);
         QVERIFY2(morgen.faellig - morgen.letzterTag >= 1 && morgen.faellig - morgen.letzterTag <= 5,
                  qPrintable(QString::number(morgen.faellig - morgen.letzterTag)));
     }
 
     // the memory an answer gives is kept whole
-    const Stand danach = Fsrs().NachAntwort(stand, true, kHeute + inTagen, false);
+    const Stand danach = Fsrs().Planen(stand, true, kHeute + inTagen, false);
     QVERIFY(danach.stabilitaet > stand.stabilitaet);
     QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", danach));
     QVERIFY(laden(lernstand, Richtung::Hin, woerter(2))[1] == danach);

@@ -279,8 +279,7 @@ void tst_uSitzung::notKnownEarlierThatDay()
     QCOMPARE(sitzung->Ergebnis().naechsterTag.value_or(0) - kHeute, qint64(faellig));
     sitzung.reset();
     uLernstand::Lernstand lernstand(datei());
-    QCOMPARE(lernstand.Laden(Richtung::Hin, uKartensatz::Kartensatz(woerter(1)), kHeute)[0].faellig,
-             kHeute + faellig);
+    QCOMPARE(lernstand.Laden(Richtung::Hin, uKartensatz::Kartensatz(woerter(1)), kHeute)[0].faellig, kHeute + faellig);
 }
 
 QTEST_GUILESS_MAIN(tst_uSitzung)
@@ -322,7 +321,7 @@ void tst_uSitzung::progressIsReadWhileTheSetIsBuilt()
         QVERIFY(datenbank.resize(vorher.size()));
     }
 
-    std::unique_ptr<uLernstand::Lernstand> lernstand = uSitzung::Vorbereiten(datei(), Richtung::Hin);
+    std::unique_ptr<uLernstand::Lernstand> lernstand = uSitzung::LernstandOeffnen(datei(), Richtung::Hin);
     TStrArray2D gebaut = set;  // the set is built meanwhile
     std::mt19937 random(3);
     const uSitzung::Sitzung sitzung(std::move(gebaut), Richtung::Hin, {}, std::move(lernstand), random,

@@ -3,9 +3,9 @@
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "storage/uVokabeldatei.h"
-#include "training/uEinstellungen.h"
 #include "training/set/uFormat.h"
 #include "training/set/uUmkehrung.h"
+#include "training/uEinstellungen.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +24,9 @@ void printLine(std::FILE* stream, const QString& line)
 
 QString zahlen(const uKarteikasten::Statistik& statistik)
 {
-    return QString::fromUtf8("%1 fällig, %2").arg(statistik.FaelligHeute()).arg(Karten(statistik.karten));
+    return QString::fromUtf8("%1 fällig, %2")
+        .arg(statistik.FaelligHeute())
+        .arg(uKarteikasten::AnzahlKarten(statistik.karten));
 }
 
 // The cards of one file in both directions.
@@ -48,11 +50,6 @@ uKarteikasten::Statistik zaehlen(const TStrArray2D& set, const uKartensatz::Kart
 }
 
 }  // namespace
-
-QString Karten(std::size_t anzahl)
-{
-    return anzahl == 1 ? QStringLiteral("1 Karte") : QStringLiteral("%1 Karten").arg(anzahl);
-}
 
 QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt)
 {

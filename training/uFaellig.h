@@ -5,8 +5,8 @@
 // reminder. The database is only read: counting creates, renames and changes
 // no file.
 
-#include "training/scheduler/uKarteikasten.h"
 #include "training/progress/uLernstand.h"
+#include "training/scheduler/uKarteikasten.h"
 
 #include <QString>
 
@@ -22,9 +22,6 @@ namespace uFaellig {
 // "fällig" counts what a sitting asks today (Statistik::FaelligHeute): the
 // due cards answered before and the new ones the day's limit leaves.
 QString Zeile(const QString& name, const uKarteikasten::Statistik& hin, const uKarteikasten::Statistik& umgekehrt);
-
-// "1 Karte", "2 Karten".
-QString Karten(std::size_t anzahl);
 
 // A file's name (its bytes) as a line of --due names it, so that a script can
 // tell the file: the name as it stands, except that a backslash is written

@@ -7,14 +7,14 @@
 
 namespace uSitzung {
 
-std::unique_ptr<uLernstand::Lernstand> Vorbereiten(const QString& datei, uLernstand::Richtung richtung)
+std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung)
 {
     return uLernstand::Lernstand::FuerSitzung(datei, richtung);
 }
 
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
                  const QString& datei, std::mt19937& random, const uKarteikasten::Planer& planer, std::size_t neuProTag)
-    : Sitzung(std::move(set), richtung, optionen, Vorbereiten(datei, richtung), random, planer, neuProTag)
+    : Sitzung(std::move(set), richtung, optionen, LernstandOeffnen(datei, richtung), random, planer, neuProTag)
 {
 }
 
@@ -26,8 +26,8 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
 {
     const qint64 heute = platform::Today();
     const std::size_t neuHeute = NeueAb(heute).heute;
-    reihe_ = std::make_unique<uKarteikasten::Sitzung>(lernstand_->Laden(richtung_, karten_, heute), heute, random,
-                                                      planer, neuHeute);
+    reihe_ = std::make_unique<uKarteikasten::Reihe>(lernstand_->Laden(richtung_, karten_, heute), heute, random, planer,
+                                                    neuHeute);
 }
 
 uKarteikasten::NeueKarten Sitzung::NeueAb(qint64 heute) const
@@ -58,11 +58,13 @@ bool Sitzung::Antworten(bool gewusst)
 {
     const std::size_t karte = reihe_->Karte();
     const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
-    const qint64 heute = platform::Today();
+    // the clock is read once: the answer's day and its time in the history are of the same moment, also at midnight
+    const QDateTime jetzt = platform::clock().Now();
+    const qint64 heute = jetzt.date().toJulianDay();
     // known after a miss earlier today in a sitting closed since: the history keeps the miss
     const bool zuvorNichtGewusst = gewusst && !vorher.neu && HeuteNichtGewusst(karten_.Frage(karte), heute);
     const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute, zuvorNichtGewusst);
-    const uLernstand::Antwort antwort{platform::clock().Now().toSecsSinceEpoch(), richtung_, gewusst,
+    const uLernstand::Antwort antwort{jetzt.toSecsSinceEpoch(), richtung_, gewusst,
                                       vorher.neu ? std::nullopt
                                                  : std::optional<int>(uKarteikasten::IntervallVon(vorher)),
                                       int(stand.faellig - heute)};

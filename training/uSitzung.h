@@ -12,11 +12,11 @@
 // nothing; the sitting goes on all the same.
 
 #include "storage/u_Include.h"
-#include "training/uEinstellungen.h"
-#include "training/set/uFormat.h"
 #include "training/scheduler/uKarteikasten.h"
-#include "training/set/uKartensatz.h"
 #include "training/scheduler/uRichtung.h"
+#include "training/set/uFormat.h"
+#include "training/set/uKartensatz.h"
+#include "training/uEinstellungen.h"
 
 #include <QString>
 
@@ -47,7 +47,7 @@ struct Bilanz {
 // The store of a sitting in the direction richtung, opened before its set is
 // built: the progress of that direction is read (and checked) in the
 // background while the caller builds the set, on the machine's other core.
-std::unique_ptr<uLernstand::Lernstand> Vorbereiten(const QString& datei, uLernstand::Richtung richtung);
+std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung);
 
 class Sitzung {
 public:
@@ -61,7 +61,7 @@ public:
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen, const QString& datei,
             std::mt19937& random, const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs(),
             std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
-    // The same with the store already open: lernstand comes from Vorbereiten,
+    // The same with the store already open: lernstand comes from LernstandOeffnen,
     // called before the set was built, so that the store was read meanwhile.
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
             std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
@@ -74,7 +74,7 @@ public:
     // Nothing (more) to ask.
     bool Fertig() const { return reihe_->Fertig(); }
     // The card on show as one entry: its question, then all its answers
-    // (uKarteikasten::Eintrag under the options). Not when Fertig().
+    // (uKartensatz::Eintrag under the options). Not when Fertig().
     TStrArray Eintrag() const;
     // The Fach of the card on show. Not when Fertig().
     int Fach() const { return reihe_->Fach(); }
@@ -118,7 +118,7 @@ private:
     const uKartensatz::Kartensatz karten_;
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
     const std::size_t neuProTag_;
-    std::unique_ptr<uKarteikasten::Sitzung> reihe_;  // the order of the cards and their Stand
+    std::unique_ptr<uKarteikasten::Reihe> reihe_;  // the order of the cards and their Stand
     // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
     // from the history when first asked that day.
     std::optional<qint64> nichtGewusstAm_;

@@ -96,7 +96,7 @@ Gedaechtnis Anfang(Note note, qint64 heute)
                        begrenztSchwierigkeit(anfangsSchwierigkeit(note)), heute};
 }
 
-Gedaechtnis NachAntwort(const Gedaechtnis& gedaechtnis, Note note, qint64 heute)
+Gedaechtnis NachWiederholung(const Gedaechtnis& gedaechtnis, Note note, qint64 heute)
 {
     const double s = gedaechtnis.stabilitaet;
     const double d = gedaechtnis.schwierigkeit;

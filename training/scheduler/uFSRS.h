@@ -56,7 +56,7 @@ Gedaechtnis Anfang(Note note, qint64 heute);
 // The memory after an answer given on day heute (not before
 // gedaechtnis.letzterTag): a same-day review when heute is that day, else a
 // review after heute - letzterTag days.
-Gedaechtnis NachAntwort(const Gedaechtnis& gedaechtnis, Note note, qint64 heute);
+Gedaechtnis NachWiederholung(const Gedaechtnis& gedaechtnis, Note note, qint64 heute);
 
 // The chance of recall, 0 to 1, tage days after the last answer (tage >= 0).
 double Abrufwahrscheinlichkeit(double tage, double stabilitaet);

@@ -1,6 +1,5 @@
 #include "training/scheduler/uKarteikasten.h"
 
-
 #include <QDate>
 #include <QDateTime>
 
@@ -38,7 +37,7 @@ Stand Neu(qint64 heute)
     return Stand{1, heute, true};
 }
 
-Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute)
+Stand NachFaecherregel(const Stand& stand, bool gewusst, qint64 heute)
 {
     if (!gewusst)
         return Stand{1, heute, false};
@@ -50,9 +49,9 @@ namespace {
 
 class Faecherplan final : public Planer {
 public:
-    Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool) const override
+    Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool) const override
     {
-        return uKarteikasten::NachAntwort(stand, gewusst, heute);
+        return uKarteikasten::NachFaecherregel(stand, gewusst, heute);
     }
 };
 
@@ -104,7 +103,7 @@ uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand)
     // day's stability and the starting difficulty, answered the day before.
     // The model's formulas for a lapse (Again after that day: the stability
     // of forgetting, the difficulty moved up) give its memory from there.
-    return uFSRS::NachAntwort(ausFach, uFSRS::Note::Again, stand.faellig);
+    return uFSRS::NachWiederholung(ausFach, uFSRS::Note::Again, stand.faellig);
 }
 
 int IntervallVon(const Stand& stand)
@@ -112,17 +111,17 @@ int IntervallVon(const Stand& stand)
     return int(stand.faellig - Gedaechtnis(stand).letzterTag);
 }
 
-Stand Fsrs::NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
+Stand Fsrs::Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
 {
     const uFSRS::Note note = gewusst ? uFSRS::Note::Good : uFSRS::Note::Again;
     const uFSRS::Gedaechtnis danach =
-        stand.neu ? uFSRS::Anfang(note, heute) : uFSRS::NachAntwort(Gedaechtnis(stand), note, heute);
+        stand.neu ? uFSRS::Anfang(note, heute) : uFSRS::NachWiederholung(Gedaechtnis(stand), note, heute);
     const int tage = uFSRS::TageBisFaellig(danach, note, nachFehler, retention_);
     return Stand{FachFuerIntervall(tage), heute + tage, false, danach.stabilitaet, danach.schwierigkeit, heute};
 }
 
-Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer,
-                 std::size_t neueKarten)
+Reihe::Reihe(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer,
+             std::size_t neueKarten)
     : staende_(std::move(staende)), gesehen_(staende_.size(), Nie), planer_(&planer)
 {
     assert(staende_.size() < std::numeric_limits<std::uint32_t>::max());
@@ -142,7 +141,7 @@ Sitzung::Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random,
     faelligAnfangs_ = schlange_.size();
 }
 
-Stand Sitzung::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
+Stand Reihe::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
 {
     assert(!Fertig());
     const std::uint32_t karte = schlange_.front();
@@ -156,7 +155,7 @@ Stand Sitzung::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
     Stand& stand = staende_[karte];
     if (stand.neu)
         --neuVerbleibend_;
-    stand = planer_->NachAntwort(stand, gewusst, heute, gesehen == NichtGewusst || zuvorNichtGewusst);
+    stand = planer_->Planen(stand, gewusst, heute, gesehen == NichtGewusst || zuvorNichtGewusst);
     if (gesehen != NichtGewusst)
         gesehen = gewusst ? Gewusst : NichtGewusst;
     if (!gewusst)

@@ -2,7 +2,7 @@
 // The Karteikasten: learning over days with five compartments (Fächer).
 // The trainer schedules by each card's memory (Fsrs, below), with the Fächer
 // as the learner's picture of a card's interval; the Fächer's own fixed
-// schedule (NachAntwort, Faecher()) stays as the other Planer:
+// schedule (NachFaecherregel, Faecher()) stays as the other Planer:
 // A new card starts in Fach 1. "gewusst" moves a card up one Fach and makes it
 // due again after the interval of the Fach it now stands in (Fach 1 to 5:
 // 1, 3, 7, 14, 30 days; a card in Fach 5 stays there and comes again after
@@ -91,7 +91,7 @@ uFSRS::Gedaechtnis Gedaechtnis(const Stand& stand);
 Stand Neu(qint64 heute);
 
 // The card's Stand after an answer given today.
-Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute);
+Stand NachFaecherregel(const Stand& stand, bool gewusst, qint64 heute);
 
 inline bool IstFaellig(const Stand& stand, qint64 heute)
 {
@@ -121,10 +121,10 @@ std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute,
 class Planer {
 public:
     virtual ~Planer() = default;
-    virtual Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const = 0;
+    virtual Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const = 0;
 };
 
-// The Fächer: NachAntwort above, whatever came before in the sitting.
+// The Fächer: NachFaecherregel above, whatever came before in the sitting.
 const Planer& Faecher();
 
 // The memory model: "gewusst" is Good, "nicht gewusst" Again. A card not
@@ -134,7 +134,7 @@ const Planer& Faecher();
 class Fsrs final : public Planer {
 public:
     explicit Fsrs(double retention = uFSRS::StandardRetention) : retention_(retention) { }
-    Stand NachAntwort(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override;
+    Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override;
     double Retention() const { return retention_; }
 
 private:
@@ -144,19 +144,18 @@ private:
 // The memory model at the standard retention.
 const Planer& StandardFsrs();
 
-// One sitting: the cards due today in random order: every card answered
-// before that is due, and of the new cards the first neueKarten (in the order
-// of the cards). The
-// card on show is the queue's front; "nicht gewusst" puts it at the back, so
+// The queue of one sitting: the cards due today in random order: every card
+// answered before that is due, and of the new cards the first neueKarten (in
+// the order of the cards). The card on show is the queue's front; "nicht gewusst" puts it at the back, so
 // it comes again after the others until it is known. The day of each answer
 // is the caller's: a sitting that goes on past midnight schedules by the day
 // of the answer.
-class Sitzung {
+class Reihe {
 public:
     // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards);
     // the cards due on day heute are asked. planer must outlive the sitting.
-    Sitzung(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher(),
-            std::size_t neueKarten = kAlle);
+    Reihe(std::vector<Stand> staende, qint64 heute, std::mt19937& random, const Planer& planer = Faecher(),
+          std::size_t neueKarten = kAlle);
 
     static constexpr std::size_t kAlle = std::size_t(-1);
 

@@ -163,7 +163,7 @@ void TfrmTrain_a0_1_Kartei::FormShow()
     const bool umgekehrt = richtung_ == uLernstand::Richtung::Umgekehrt;
     sitzung_.reset();
     // the progress is read in the background while the files are
-    std::unique_ptr<uLernstand::Lernstand> lernstand = uSitzung::Vorbereiten(datei_, richtung_);
+    std::unique_ptr<uLernstand::Lernstand> lernstand = uSitzung::LernstandOeffnen(datei_, richtung_);
     TStrArray2D set;
     if (!uFormat::BuildTrainingSetFromList(set, umgekehrt)) {
         // no cards: only "&Abbrechen" (and an empty statistics) act
