@@ -20,6 +20,7 @@
 // Options: --program=PATH measures another build of the program.
 
 #include "bench/BenchSupport.h"
+#include "bench/support/Process.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "training/progress/uLernstand.h"
@@ -30,14 +31,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <random>
 #include <set>
@@ -131,21 +125,8 @@ int viewAndShow(const TStrArray& names)
     return shown.empty() ? 1 : 0;
 }
 
-struct Run {
-    int exitCode = -1;
-    double peakBytes = 0;
-    double cpuSeconds = 0;  // user and system
-    double wallSeconds = 0;
-};
-
-double seconds(const timeval& t)
-{
-    return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
-}
-
-// Runs program with arguments, its output thrown away, with XDG_DATA_HOME and
-// XDG_CONFIG_HOME in dir; its exit code, peak memory and times.
-Run run(const std::string& program, std::vector<std::string> arguments, const std::string& dir)
+// Runs program with arguments, with XDG_DATA_HOME and XDG_CONFIG_HOME in dir.
+bench::Process run(const std::string& program, const std::vector<std::string>& arguments, const std::string& dir)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -153,35 +134,7 @@ Run run(const std::string& program, std::vector<std::string> arguments, const st
             env.emplace_back(*e);
     env.push_back("XDG_DATA_HOME=" + dir + "/share");
     env.push_back("XDG_CONFIG_HOME=" + dir + "/config");
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    Run result;
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    result.wallSeconds = secondsSince(start);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakBytes = double(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
-    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return result;
+    return bench::RunProcess(program, arguments, env);
 }
 
 }  // namespace
@@ -212,14 +165,14 @@ int main(int argc, char** argv)
     const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     // the database where the program looks for it, under the children's XDG_DATA_HOME
     const QString database = dir.filePath(QStringLiteral("share/Lumerix/lernstand.sqlite"));
-    const Run filled = run(self, {"--fill", root, QFile::encodeName(database).toStdString()}, root);
+    const bench::Process filled = run(self, {"--fill", root, QFile::encodeName(database).toStdString()}, root);
     if (filled.exitCode != 0) {
         std::printf("the lists and the database could not be made\n");
         return 1;
     }
     const TStrArray names = listNames(dir.path());
 
-    std::vector<Run> vns, due;
+    std::vector<bench::Process> vns, due;
     for (int r = 0; r < kRuns; ++r) {
         // alternating, so that a busy spell of the machine does not fall on one side only
         std::vector<std::string> a{"--view-and-show"};
@@ -233,23 +186,23 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const auto med = [](const std::vector<Run>& runs, double Run::*figure) {
+    const auto med = [](const std::vector<bench::Process>& runs, double bench::Process::*figure) {
         std::vector<double> v;
-        for (const Run& r : runs)
+        for (const bench::Process& r : runs)
             v.push_back(r.*figure);
         return median(v);
     };
-    const double peakVns = med(vns, &Run::peakBytes), peakDue = med(due, &Run::peakBytes);
-    const double cpuVns = med(vns, &Run::cpuSeconds), cpuDue = med(due, &Run::cpuSeconds);
+    const double peakVns = med(vns, &bench::Process::peakBytes), peakDue = med(due, &bench::Process::peakBytes);
+    const double cpuVns = med(vns, &bench::Process::cpuSeconds), cpuDue = med(due, &bench::Process::cpuSeconds);
     std::printf("\n%s build; program %s\n", LUMERIX_BUILD_TYPE, program.c_str());
     std::printf("List: %d files of %zu entries; database: %zu words and the translations turned around\n", kFiles,
                 kEntriesPerFile, kCards);
     std::printf("Medians of %d alternating runs, each a process of its own (wait4: ru_maxrss, user + system time)\n",
                 kRuns);
     std::printf("  View & Show's start:  peak %7.1f MiB, processor %.3f s (wall %.3f s)\n", peakVns / kMiB, cpuVns,
-                med(vns, &Run::wallSeconds));
+                med(vns, &bench::Process::wallSeconds));
     std::printf("  lumerix --due:        peak %7.1f MiB, processor %.3f s (wall %.3f s)\n", peakDue / kMiB, cpuDue,
-                med(due, &Run::wallSeconds));
+                med(due, &bench::Process::wallSeconds));
     std::printf("  --due / View & Show:  peak memory %.2f (needs at most 1.2: %s), processor time %.2f\n",
                 peakDue / peakVns, peakDue <= 1.2 * peakVns ? "met" : "MISSED", cpuDue / cpuVns);
     return 0;
