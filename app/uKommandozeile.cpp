@@ -378,7 +378,8 @@ int Convert(const QString& input, const QString& output, std::FILE* err)
                        platform::MsgIcon::Error);
         return ExitFailed;
     }
-    if (!uVokabeldatei::SaveByExtension(out, table)) {
+    // the table is needed no more once written: the writer may let it go as it goes
+    if (!uVokabeldatei::SaveByExtensionReleasing(out, table)) {
         QString text = QString::fromUtf8("Die Vokabeln konnten NICHT gespeichert werden.");
         if (const QString cause = platform::SaveErrorCause(platform::LastSaveError()); !cause.isEmpty())
             text += QString::fromUtf8("\nGrund: ") + cause;

@@ -1,7 +1,8 @@
 // The memory of `lumerix --convert` (or of the program named by
 // --program=PATH, such as another build): the real program converts generated
 // lists of 10^4, 10^5 and 10^6 entries, .lum to .csv and back (at 10^6 also
-// .ini both ways and the UTF-8 version of .lum both ways), and its peak
+// .ini both ways, the UTF-8 version of .lum both ways, and a list of 50 bytes
+// of text per entry, the longest the target holds for, both ways), and its peak
 // resident memory (the kernel's high-water mark, from wait4) is printed in
 // bytes per entry against the target of 256, beside two baselines from the
 // same run: the heap the table of the input takes when read in a process of
@@ -140,6 +141,24 @@ TStrArray2D makeList(std::size_t count, bool foreign)
     return table;
 }
 
+// A list of count entries of 50 bytes of text each, the longest the bar of
+// 256 bytes per entry holds for: a word of 20 bytes and two translations of 15.
+TStrArray2D makeFullList(std::size_t count)
+{
+    const auto text = [](std::size_t number, std::size_t length, bool capital) {
+        std::string w;
+        while (w.size() < length)
+            w += wordOf(number++, capital && w.empty());
+        w.resize(length);
+        return w;
+    };
+    TStrArray2D table;
+    table.reserve(count);
+    for (std::size_t r = 0; r < count; ++r)
+        table.push_back({text(r, 20, true), text(r % 20000, 15, false), text(r % 20011, 15, false)});
+    return table;
+}
+
 struct Direction {
     const char* from;
     const char* to;
@@ -171,7 +190,7 @@ int main(int argc, char** argv)
     const std::size_t sizes[] = {10000, 100000, 1000000};
     const std::size_t largest = sizes[std::size(sizes) - 1];
     // the lists: n.lum and n.csv for every size; the largest also as .ini and
-    // in UTF-8 (u.lum, u.csv)
+    // in UTF-8 (u.lum, u.csv), and the list of 50 bytes of text per entry (f.lum, f.csv)
     for (const std::size_t n : sizes) {
         const double made = inChild([&] {
             const TStrArray2D table = makeList(n, false);
@@ -184,6 +203,9 @@ int main(int argc, char** argv)
                 const TStrArray2D utf8 = makeList(n, true);
                 ok = ok && uVokabeldatei::SaveByExtension(base + "u.lum", utf8)
                      && uVokabeldatei::SaveByExtension(base + "u.csv", utf8);
+                const TStrArray2D full = makeFullList(n);
+                ok = ok && uVokabeldatei::SaveByExtension(base + "f.lum", full)
+                     && uVokabeldatei::SaveByExtension(base + "f.csv", full);
             }
             return ok ? 1.0 : -1.0;
         });
@@ -237,6 +259,8 @@ int main(int argc, char** argv)
     row(path(big + ".csv"), path("out.ini"), largest, "csv -> ini");
     row(path(big + "u.lum"), path("out.csv"), largest, "lum (UTF-8) -> csv");
     row(path(big + "u.csv"), path("out.lum"), largest, "csv -> lum (UTF-8)");
+    row(path(big + "f.lum"), path("out.csv"), largest, "lum -> csv (50 B text)");
+    row(path(big + "f.csv"), path("out.lum"), largest, "csv -> lum (50 B text)");
     std::printf("\npeak B/e: the peak per entry (target: at most 256 at %zu entries); above idle: the same less the\n"
                 "footprint before reading; table B/e: the heap the input's table takes; peak/tab: the peak against\n"
                 "that table; file B/e: the input file's bytes per entry; CPU s: the conversion's processor time\n"

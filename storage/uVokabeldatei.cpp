@@ -29,15 +29,23 @@ bool sameInAnyCase(const std::string& a, const std::string& b)
 }
 
 const FormatRow kFormats[] = {
-    {Format::Ini, {".ini"}, false, {".ini"}, nullptr, u_Fa0_1::LoadFile, u_Fa0_1::Save2File},
+    {Format::Ini, {".ini"}, false, {".ini"}, nullptr, u_Fa0_1::LoadFile, u_Fa0_1::Save2File, nullptr},
     {Format::Delimited,
      {".csv", ".tsv", ".txt"},
      true,
      {".csv", ".tsv"},
      "Tabellen",
      uDelimited::LoadFromFile,
-     saveDelimited},
-    {Format::Compressed, {}, false, {".lum", ".backup"}, nullptr, u_Fa0_2::LoadFromFile, u_Fa0_2::Save2File},
+     saveDelimited,
+     nullptr},
+    {Format::Compressed,
+     {},
+     false,
+     {".lum", ".backup"},
+     nullptr,
+     u_Fa0_2::LoadFromFile,
+     u_Fa0_2::Save2File,
+     u_Fa0_2::Save2FileReleasing},
 };
 
 }  // namespace
@@ -179,6 +187,16 @@ bool LoadByExtension(const std::string& fileName, TStrArray2D& table)
 bool SaveByExtension(const std::string& fileName, const TStrArray2D& table)
 {
     return FormatRowOf(fileName).save(fileName, table);
+}
+
+bool SaveByExtensionReleasing(const std::string& fileName, TStrArray2D& table)
+{
+    const FormatRow& row = FormatRowOf(fileName);
+    if (row.saveReleasing)
+        return row.saveReleasing(fileName, table);
+    const bool saved = row.save(fileName, table);
+    TStrArray2D().swap(table);
+    return saved;
 }
 
 }  // namespace uVokabeldatei

@@ -36,6 +36,10 @@ struct FormatRow {
     const char* filterLabel;              // the dialogs' label for the format, or nullptr: offered by their own
     bool (*load)(const std::string& fileName, TStrArray2D& table);
     bool (*save)(const std::string& fileName, const TStrArray2D& table);
+    // save for a caller that needs the table no more: it lets go of the rows
+    // as soon as the file's bytes do not need them, and leaves the table
+    // empty (nullptr: save, the table let go after it)
+    bool (*saveReleasing)(const std::string& fileName, TStrArray2D& table);
 };
 
 // The formats, the one for every other name last.
@@ -74,5 +78,11 @@ bool LoadByExtension(const std::string& fileName, TStrArray2D& table);
 // Writes table to fileName with the writer its extension selects (its
 // messages shown, its progress steps taken).
 bool SaveByExtension(const std::string& fileName, const TStrArray2D& table);
+
+// SaveByExtension for a caller that needs the table no more (a conversion):
+// the writer may let go of the rows while it writes, so that the table and
+// the file's bytes are not held whole side by side. The table is empty
+// afterwards, whether the file was written or not.
+bool SaveByExtensionReleasing(const std::string& fileName, TStrArray2D& table);
 
 }  // namespace uVokabeldatei

@@ -134,10 +134,14 @@ std::string storedTextForm(const TStrArray2D& table, bool& utf8)
 }
 
 // The payload of a table, and whether it is the UTF-8 version's. The text
-// form is given back before the file's pieces are put together.
-std::string payloadOf(const TStrArray2D& table, bool& utf8)
+// form is given back before the file's pieces are put together; with
+// release (the table itself), so are the table's rows, before compressing.
+std::string payloadOf(const TStrArray2D& table, bool& utf8, TStrArray2D* release = nullptr)
 {
-    return uKompression::Compress(storedTextForm(table, utf8));
+    const std::string text = storedTextForm(table, utf8);
+    if (release)
+        TStrArray2D().swap(*release);
+    return uKompression::Compress(text);
 }
 
 // The line of the payload's digest, the first of the content.
@@ -188,7 +192,11 @@ std::string BuildContent(const TStrArray2D& table)
     return contentOf(payload, utf8);
 }
 
-bool Save2File(const std::string& fileName, const TStrArray2D& table)
+namespace {
+
+// Save2File; with release (the table itself), the table is let go once its
+// text is built.
+bool save(const std::string& fileName, const TStrArray2D& table, TStrArray2D* release)
 {
     platform::ProgressSteps steps(kStepsPerFile);
     if (!holdsAnyCell(table)) {
@@ -210,7 +218,7 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
     std::string payload;
     std::string digestLine;
     try {
-        payload = payloadOf(table, utf8);
+        payload = payloadOf(table, utf8, release);
         steps.Advance();
         digestLine = digestLineOf(payload);
         steps.Advance();
@@ -238,6 +246,20 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table)
         break;  // the calling dialog reports it
     }
     return result == platform::SaveResult::Ok;
+}
+
+}  // namespace
+
+bool Save2File(const std::string& fileName, const TStrArray2D& table)
+{
+    return save(fileName, table, nullptr);
+}
+
+bool Save2FileReleasing(const std::string& fileName, TStrArray2D& table)
+{
+    const bool saved = save(fileName, table, &table);
+    TStrArray2D().swap(table);
+    return saved;
 }
 
 int FirstRowNotReadBack(const TStrArray2D& table)

@@ -29,6 +29,12 @@ namespace u_Fa0_2 {
 // caller reports. Advances the progress display exactly three times.
 bool Save2File(const std::string& fileName, const TStrArray2D& table);
 
+// Save2File for a caller that needs the table no more (a conversion): its
+// rows are let go as soon as the file's text is built, so that the table is
+// never held beside the compressed file. The table is empty afterwards,
+// whether the file was written or not.
+bool Save2FileReleasing(const std::string& fileName, TStrArray2D& table);
+
 // Replaces table with the file's entries once the whole file has been read and
 // found sound; on any failure the table stays as it was. Reports its own
 // failures and advances the progress display exactly three times.

@@ -6,11 +6,12 @@
 // aside and a new one used; a file that cannot be read told in German with a
 // non-zero exit.
 
+#include "platform/Clock.h"
 #include "support/Files.h"
 #include "platform/Clock.h"
 #include "support/ListedFiles.h"
-#include "training/uEinstellungen.h"
 #include "training/progress/uLernstand.h"
+#include "training/uEinstellungen.h"
 #include "training/uFaellig.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
@@ -74,6 +75,7 @@ private slots:
     void initTestCase();
     void init();
     void newListAllDue();
+    void eachFileCountsItsDistinctCards();
     void allKnownNoneDue();
     void killedAfterKAnswers_data();
     void killedAfterKAnswers();
@@ -182,6 +184,33 @@ void tst_Faellig::newListAllDue()
                            .arg(vier_, zwei_, eins_));
     // counting creates nothing, not even the data folder
     QVERIFY(!QFileInfo::exists(share_));
+}
+
+// A file's cards are its distinct questions in each direction: a word or a
+// translation asked twice in one file is one card, an empty translation none;
+// each card counts with the progress kept for it, whichever files ask it.
+void tst_Faellig::eachFileCountsItsDistinctCards()
+{
+    const QString erste = QFile::decodeName(
+        files_->Add("erste.lum", {{"Haus", "house", "home"}, {"Tür", "", "door"}, {"Haus", "house"}, {"Tor", "door"}})
+            .c_str());
+    const QString zweite = QFile::decodeName(files_->Add("zweite.lum", {{"Tor", "gate"}, {"Maus"}}).c_str());
+    {
+        const qint64 heute = platform::Today();
+        const uKarteikasten::Stand spaeter{3, heute + 10, false};
+        uLernstand::Lernstand lernstand;
+        const std::pair<std::string_view, uKarteikasten::Stand> haus{"Haus", spaeter};
+        const std::pair<std::string_view, uKarteikasten::Stand> door{"door", spaeter};
+        QVERIFY(lernstand.SpeichernAlle(uLernstand::Richtung::Hin, {&haus, 1}));
+        QVERIFY(lernstand.SpeichernAlle(uLernstand::Richtung::Umgekehrt, {&door, 1}));
+    }
+    const Lauf lauf = Due({erste, zweite});
+    QCOMPARE(lauf.err, QString());
+    QCOMPARE(lauf.code, 0);
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 2 fällig, 3 Karten; umgekehrt: 2 fällig, 3 Karten\n"
+                                         "%2: 2 fällig, 2 Karten; umgekehrt: 1 fällig, 1 Karte\n"
+                                         "Gesamt: 3 fällig, 4 Karten; umgekehrt: 3 fällig, 4 Karten\n")
+                           .arg(erste, zweite));
 }
 
 void tst_Faellig::allKnownNoneDue()

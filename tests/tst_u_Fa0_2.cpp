@@ -182,6 +182,12 @@ void tst_u_Fa0_2::roundTrip()
     TStrArray2D read;
     QVERIFY(LoadFromFile(name, read));
     QCOMPARE(dump(read), dump(readBack));
+    // a save that lets go of the table as it writes (a conversion's) writes the same bytes
+    TStrArray2D released = table;
+    const std::string releasedName = nameIn(dir, "released.lum");
+    QVERIFY(Save2FileReleasing(releasedName, released));
+    QVERIFY(released.empty());
+    QCOMPARE(contentOf(QString::fromStdString(releasedName)), contentOf(QString::fromStdString(name)));
     QCOMPARE(boxes.shown.size(), 0);
 }
 

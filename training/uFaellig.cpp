@@ -4,12 +4,16 @@
 #include "platform/Clock.h"
 #include "storage/uVokabeldatei.h"
 #include "training/set/uFormat.h"
-#include "training/set/uUmkehrung.h"
 #include "training/uEinstellungen.h"
 
 #include <QCoreApplication>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
 
 namespace uFaellig {
 
@@ -29,23 +33,47 @@ QString zahlen(const uKarteikasten::Statistik& statistik)
         .arg(uKarteikasten::AnzahlKarten(statistik.karten));
 }
 
-// The cards of one file in both directions.
-struct Datei {
-    QString name;
-    TStrArray2D hin;
-    TStrArray2D umgekehrt;
+// The cards of every file in one direction, in one table: each file's
+// distinct questions one after the other, file d's from beginn[d] up to
+// beginn[d + 1]. A question of two files stands once in each file's range;
+// the Kartensatz over the table makes them one card.
+struct Fragen {
+    TStrArray fragen;
+    std::vector<std::size_t> beginn{0};
+
+    // Takes a file's questions (repeats and all) as the next file's range.
+    void Anhaengen(TStrArray& neue)
+    {
+        std::sort(neue.begin(), neue.end());
+        neue.erase(std::unique(neue.begin(), neue.end()), neue.end());
+        fragen.insert(fragen.end(), std::make_move_iterator(neue.begin()), std::make_move_iterator(neue.end()));
+        beginn.push_back(fragen.size());
+        TStrArray().swap(neue);
+    }
 };
 
-// The figures of set, each card's Stand taken from the states of the cards of all files.
-uKarteikasten::Statistik zaehlen(const TStrArray2D& set, const uKartensatz::Kartensatz& alle,
+// The figures of file d's cards, each card's Stand taken from the states of
+// the cards of all files (karten: the Kartensatz of fragen.fragen).
+uKarteikasten::Statistik zaehlen(const Fragen& fragen, std::size_t d, const uKartensatz::Kartensatz& karten,
                                  const std::vector<uKarteikasten::Stand>& staende, qint64 heute,
                                  const uKarteikasten::NeueKarten& neue)
 {
-    const uKartensatz::Kartensatz karten(set);
+    const std::size_t anfang = fragen.beginn[d];
+    const std::size_t ende = fragen.beginn[d + 1];
     std::vector<uKarteikasten::Stand> eigene;
-    eigene.reserve(karten.Anzahl());
-    for (std::size_t k = 0; k < karten.Anzahl(); ++k)
-        eigene.push_back(staende[alle.Finde(karten.Frage(k))]);
+    eigene.reserve(ende - anfang);
+    // in batches: the lookups of a batch overlap
+    constexpr std::size_t kStapel = 256;
+    std::array<std::string_view, kStapel> stapel;
+    std::array<std::size_t, kStapel> gefunden;
+    for (std::size_t z = anfang; z < ende; z += kStapel) {
+        const std::size_t n = std::min(kStapel, ende - z);
+        for (std::size_t i = 0; i < n; ++i)
+            stapel[i] = fragen.fragen[z + i];
+        karten.FindeViele(std::span(stapel).first(n), gefunden);
+        for (std::size_t i = 0; i < n; ++i)
+            eigene.push_back(staende[gefunden[i]]);
+    }
     return uKarteikasten::Auswerten(eigene, heute, neue);
 }
 
@@ -163,35 +191,51 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
     const qint64 heute = platform::Today();
 
     int exitCode = 0;
-    std::vector<Datei> gelesen;
-    TStrArray2D alleHin;
-    TStrArray2D alleUmgekehrt;
+    std::vector<QString> gezaehlt;  // the names of the files read
+    Fragen alleHin;
+    Fragen alleUmgekehrt;
     std::size_t nichtGezaehlt = 0;
     for (const std::string& pfad : dateien) {
-        Datei d{Name(pfad), {}, {}};
+        const QString name = Name(pfad);
+        TStrArray2D tabelle;
         // a folder, a pipe or a device is no list; the reader would only call it missing
         struct stat status { };
         const bool keineDatei = ::stat(pfad.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-        if (keineDatei || !uVokabeldatei::LoadByExtension(pfad, d.hin)) {
+        if (keineDatei || !uVokabeldatei::LoadByExtension(pfad, tabelle)) {
             printLine(err, keineDatei ? QString::fromUtf8("%1: keine gewöhnliche Datei (sondern ein Ordner, eine Pipe "
                                                           "oder ein Gerät); sie wird nicht gelesen.")
-                                            .arg(d.name)
-                                      : QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(d.name));
+                                            .arg(name)
+                                      : QString::fromUtf8("%1: Die Datei konnte nicht gelesen werden.").arg(name));
             exitCode = 1;
             ++nichtGezaehlt;
             continue;
         }
         // the comment and blank lines the editor keeps are no cards
-        uFormat::MergeEntries(d.hin, uFormat::MergeOptions{});
-        uUmkehrung::Umkehren(d.hin, uFormat::MergeOptions{}, d.umgekehrt);
-        alleHin.insert(alleHin.end(), d.hin.begin(), d.hin.end());
-        alleUmgekehrt.insert(alleUmgekehrt.end(), d.umgekehrt.begin(), d.umgekehrt.end());
-        gelesen.push_back(std::move(d));
+        uFormat::MergeEntries(tabelle, uFormat::MergeOptions{});
+        // Only the questions are kept: a row's word asks in one direction,
+        // and each of its translations that is not empty in the other (the
+        // cards uUmkehrung::Umkehren turns the rows into). Each row is let go
+        // once read, so that the file's table and its questions are not held
+        // whole side by side.
+        TStrArray hin;
+        TStrArray umgekehrt;
+        hin.reserve(tabelle.size());
+        for (TStrArray& zeile : tabelle) {
+            for (std::size_t t = 1; t < zeile.size(); ++t)
+                if (!zeile[t].empty())
+                    umgekehrt.push_back(std::move(zeile[t]));
+            hin.push_back(std::move(zeile[0]));
+            TStrArray().swap(zeile);
+        }
+        TStrArray2D().swap(tabelle);
+        alleHin.Anhaengen(hin);
+        alleUmgekehrt.Anhaengen(umgekehrt);
+        gezaehlt.push_back(name);
     }
 
     // the progress of every file's cards, read once
-    const uKartensatz::Kartensatz hin(alleHin);
-    const uKartensatz::Kartensatz umgekehrt(alleUmgekehrt);
+    const uKartensatz::Kartensatz hin(alleHin.fragen);
+    const uKartensatz::Kartensatz umgekehrt(alleUmgekehrt.fragen);
     const auto [staendeHin, staendeUmgekehrt] = lernstand.LadenBeide(hin, umgekehrt, heute);
     if (const QString hindernis = Hindernis(lernstand); !hindernis.isEmpty()) {
         printLine(err, hindernis);
@@ -204,9 +248,9 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
         uLernstand::NeueKartenAb(lernstand, uLernstand::Richtung::Hin, heute, neuProTag);
     const uKarteikasten::NeueKarten neuUmgekehrt =
         uLernstand::NeueKartenAb(lernstand, uLernstand::Richtung::Umgekehrt, heute, neuProTag);
-    for (const Datei& d : gelesen)
-        printLine(out, Zeile(d.name, zaehlen(d.hin, hin, staendeHin, heute, neuHin),
-                             zaehlen(d.umgekehrt, umgekehrt, staendeUmgekehrt, heute, neuUmgekehrt)));
+    for (std::size_t d = 0; d < gezaehlt.size(); ++d)
+        printLine(out, Zeile(gezaehlt[d], zaehlen(alleHin, d, hin, staendeHin, heute, neuHin),
+                             zaehlen(alleUmgekehrt, d, umgekehrt, staendeUmgekehrt, heute, neuUmgekehrt)));
     printLine(out, Zeile(QStringLiteral("Gesamt"), uKarteikasten::Auswerten(staendeHin, heute, neuHin),
                          uKarteikasten::Auswerten(staendeUmgekehrt, heute, neuUmgekehrt))
                        + Ohne(nichtGezaehlt));

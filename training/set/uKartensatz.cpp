@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace uKartensatz {
@@ -13,7 +13,7 @@ namespace uKartensatz {
 namespace {
 
 // The question a row asks: its word (none for a row without cells).
-std::string_view FrageDerZeile(const TStrArray& zeile)
+std::string_view frageVon(const TStrArray& zeile)
 {
     return zeile.empty() ? std::string_view() : std::string_view(zeile[0]);
 }
@@ -27,10 +27,34 @@ std::size_t Kartensatz::Streuwert(std::string_view frage)
 
 Kartensatz::Kartensatz(const TStrArray2D& set) : set_(&set)
 {
+    Aufbauen(set.size());
+}
+
+Kartensatz::Kartensatz(const TStrArray& fragen) : fragen_(&fragen)
+{
+    Aufbauen(fragen.size());
+}
+
+std::string_view Kartensatz::FrageDerZeile(std::size_t z) const
+{
+    return fragen_ ? std::string_view((*fragen_)[z]) : frageVon((*set_)[z]);
+}
+
+void Kartensatz::Vorausholen(std::size_t z) const
+{
+    if (fragen_) {
+        __builtin_prefetch((*fragen_)[z].data());
+    } else if (!(*set_)[z].empty()) {
+        __builtin_prefetch((*set_)[z][0].data());
+    }
+}
+
+void Kartensatz::Aufbauen(std::size_t zeilenzahl)
+{
     // rows and cards are counted in 32 bits: 2^32 rows would take far more memory than a set can
-    assert(set.size() < std::numeric_limits<std::uint32_t>::max());
+    assert(zeilenzahl < std::numeric_limits<std::uint32_t>::max());
     std::size_t groesse = 16;
-    while (groesse < 2 * set.size())
+    while (groesse < 2 * zeilenzahl)
         groesse *= 2;
     // the arrays of a large set are written whole at once: huge pages spare most of their first faults
     platform::ReserveLarge(plaetze_, groesse);
@@ -39,24 +63,24 @@ Kartensatz::Kartensatz(const TStrArray2D& set) : set_(&set)
     // first, in one pass that asks for each row's memory a few rows ahead, and
     // then the slots, again asked for ahead.
     constexpr std::size_t kVoraus = 8;
-    platform::ReserveLarge(streuwerte_, set.size());
-    streuwerte_.resize(set.size());
-    for (std::size_t z = 0; z < set.size(); ++z) {
-        if (z + 2 * kVoraus < set.size())
-            __builtin_prefetch(set[z + 2 * kVoraus].data());
-        if (z + kVoraus < set.size() && !set[z + kVoraus].empty())
-            __builtin_prefetch(set[z + kVoraus][0].data());
-        streuwerte_[z] = Streuwert(FrageDerZeile(set[z]));
+    platform::ReserveLarge(streuwerte_, zeilenzahl);
+    streuwerte_.resize(zeilenzahl);
+    for (std::size_t z = 0; z < zeilenzahl; ++z) {
+        if (set_ && z + 2 * kVoraus < zeilenzahl)
+            __builtin_prefetch((*set_)[z + 2 * kVoraus].data());
+        if (z + kVoraus < zeilenzahl)
+            Vorausholen(z + kVoraus);
+        streuwerte_[z] = Streuwert(FrageDerZeile(z));
     }
     // Card k is row k until a question comes again; only then are the cards
     // of the rows written down.
     const std::size_t maske = plaetze_.size() - 1;
     std::vector<std::uint32_t> karteDerZeile;
-    for (std::size_t z = 0; z < set.size(); ++z) {
-        if (z + kVoraus < set.size())
+    for (std::size_t z = 0; z < zeilenzahl; ++z) {
+        if (z + kVoraus < zeilenzahl)
             __builtin_prefetch(&plaetze_[streuwerte_[z + kVoraus] & maske]);
         const std::size_t karten = ersteZeile_.empty() ? z : ersteZeile_.size();
-        const std::uint32_t karte = Eintragen(FrageDerZeile(set[z]), streuwerte_[z], std::uint32_t(karten));
+        const std::uint32_t karte = Eintragen(FrageDerZeile(z), streuwerte_[z], std::uint32_t(karten));
         if (karte == karten) {
             if (!ersteZeile_.empty())
                 ersteZeile_.push_back(std::uint32_t(z));
@@ -70,8 +94,8 @@ Kartensatz::Kartensatz(const TStrArray2D& set) : set_(&set)
         if (!ersteZeile_.empty())
             karteDerZeile.push_back(karte);
     }
-    platform::ReserveLarge(zeilen_, set.size());
-    zeilen_.resize(set.size());
+    platform::ReserveLarge(zeilen_, zeilenzahl);
+    zeilen_.resize(zeilenzahl);
     if (ersteZeile_.empty()) {
         std::iota(zeilen_.begin(), zeilen_.end(), 0u);
         return;
@@ -88,13 +112,13 @@ Kartensatz::Kartensatz(const TStrArray2D& set) : set_(&set)
     for (std::size_t k = 1; k < beginn_.size(); ++k)
         beginn_[k] += beginn_[k - 1];
     std::vector<std::uint32_t> naechste(beginn_.begin(), beginn_.end() - 1);
-    for (std::size_t z = 0; z < set.size(); ++z)
+    for (std::size_t z = 0; z < zeilenzahl; ++z)
         zeilen_[naechste[karteDerZeile[z]]++] = std::uint32_t(z);
 }
 
 std::string_view Kartensatz::Frage(std::size_t karte) const
 {
-    return FrageDerZeile((*set_)[ErsteZeile(karte)]);
+    return FrageDerZeile(ErsteZeile(karte));
 }
 
 std::uint32_t Kartensatz::Eintragen(std::string_view frage, std::size_t h, std::uint32_t neu)

@@ -25,6 +25,9 @@ public:
     static constexpr std::size_t npos = std::size_t(-1);
 
     explicit Kartensatz(const TStrArray2D& set);
+    // The cards of a list of questions alone, row z asking fragen[z]: for a
+    // caller that needs no translations, such as a count of the cards.
+    explicit Kartensatz(const TStrArray& fragen);
 
     std::size_t Anzahl() const { return streuwerte_.size(); }
     std::string_view Frage(std::size_t karte) const;
@@ -49,6 +52,10 @@ private:
         std::uint32_t marke = 0;
     };
     static std::uint32_t Marke(std::size_t h) { return std::uint32_t(std::uint64_t(h) >> 32); }
+    void Aufbauen(std::size_t zeilenzahl);
+    // The question of row z, and a request for the memory it lies in.
+    std::string_view FrageDerZeile(std::size_t z) const;
+    void Vorausholen(std::size_t z) const;
     std::size_t Suchen(std::string_view frage, std::size_t h) const;
     // The card of frage (h its hash); when it has none, the new card neu.
     std::uint32_t Eintragen(std::string_view frage, std::size_t h, std::uint32_t neu);
@@ -58,7 +65,8 @@ private:
         return ersteZeile_.empty() ? std::uint32_t(karte) : ersteZeile_[karte];
     }
 
-    const TStrArray2D* set_;
+    const TStrArray2D* set_ = nullptr;       // the rows, or
+    const TStrArray* fragen_ = nullptr;      // the questions alone
     std::vector<std::size_t> streuwerte_;    // by card
     std::vector<std::uint32_t> ersteZeile_;  // by card; empty while every question is distinct
     std::vector<std::uint32_t> beginn_;      // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]];
