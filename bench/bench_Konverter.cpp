@@ -19,16 +19,14 @@
 // process stays small: a child starts with its parent's high-water mark.
 
 #include "bench/BenchSupport.h"
+#include "bench/support/Process.h"
 #include "platform/FileIO.h"
 #include "storage/uVokabeldatei.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,45 +80,22 @@ double tableBytes(const std::string& file)
     });
 }
 
-struct Converted {
-    int exitCode = -1;
-    double peakBytes = 0;
-    double cpuSeconds = 0;   // user and system time of the program
-    double wallSeconds = 0;  // from its start to its end
-};
+// One run of the program: its exit code, peak memory and processor time.
+using Converted = bench::Process;
 
 // The program measured: the one built beside this benchmark, or another
 // build's, named by --program=PATH.
 std::string program = LUMERIX_PROGRAM;
 
-// The program converts in to out; its exit code and peak resident memory.
+// The program converts in to out, in the benchmark's own environment; a
+// failing conversion says why on standard error.
 Converted convert(const std::string& in, const std::string& out)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string option = "--convert";
-    std::string input = in, output = out;
-    char* argv[] = {program.data(), option.data(), input.data(), output.data(), nullptr};
     ::unlink(out.c_str());
-    pid_t pid = 0;
-    Converted result;
-    const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    result.wallSeconds = secondsSince(start);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakBytes = double(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return result;
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    return bench::RunProcess(program, {"--convert", in, out}, environment);
 }
 
 double fileBytes(const std::string& name)
