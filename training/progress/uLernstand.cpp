@@ -1,5 +1,6 @@
 #include "training/progress/uLernstand.h"
 
+#include "platform/Clock.h"
 #include "training/progress/uLernstandLesen.h"
 #include "training/progress/uLernstandSchema.h"
 
@@ -502,7 +503,7 @@ void Lernstand::Trennen()
 
 bool Lernstand::BeiseiteLegen()
 {
-    const QString stempel = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stempel = platform::clock().Now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString ziel = datei_ + QStringLiteral(".beschaedigt-") + stempel;
     for (int n = 2; QFileInfo::exists(ziel) || QFileInfo::exists(ziel + QStringLiteral("-wal")); ++n)
         ziel = datei_ + QStringLiteral(".beschaedigt-") + stempel + QStringLiteral("-%1").arg(n);

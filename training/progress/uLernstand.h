@@ -25,7 +25,8 @@
 // a sitting runs in the background while its set is built) or of its history
 // (run when the history is first read: a sitting has it run in the
 // background too) or holds a schema this program does not know) is renamed
-// to "<name>.beschaedigt-<yyyyMMdd-hhmmss>" beside itself and a new one
+// to "<name>.beschaedigt-<yyyyMMdd-hhmmss>" beside itself (the time by
+// platform::clock(), with "-2", "-3"... when that name is taken) and a new one
 // starts. A database whose cards are sound but whose history table is gone
 // keeps its cards and begins a new history (NeuerVerlauf). A data folder that cannot be
 // created or written, or a database of a newer program, leaves the store
