@@ -163,16 +163,34 @@ void Zuordnung::Zuordnen(std::span<const std::string_view> fragen, std::span<con
 
 void Vorrat::Zuordnen(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const
 {
-    Zuordnung zuordnung(karten, ziel);
+    // batch by batch, each pass asking early for what the next one reads:
+    // the slots and the cards' questions, then the texts the slots name
+    constexpr std::size_t kStapel = 32;
+    const std::size_t maske = plaetze.size() - 1;
     std::array<std::string_view, kStapel> fragen;
-    for (std::size_t anfang = 0; anfang < enden.size(); anfang += kStapel) {
-        const std::size_t n = std::min(kStapel, enden.size() - anfang);
-        std::size_t von = anfang == 0 ? 0 : enden[anfang - 1];
-        for (std::size_t i = 0; i < n; ++i) {
-            fragen[i] = std::string_view(texte).substr(von, enden[anfang + i] - von);
-            von = enden[anfang + i];
+    for (std::size_t anfang = 0; anfang < karten.Anzahl(); anfang += kStapel) {
+        const std::size_t n = std::min(kStapel, karten.Anzahl() - anfang);
+        for (std::size_t j = 0; j < n; ++j) {
+            __builtin_prefetch(&plaetze[karten.StreuwertVon(anfang + j) & maske]);
+            fragen[j] = karten.Frage(anfang + j);
+            __builtin_prefetch(fragen[j].data());
         }
-        zuordnung.Zuordnen(std::span(fragen).first(n), std::span(staende).subspan(anfang, n));
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint64_t platz = plaetze[karten.StreuwertVon(anfang + j) & maske];
+            if (platz != 0)
+                __builtin_prefetch(texte.data() + Anfang(Zeile(platz)));
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t h = karten.StreuwertVon(anfang + j);
+            for (std::size_t s = h & maske; plaetze[s] != 0; s = (s + 1) & maske) {
+                const std::uint64_t platz = plaetze[s];
+                const std::size_t i = Zeile(platz);
+                if ((platz & ~std::uint64_t(0xffffffffu)) == Marke(h) && Frage(i) == fragen[j]) {
+                    ziel[anfang + j] = staende[i];
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -180,26 +198,46 @@ std::unique_ptr<Vorrat> VorausLesen(const QString& uri, Richtung richtung, bool 
                                     const std::atomic<bool>& abbrechen)
 {
     auto vorrat = std::make_unique<Vorrat>();
-    Leser leser(uri, richtung);
-    if (const int rc = pruefen ? leser.Pruefen() : leser.Code(); rc != SQLITE_OK) {
+    Leser lesen(uri, richtung);
+    if (const int rc = pruefen ? lesen.Pruefen() : lesen.Code(); rc != SQLITE_OK) {
         vorrat->rc = rc;
         return vorrat;
     }
     // room for every card kept (both directions: an upper bound), so that nothing is copied as it grows
-    const std::size_t karten = leser.Anzahl();
+    const std::size_t karten = lesen.Anzahl();
+    std::vector<std::size_t> streuwerte;
+    platform::ReserveLarge(streuwerte, karten);
     platform::ReserveLarge(vorrat->enden, karten);
     platform::ReserveLarge(vorrat->staende, karten);
     vorrat->texte.reserve(karten * 16);
     platform::AdviseHugePages(vorrat->texte.data(), vorrat->texte.capacity());
     int rc;
-    while ((rc = leser.Schritt()) == SQLITE_ROW) {
-        if ((vorrat->enden.size() & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed))
+    while ((rc = lesen.Schritt()) == SQLITE_ROW) {
+        if ((streuwerte.size() & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed))
             return vorrat;
-        vorrat->texte.append(leser.Frage());
+        const std::string_view frage = lesen.Frage();
+        vorrat->texte.append(frage);
         vorrat->enden.push_back(vorrat->texte.size());
-        vorrat->staende.push_back(leser.Stand());
+        vorrat->staende.push_back(lesen.Stand());
+        streuwerte.push_back(uKartensatz::Kartensatz::Streuwert(frage));
     }
-    vorrat->rc = rc;
+    if (rc != SQLITE_DONE) {
+        vorrat->rc = rc;
+        return vorrat;
+    }
+    std::size_t groesse = 16;
+    while (groesse < 2 * streuwerte.size())
+        groesse *= 2;
+    platform::ReserveLarge(vorrat->plaetze, groesse);
+    vorrat->plaetze.resize(groesse);
+    const std::size_t maske = groesse - 1;
+    for (std::size_t i = 0; i < streuwerte.size(); ++i) {
+        std::size_t s = streuwerte[i] & maske;
+        while (vorrat->plaetze[s] != 0)
+            s = (s + 1) & maske;
+        vorrat->plaetze[s] = (i + 1) | Vorrat::Marke(streuwerte[i]);
+    }
+    vorrat->rc = SQLITE_DONE;
     return vorrat;
 }
 

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -102,13 +103,27 @@ private:
     std::vector<uKarteikasten::Stand> gelesen_;
 };
 
-// Every card of one direction as the background read left it: its rows, to
-// be matched against the set when it is built.
+// Every card of one direction as the background read left it, with a table
+// of them by question for the cards of a set to be looked up in. Its own
+// table, not the set's: it is built in the background while the set is, and
+// looking the set's cards up in it is faster for a large store than matching
+// every row through the set's table once the set is built (measured with
+// bench_uKarteikasten at 10^6 cards).
 struct Vorrat {
     int rc = 1;         // SQLITE_DONE when every card was read; else what stopped the pass
     std::string texte;  // the questions one after the other
     std::vector<std::size_t> enden;
     std::vector<uKarteikasten::Stand> staende;
+    // open addressing: card + 1 (0: free) and above it the upper half of its question's hash
+    std::vector<std::uint64_t> plaetze;
+
+    std::size_t Anfang(std::size_t i) const { return i == 0 ? 0 : enden[i - 1]; }
+    std::string_view Frage(std::size_t i) const
+    {
+        return std::string_view(texte).substr(Anfang(i), enden[i] - Anfang(i));
+    }
+    static std::uint64_t Marke(std::size_t h) { return std::uint64_t(h) >> 32 << 32; }
+    static std::size_t Zeile(std::uint64_t platz) { return std::size_t(platz & 0xffffffffu) - 1; }
 
     // ziel[k] := the Stand kept of card k of karten, for every card kept.
     void Zuordnen(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const;
