@@ -1,5 +1,6 @@
 #include "training/progress/uLernstand.h"
 
+#include "support/FixedClock.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/StandText.h"
 #include "support/TableText.h"
@@ -91,6 +92,7 @@ private slots:
     void historyKeepsEveryAnswer();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
+    void keptAsideNameComesFromTheClock();
     void newerDatabaseIsLeftAlone();
     void unwritableFolderKeepsNothing();
     void readOnlyChangesNothing_data();
@@ -361,6 +363,23 @@ void tst_uLernstand::damagedFileIsKeptAside()
     QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(2, 3)));
     QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(2))), text({Neu(kHeute), bekannt(2, 3)}));
     QCOMPARE(boxes.shown.size(), 0);
+}
+
+// The name a damaged file is kept under tells when by the program's clock,
+// and a second damaged file of the same second does not take the first one's.
+void tst_uLernstand::keptAsideNameComesFromTheClock()
+{
+    FixedClock uhr(0);
+    uhr.SetNow(QDateTime(QDate(2024, 2, 29), QTime(7, 5, 9)));
+    QVERIFY(QDir().mkpath(QFileInfo(datei()).absolutePath()));
+    const QString stamm = datei() + QStringLiteral(".beschaedigt-20240229-070509");
+    for (const QString& erwartet : {stamm, stamm + QStringLiteral("-2")}) {
+        QVERIFY(schreiben(datei(), QByteArray("keine Datenbank\n").repeated(300)));
+        Lernstand lernstand(datei());
+        QCOMPARE(lernstand.Geoeffnet(), Zustand::Beiseitegelegt);
+        QCOMPARE(lernstand.Aufbewahrt(), erwartet);
+        QVERIFY(QFileInfo::exists(erwartet));
+    }
 }
 
 // A database a newer program wrote is not ours to change: it stays as it is,

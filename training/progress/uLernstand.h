@@ -1,6 +1,8 @@
 #pragma once
 // The Karteikasten's progress, kept across runs in one SQLite database file
-// (Qt SQL, QSQLITE) in the user's data folder.
+// in the user's data folder: opened, upgraded and written through Qt SQL
+// (QSQLITE); the passes over all cards read it through a read-only
+// connection of SQLite's own (uLernstandLesen).
 //
 // A card is kept by its direction and its question text (its UTF-8 bytes,
 // stored as a BLOB; an older database kept Windows-1252 bytes, which its
@@ -8,12 +10,8 @@
 // cards never answered are not kept at all. Per card: Fach, due day and the
 // memory the scheduler keeps (stability, difficulty, day of the last answer).
 //
-// The history: every answer given in a sitting is one row (when, direction,
-// the card as a 47-bit hash of its question's bytes, gewusst or not, and the
-// card's interval before and after), kept in the same transaction as the
-// card's new Stand. Rows are added in the order of time, and readers go back
-// from the newest row until they reach an older time than they ask for (a
-// clock set back hides the rows before it from them).
+// The history (uLernstandVerlauf): every answer given in a sitting is one
+// row, kept in the same transaction as the card's new Stand.
 //
 // Durability: the database runs with a WAL journal and synchronous=NORMAL, and
 // every answer is one transaction (the card and its history row), committed
@@ -27,7 +25,8 @@
 // a sitting runs in the background while its set is built) or of its history
 // (run when the history is first read: a sitting has it run in the
 // background too) or holds a schema this program does not know) is renamed
-// to "<name>.beschaedigt-<yyyyMMdd-hhmmss>" beside itself and a new one
+// to "<name>.beschaedigt-<yyyyMMdd-hhmmss>" beside itself (the time by
+// platform::clock(), with "-2", "-3"... when that name is taken) and a new one
 // starts. A database whose cards are sound but whose history table is gone
 // keeps its cards and begins a new history (NeuerVerlauf). A data folder that cannot be
 // created or written, or a database of a newer program, leaves the store
@@ -46,16 +45,14 @@
 // of a writer lies beside it; a writer that died inside a transaction left a
 // journal that only a writing opening may roll back: then it is Unterbrochen.
 //
-// The schema: PRAGMA user_version holds its version. The program reads every
-// version from NiedrigsteVersion up to HoechsteVersion and brings an older one
-// up to HoechsteVersion at a writing opening, one step per version, each step
-// in a transaction of its own. A new version is one step function and one row
-// of kSchritte in uLernstand.cpp (and a fixture of the version before it in
-// tests/data/lernstand/).
+// The schema and its upgrade steps are uLernstandSchema's, the reading
+// passes uLernstandLesen's; this unit opens the file, keeps a damaged one
+// aside and starts anew, and keeps the answers.
 
+#include "training/progress/uLernstandVerlauf.h"
 #include "training/scheduler/uKarteikasten.h"
-#include "training/set/uKartensatz.h"
 #include "training/scheduler/uRichtung.h"
+#include "training/set/uKartensatz.h"
 
 #include <QString>
 
@@ -72,7 +69,13 @@
 
 class QSqlError;
 
+namespace uLernstandLesen {
+struct Vorrat;
+}
+
 namespace uLernstand {
+
+using uLernstandVerlauf::KartenSchluessel;
 
 // What the opening found, or a later failure changed.
 enum class Zustand {
@@ -107,21 +110,6 @@ int HoechsteVersion();
 // The database of the run: "lernstand.sqlite" in QStandardPaths::AppDataLocation
 // (empty when the platform names no such folder).
 QString StandardDatei();
-
-// The 47-bit hash of a card's question that its history rows name it by.
-std::int64_t KartenSchluessel(std::string_view frage);
-
-// One answer as the history keeps it.
-struct Antwort {
-    qint64 zeit = 0;  // seconds since 1970-01-01 UTC
-    Richtung richtung = Richtung::Hin;
-    bool gewusst = false;
-    std::optional<int> vorher;  // the card's interval before, in days; none for a new card
-    int nachher = 0;            // its interval after (0: again the same day)
-    std::int64_t karte = 0;     // read back: KartenSchluessel of its question (Speichern takes the question)
-
-    bool operator==(const Antwort&) const = default;
-};
 
 class Lernstand {
 public:
@@ -185,14 +173,12 @@ public:
 
 private:
     enum class Verbindung { Bereit, Leer, Beschaedigt, Neuer, Veraltet, Unterbrochen, Fehler };
-    // Every card of one direction, read in the background.
-    struct Vorrat;
-    struct Spaeter { };  // opened without checking the cards: a Vorrat does
+    struct Spaeter { };  // opened without checking the cards: the background read does
     Lernstand(const QString& datei, Spaeter);
     void Anfangen();
     // Starts reading the cards of richtung in the background.
     void VorausLesen(Richtung richtung);
-    // The URI the one pass over all cards reads.
+    // The URI the passes over the cards read.
     QString LeseUri() const;
     // Checks the cards' table now, when no pass has: false (after
     // Fehlgeschlagen) when it is damaged or cannot be read.
@@ -208,7 +194,8 @@ private:
     Verbindung Aufruesten(int version);
     // NurLesen, an older schema: an upgraded copy of the file in memory.
     Verbindung KopieVerbinden();
-    Verbindung Vorbereiten();
+    // Prepares the statements that keep and look up cards and keep answers.
+    Verbindung AbfragenVorbereiten();
     void Trennen();
     bool BeiseiteLegen();
     // A statement failed: a damaged database is put aside and a new one
@@ -223,7 +210,7 @@ private:
     template <typename Schritte>
     bool InTransaktion(Schritte schritte);
     // Matches the cards kept in both directions (or in one, the other null)
-    // against the sets in one pass.
+    // against the sets in one pass (false, after Fehlgeschlagen, when it failed).
     bool AlleLesen(const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
                    const uKartensatz::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
 
@@ -244,25 +231,15 @@ private:
     int fehlercode_ = -1;  // SQLite's primary result code of the opening's failure (-1: none known)
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
-    std::future<std::unique_ptr<Vorrat>> vorrat_;  // the background read, until Laden takes it
+    std::future<std::unique_ptr<uLernstandLesen::Vorrat>> vorrat_;  // the background read, until Laden takes it
     Richtung vorratRichtung_ = Richtung::Hin;
     std::future<int> verlaufPruefung_;    // a sitting's check of the history in the background
     std::atomic<bool> abbrechen_{false};  // tells the background read to stop early
 };
 
-// The answers of the last days, from the history: per day (index 0 is
-// kTage - 1 days ago, the last one today) the answers "gewusst" and "nicht
-// gewusst".
-struct Rueckblick {
-    static constexpr int kTage = 30;
-    std::array<std::size_t, kTage> gewusst{};
-    std::array<std::size_t, kTage> nichtGewusst{};
-};
-
 // The look back on day heute over the answers in the direction to the cards
 // of karten.
-Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKartensatz::Kartensatz& karten,
-                          qint64 heute);
+Rueckblick Zurueckblicken(Lernstand& lernstand, Richtung richtung, const uKartensatz::Kartensatz& karten, qint64 heute);
 
 // The figures of the statistics window or of one file's due count: the cards
 // of set (its distinct words) in the direction, as kept now.

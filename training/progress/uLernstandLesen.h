@@ -1,0 +1,164 @@
+#pragma once
+// The reading passes over the progress database's cards: a read-only
+// connection of SQLite's own interface that reads every card in one pass
+// (Qt SQL turns every column of every row into a QVariant and copies each
+// BLOB, which takes several times as long as the scan itself when a set holds
+// a million cards), the matching of the rows read against a set's cards
+// through the set's own hash table, the background read of one direction's
+// cards while a sitting builds its set, and the lookup of a few cards one at
+// a time on the store's Qt SQL connection.
+//
+// Internal to the progress store: the rest of the program goes through
+// uLernstand.
+
+#include "training/scheduler/uKarteikasten.h"
+#include "training/scheduler/uRichtung.h"
+#include "training/set/uKartensatz.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QSqlError;
+class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace uLernstandLesen {
+
+using uLernstand::Richtung;
+
+// The database as a read-only URI; unveraenderlich (immutable) reads
+// without any -wal or -shm file, which SQLite would otherwise create.
+QString LeseUri(const QString& datei, bool unveraenderlich);
+// Whether a rollback journal of a writer lies beside the database.
+bool MitJournal(const QString& datei);
+// The URI a NurLesen store reads: immutable when no journal of a writer lies
+// beside the database (a writer that starts meanwhile writes its answers
+// into a journal of its own, which this reading does not see). Beside a
+// rollback journal, the file may hold half-written pages: SQLite reads past
+// them while their writer lives and refuses with SQLITE_READONLY when it died
+// (only a writing connection may roll its journal back).
+QString NurLesenUri(const QString& datei);
+
+// A read-only connection of SQLite's own interface over the cards, a
+// connection of its own, never the Qt SQL one's handle.
+class Leser {
+public:
+    // Every card, or (nur) those of one direction.
+    explicit Leser(const QString& uri, std::optional<uLernstand::Richtung> nur = std::nullopt);
+    ~Leser();
+    Leser(const Leser&) = delete;
+    Leser& operator=(const Leser&) = delete;
+
+    // SQLite's quick check of the cards' table (or of the one pragma
+    // names), as the opening runs it: SQLITE_OK when it passed,
+    // SQLITE_CORRUPT when it found damage, SQLITE_INTERRUPT when abbrechen
+    // was set meanwhile.
+    int Pruefen(const char* pragma = "PRAGMA quick_check(karte)", const std::atomic<bool>* abbrechen = nullptr);
+    // The cards kept in both directions (0 when they cannot be counted).
+    std::size_t Anzahl() const;
+    // SQLITE_ROW with a row to read, SQLITE_DONE at the end, or an error.
+    int Schritt();
+    int Richtung() const;
+    // The row's question, valid until the next Schritt.
+    std::string_view Frage() const;
+    uKarteikasten::Stand Stand() const;
+    int Code() const { return rc_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* abfrage_ = nullptr;
+    int rc_ = 1;  // SQLITE_ERROR until the connection is open
+};
+
+// Rows of one direction matched against its set's cards in batches through
+// the set's hash table (uKartensatz::Kartensatz::FindeViele), so that the
+// lookups overlap: staende[k] := the Stand of the row whose question is card k's.
+class Zuordnung {
+public:
+    Zuordnung(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& staende);
+    // A row whose question is valid only now: its text is copied.
+    void Hinzu(std::string_view frage, const uKarteikasten::Stand& stand);
+    // Matches the rows added and not yet matched.
+    void Abschliessen();
+    // Matches rows whose questions outlive the call, without copying them.
+    void Zuordnen(std::span<const std::string_view> fragen, std::span<const uKarteikasten::Stand> staende);
+
+private:
+    const uKartensatz::Kartensatz& karten_;
+    std::vector<uKarteikasten::Stand>& staende_;
+    std::string texte_;
+    std::vector<std::size_t> enden_;
+    std::vector<std::string_view> fragen_;
+    std::vector<std::size_t> gefunden_;
+    std::vector<uKarteikasten::Stand> gelesen_;
+};
+
+// Every card of one direction as the background read left it, with a table
+// of them by question for the cards of a set to be looked up in. Its own
+// table, not the set's: it is built in the background while the set is, and
+// looking the set's cards up in it is faster for a large store than matching
+// every row through the set's table once the set is built (measured with
+// bench_uKarteikasten at 10^6 cards).
+struct Vorrat {
+    int rc = 1;         // SQLITE_DONE when every card was read; else what stopped the pass
+    std::string texte;  // the questions one after the other
+    std::vector<std::size_t> enden;
+    std::vector<uKarteikasten::Stand> staende;
+    // open addressing: card + 1 (0: free) and above it the upper half of its question's hash
+    std::vector<std::uint64_t> plaetze;
+
+    std::size_t Anfang(std::size_t i) const { return i == 0 ? 0 : enden[i - 1]; }
+    std::string_view Frage(std::size_t i) const
+    {
+        return std::string_view(texte).substr(Anfang(i), enden[i] - Anfang(i));
+    }
+    static std::uint64_t Marke(std::size_t h) { return std::uint64_t(h) >> 32 << 32; }
+    static std::size_t Zeile(std::uint64_t platz) { return std::size_t(platz & 0xffffffffu) - 1; }
+
+    // ziel[k] := the Stand kept of card k of karten, for every card kept.
+    void Zuordnen(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const;
+};
+
+// Reads the cards of richtung from uri, checking them first (pruefen) as the
+// opening would have; gives up, with nothing read, as soon as abbrechen is
+// set (the store is closing).
+std::unique_ptr<Vorrat> VorausLesen(const QString& uri, Richtung richtung, bool pruefen,
+                                    const std::atomic<bool>& abbrechen);
+
+// Reads every card kept from uri in one pass and matches those of each
+// direction against its set (a null set: that direction is not read).
+// SQLITE_DONE when every card was read, else what stopped the pass.
+int AlleLesen(const QString& uri, const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
+              const uKartensatz::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
+
+// Looks the cards of karten up one at a time with q, prepared with
+// uLernstandSchema::KarteLesen; staende[k] := the Stand kept of card k. What
+// failed, if anything.
+std::optional<QSqlError> EinzelnLesen(QSqlQuery& q, Richtung richtung, const uKartensatz::Kartensatz& karten,
+                                      std::vector<uKarteikasten::Stand>& staende);
+
+// SQLite's quick check of one table on the Qt SQL connection named
+// verbindung: what it found wrong, if anything.
+std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const QString& tabelle);
+
+// A failed step of a connection of SQLite's own, as the Qt SQL errors the
+// store judges.
+QSqlError AlsFehler(int rc);
+
+// Every card of a set of anzahl cards as new on day heute.
+std::vector<uKarteikasten::Stand> AlleNeu(std::size_t anzahl, qint64 heute);
+
+// The question as a BLOB to bind: the empty question is an empty BLOB, never NULL.
+QByteArray Blob(std::string_view text);
+
+}  // namespace uLernstandLesen

@@ -1,0 +1,282 @@
+#include "training/progress/uLernstandSchema.h"
+
+#include "platform/Ansi.h"
+#include "training/progress/uLernstandVerlauf.h"
+#include "training/scheduler/uKarteikasten.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace uLernstandSchema {
+
+namespace {
+
+// The columns of the card table and of the history, in the order every
+// statement lists them.
+const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",   "faellig",
+                                      "stabilitaet", "schwierigkeit", "letzter"};
+const char* const kVerlaufSpalten[] = {"zeit", "richtung", "karte", "gewusst", "vorher", "nachher"};
+
+// "a, b, c" of spalten from erste on, each after vor ("k." names a table's alias).
+template <std::size_t N>
+QString liste(const char* const (&spalten)[N], std::size_t erste = 0, const QString& vor = QString())
+{
+    QStringList namen;
+    for (std::size_t i = erste; i < N; ++i)
+        namen.push_back(vor + QLatin1String(spalten[i]));
+    return namen.join(QStringLiteral(", "));
+}
+
+// "?, ?, ?" for every column of spalten.
+template <std::size_t N>
+QString platzhalter(const char* const (&)[N])
+{
+    QStringList zeichen;
+    for (std::size_t i = 0; i < N; ++i)
+        zeichen.push_back(QStringLiteral("?"));
+    return zeichen.join(QStringLiteral(", "));
+}
+
+// The key is the direction (0 or 1, which SQLite stores in no byte at all)
+// and the question's bytes; without a rowid the row is the key's b-tree entry
+// itself, a handful of bytes beside the text.
+bool schema1(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE karte ("
+                                 " richtung INTEGER NOT NULL,"
+                                 " frage BLOB NOT NULL,"
+                                 " fach INTEGER NOT NULL,"
+                                 " faellig INTEGER NOT NULL,"
+                                 " PRIMARY KEY (richtung, frage)"
+                                 ") WITHOUT ROWID"));
+}
+
+// The memory of each card (uKarteikasten::Stand): its stability and
+// difficulty and the day of its last answer. A card kept before knew only its
+// Fach and due day: it keeps its due day, and its memory is the one
+// uKarteikasten::Gedaechtnis gives such a card (stability from its Fach's
+// interval, the starting difficulty, the last answer that interval before the
+// due day; in Fach 1, not known last time, the memory of a lapse on its due
+// day).
+bool schema2(QSqlQuery& q)
+{
+    for (const char* spalte : {"stabilitaet REAL NOT NULL DEFAULT 0", "schwierigkeit REAL NOT NULL DEFAULT 0",
+                               "letzter INTEGER NOT NULL DEFAULT 0"})
+        if (!q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN ") + QLatin1String(spalte)))
+            return false;
+    if (!q.prepare(QStringLiteral("UPDATE karte SET stabilitaet = ?, schwierigkeit = ?, letzter = faellig + ?"
+                                  " WHERE max(1, min(%1, fach)) = ?")
+                       .arg(uKarteikasten::kFaecher)))
+        return false;
+    for (int fach = 1; fach <= uKarteikasten::kFaecher; ++fach) {
+        // the memory of a card of this Fach due on day 0: its last day is the offset
+        const uFSRS::Gedaechtnis g = uKarteikasten::Gedaechtnis(uKarteikasten::Stand{fach, 0, false});
+        q.bindValue(0, g.stabilitaet);
+        q.bindValue(1, g.schwierigkeit);
+        q.bindValue(2, g.letzterTag);
+        q.bindValue(3, fach);
+        if (!q.exec())
+            return false;
+    }
+    return VerlaufAnlegen(q);
+}
+
+// Cards were kept by their question's Windows-1252 bytes; now by its UTF-8
+// text. Every key with a byte beyond ASCII becomes the UTF-8 of the text it
+// stood for, so each card keeps its Fach and due day. The way is one to one,
+// so no two cards meet; a key's UTF-8 is always longer than the key, so the
+// longest keys go first and a key never takes a place that another still
+// holds (a key "Ã¤" that stands for itself moves before "ä" takes its bytes).
+// The history names its cards by a hash of the key: it follows the key.
+bool schema3(QSqlQuery& q)
+{
+    if (!q.exec(QStringLiteral("SELECT richtung, frage FROM karte")))
+        return false;
+    std::vector<std::pair<int, QByteArray>> alte;
+    while (q.next()) {
+        QByteArray frage = q.value(1).toByteArray();
+        if (std::any_of(frage.cbegin(), frage.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            alte.emplace_back(q.value(0).toInt(), std::move(frage));
+    }
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    std::stable_sort(alte.begin(), alte.end(),
+                     [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    std::vector<std::string> neue;
+    neue.reserve(alte.size());
+    if (!q.prepare(QStringLiteral("UPDATE karte SET frage = ? WHERE richtung = ? AND frage = ?")))
+        return false;
+    for (const auto& [richtung, frage] : alte) {
+        neue.push_back(platform::Utf8FromAnsi(frage.toStdString()));
+        q.bindValue(0, QByteArray(neue.back().data(), qsizetype(neue.back().size())));
+        q.bindValue(1, richtung);
+        q.bindValue(2, frage);
+        if (!q.exec())
+            return false;
+    }
+    if (!q.prepare(QStringLiteral("UPDATE verlauf SET karte = ? WHERE richtung = ? AND karte = ?")))
+        return false;
+    for (std::size_t i = 0; i < alte.size(); ++i) {
+        const QByteArray& frage = alte[i].second;
+        q.bindValue(0, qint64(uLernstandVerlauf::KartenSchluessel(neue[i])));
+        q.bindValue(1, alte[i].first);
+        q.bindValue(2, qint64(uLernstandVerlauf::KartenSchluessel(
+                           std::string_view(frage.constData(), std::size_t(frage.size())))));
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
+// One upgrade step: brings a database of version nach - 1 to version nach.
+// It runs inside a transaction that also sets the version; a failing step
+// leaves the database as it was.
+struct Schritt {
+    int nach;
+    bool (*ausfuehren)(QSqlQuery& q);
+};
+
+// Version 0 is the empty database. A new version is one more step here.
+constexpr Schritt kSchritte[] = {
+    {1, &schema1},
+    {2, &schema2},
+    {3, &schema3},
+};
+constexpr int kNiedrigste = 0;
+constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
+
+Fehlschlag fehlschlag(const QSqlError& fehler)
+{
+    return Fehlschlag{PrimaererCode(fehler), IstBeschaedigt(fehler)};
+}
+
+}  // namespace
+
+int NiedrigsteVersion()
+{
+    return kNiedrigste;
+}
+
+int HoechsteVersion()
+{
+    return kHoechste;
+}
+
+QString KarteSchreiben()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO karte (%1) VALUES (%2)")
+        .arg(liste(kKartenSpalten), platzhalter(kKartenSpalten));
+}
+
+QString KarteLesen()
+{
+    return QStringLiteral("SELECT %1 FROM karte WHERE %2 = ? AND %3 = ?")
+        .arg(liste(kKartenSpalten, StandSpalte), QLatin1String(kKartenSpalten[0]), QLatin1String(kKartenSpalten[1]));
+}
+
+QString KartenLesen(bool eineRichtung)
+{
+    return QStringLiteral("SELECT %1 FROM karte").arg(liste(kKartenSpalten))
+           + (eineRichtung ? QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(kKartenSpalten[0])) : QString());
+}
+
+QString VerlaufSchreiben()
+{
+    return QStringLiteral("INSERT INTO verlauf (%1) VALUES (%2)")
+        .arg(liste(kVerlaufSpalten), platzhalter(kVerlaufSpalten));
+}
+
+QString VerlaufLesen()
+{
+    return QStringLiteral("SELECT %1 FROM verlauf ORDER BY rowid DESC").arg(liste(kVerlaufSpalten));
+}
+
+QString Pruefung()
+{
+    return QStringLiteral("SELECT %1, %2 FROM karte k, verlauf v LIMIT 0")
+        .arg(liste(kKartenSpalten, 0, QStringLiteral("k.")), liste(kVerlaufSpalten, 0, QStringLiteral("v.")));
+}
+
+// The history, one row per answer, a table with a rowid in the order the
+// rows came: a row holds its own few numbers (about 25 bytes with the
+// b-tree's own), and names its card by a hash of the question, never by its
+// text. Version 2 brings it, and it has kept its shape since: a database
+// whose history table is gone gets an empty one of this shape (a version
+// that changes the shape makes its own here).
+bool VerlaufAnlegen(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE verlauf ("
+                                 " zeit INTEGER NOT NULL,"
+                                 " richtung INTEGER NOT NULL,"
+                                 " karte INTEGER NOT NULL,"
+                                 " gewusst INTEGER NOT NULL,"
+                                 " vorher INTEGER,"
+                                 " nachher INTEGER NOT NULL)"));
+}
+
+std::optional<bool> OhneVerlauf(QSqlQuery& q)
+{
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'verlauf'"))
+        || !q.next())
+        return std::nullopt;
+    const bool ohne = q.value(0).toInt() == 0;
+    q.finish();
+    return ohne;
+}
+
+std::optional<Fehlschlag> Aufruesten(QSqlDatabase& db, int version)
+{
+    for (const Schritt& schritt : kSchritte) {
+        if (schritt.nach <= version)
+            continue;
+        if (!db.transaction())
+            return fehlschlag(db.lastError());
+        QSqlQuery q(db);
+        if (!schritt.ausfuehren(q) || !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schritt.nach))) {
+            // a schema that is not what its version says fails with SQLite's
+            // plain error (no such table or column): damaged, not a full disk
+            const QSqlError fehler = q.lastError();
+            q.finish();
+            db.rollback();
+            const int code = PrimaererCode(fehler);
+            return Fehlschlag{code, code == SQLITE_ERROR || IstBeschaedigt(fehler)};
+        }
+        q.finish();
+        if (!db.commit()) {
+            const QSqlError fehler = db.lastError();
+            db.rollback();
+            return fehlschlag(fehler);
+        }
+    }
+    QSqlQuery q(db);
+    if (!q.exec(Pruefung()))
+        return Fehlschlag{-1, true};
+    return std::nullopt;
+}
+
+int PrimaererCode(const QSqlError& fehler)
+{
+    bool ok = false;
+    const int code = fehler.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+bool IstBeschaedigt(const QSqlError& fehler)
+{
+    const int code = PrimaererCode(fehler);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+}  // namespace uLernstandSchema

@@ -1,0 +1,73 @@
+#pragma once
+// The progress database's schema: the card table and the history, their
+// columns named once here in the statements that list them, and the upgrade
+// steps that bring a database of every version this program reads up to the
+// newest, each in a transaction of its own.
+//
+// PRAGMA user_version holds the version. The program reads every version from
+// NiedrigsteVersion up to HoechsteVersion. A new version is one step function
+// and one row of kSchritte in uLernstandSchema.cpp (and a fixture of the
+// version before it in tests/data/lernstand/).
+//
+// Internal to the progress store: the rest of the program goes through
+// uLernstand.
+
+#include <QString>
+
+#include <optional>
+
+class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
+
+namespace uLernstandSchema {
+
+// The schema versions this program reads; NiedrigsteVersion is the empty database.
+int NiedrigsteVersion();
+int HoechsteVersion();
+// The first version that keeps a history.
+inline constexpr int ErsteMitVerlauf = 2;
+
+// A row of the card table as the statements below list it: richtung, frage,
+// then the Stand's columns from StandSpalte on (fach, faellig, stabilitaet,
+// schwierigkeit, letzter).
+inline constexpr int StandSpalte = 2;
+
+// INSERT OR REPLACE of one card, its columns bound in the order of a row.
+QString KarteSchreiben();
+// The Stand's columns of the card bound as richtung and frage.
+QString KarteLesen();
+// Every row of the card table, or (eineRichtung) those of the richtung bound.
+QString KartenLesen(bool eineRichtung);
+// INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher, nachher.
+QString VerlaufSchreiben();
+// Every history row, newest first, its columns in the order of VerlaufSchreiben.
+QString VerlaufLesen();
+// A statement that runs when the database holds the tables and columns this
+// program's statements use.
+QString Pruefung();
+
+// Creates the empty history table of the shape this program keeps.
+bool VerlaufAnlegen(QSqlQuery& q);
+// Whether the database of a version that keeps a history lacks its table;
+// nullopt when that cannot be read.
+std::optional<bool> OhneVerlauf(QSqlQuery& q);
+
+// Why an upgrade stopped: SQLite's primary result code (-1: none known), and
+// whether the file is damaged (or its schema is not what its version says)
+// rather than unwritable.
+struct Fehlschlag {
+    int code = -1;
+    bool beschaedigt = false;
+};
+// Brings the database on db from version up to HoechsteVersion, one step per
+// version; a step that fails is rolled back and leaves the database at the
+// version before it. Nothing when the database then holds the schema.
+std::optional<Fehlschlag> Aufruesten(QSqlDatabase& db, int version);
+
+// SQLite's primary result code behind a Qt SQL error (-1 when there is none).
+int PrimaererCode(const QSqlError& fehler);
+// Whether the error says the file is damaged or no database.
+bool IstBeschaedigt(const QSqlError& fehler);
+
+}  // namespace uLernstandSchema

@@ -1,0 +1,88 @@
+#pragma once
+// The history of answers: every answer given in a sitting is one row (when,
+// direction, the card as a 47-bit hash of its question's bytes, gewusst or
+// not, and the card's interval before and after). Rows are added in the
+// order of time, and readers go back from the newest row until they reach an
+// older time than they ask for (a clock set back hides the rows before it
+// from them). This unit writes a row, reads rows back, and builds the counts
+// and the look back on the answers read; the store (uLernstand) runs them on
+// its connection, checks the table and keeps a row in the same transaction as
+// the card's new Stand.
+
+#include "training/scheduler/uKarteikasten.h"
+#include "training/scheduler/uRichtung.h"
+#include "training/set/uKartensatz.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class QSqlQuery;
+
+// The history's answer and look back are the store's types, named as its
+// callers know them (uLernstand.h offers them).
+namespace uLernstand {
+
+// One answer as the history keeps it.
+struct Antwort {
+    qint64 zeit = 0;  // seconds since 1970-01-01 UTC
+    Richtung richtung = Richtung::Hin;
+    bool gewusst = false;
+    std::optional<int> vorher;  // the card's interval before, in days; none for a new card
+    int nachher = 0;            // its interval after (0: again the same day)
+    std::int64_t karte = 0;     // read back: KartenSchluessel of its question (Speichern takes the question)
+
+    bool operator==(const Antwort&) const = default;
+};
+
+// The answers of the last days, from the history: per day (index 0 is
+// kTage - 1 days ago, the last one today) the answers "gewusst" and "nicht
+// gewusst".
+struct Rueckblick {
+    static constexpr int kTage = 30;
+    std::array<std::size_t, kTage> gewusst{};
+    std::array<std::size_t, kTage> nichtGewusst{};
+};
+
+}  // namespace uLernstand
+
+namespace uLernstandVerlauf {
+
+using uLernstand::Antwort;
+using uLernstand::Richtung;
+using uLernstand::Rueckblick;
+
+// The 47-bit hash of a card's question that its history rows name it by.
+std::int64_t KartenSchluessel(std::string_view frage);
+
+// Runs q, prepared with uLernstandSchema::VerlaufSchreiben, for the answer
+// to the card of question frage.
+bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort);
+
+// Runs q, prepared with uLernstandSchema::VerlaufLesen, and puts the answers
+// given at seit or later into antworten, oldest first. False when a row
+// cannot be read (q's error says why; antworten then holds what was read).
+bool Lesen(QSqlQuery& q, qint64 seit, std::vector<Antwort>& antworten);
+
+// The cards of the direction answered for the first time among antworten.
+std::size_t NeuSeit(std::span<const Antwort> antworten, Richtung richtung);
+
+// The day from whose start the look back on day heute reads the history.
+qint64 RueckblickAb(qint64 heute);
+
+// The look back on day heute over antworten (read from RueckblickAb(heute)
+// on) in the direction to the cards of karten.
+Rueckblick Zurueckblicken(std::span<const Antwort> antworten, Richtung richtung, const uKartensatz::Kartensatz& karten,
+                          qint64 heute);
+
+// The new cards sittings bring in from day heute on at neuProTag a day, when
+// schonNeu cards were answered for the first time that day.
+uKarteikasten::NeueKarten NeueKartenAb(std::size_t schonNeu, std::size_t neuProTag);
+
+}  // namespace uLernstandVerlauf
