@@ -499,7 +499,15 @@ void tst_Faellig::writerDiedInsideATransaction()
         QVERIFY(lernstand.SpeichernAlle(uLernstand::Richtung::Hin, karten));
     }
     const QByteArray pfad = QFile::encodeName(datei);
-    QCOMPARE(system(("sqlite3 '" + pfad + "' 'PRAGMA journal_mode=DELETE' >/dev/null").constData()), 0);
+    {
+        // back to a rollback journal, as a store of an older version keeps it
+        sqlite3* db = nullptr;
+        const bool umgestellt = sqlite3_open(pfad.constData(), &db) == SQLITE_OK
+                                && sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)
+                                       == SQLITE_OK;
+        sqlite3_close(db);
+        QVERIFY(umgestellt);
+    }
     const Lauf vorher = Due({vier_});
     QCOMPARE(vorher.code, 0);
     QVERIFY2(vorher.out.startsWith(QString::fromUtf8("%1: 0 fällig, 4 Karten").arg(vier_)), qPrintable(vorher.out));
