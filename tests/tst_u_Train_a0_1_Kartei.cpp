@@ -3,8 +3,8 @@
 // sitting of new cards with "gewusst" and "nicht gewusst" (a card not known
 // comes again after the others), the status line, the progress kept when the
 // store is opened again and a new window goes on from it, the window when
-// nothing is due, the reversed direction kept apart, and the statistics
-// window's figures.
+// nothing is due, the reversed direction kept apart, the statistics window's
+// figures, and the size of the card's text, kept for every trainer.
 
 #include "platform/widgets/WindowLook.h"
 #include "support/FixedClock.h"
@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QtTest>
@@ -154,6 +155,8 @@ private slots:
     void answerKeysAfterTheMenu_data();
     void answerKeysAfterTheMenu();
     void settingsByKeyboardAreKept();
+    void cardTextSizeIsKept_data();
+    void cardTextSizeIsKept();
 
 private:
     QTemporaryDir daten_;
@@ -754,6 +757,91 @@ void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
         QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
     }
     QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
+}
+
+// Ctrl+Plus and Ctrl+Minus in every trainer: both panels take the step, the
+// size is kept for the next trainer window, Ctrl+0 and a kept value that is
+// out of range or no number give the program's own 11 pixels, and at the
+// largest step the card and its answers are still shown whole.
+void tst_u_Train_a0_1_Kartei::cardTextSizeIsKept_data()
+{
+    QTest::addColumn<bool>("karteikasten");
+    QTest::addColumn<Richtung>("richtung");
+    QTest::newRow("View & Show") << false << Richtung::Hin;
+    QTest::newRow("View & Show, umgekehrt") << false << Richtung::Umgekehrt;
+    QTest::newRow("Karteikasten") << true << Richtung::Hin;
+    QTest::newRow("Karteikasten, umgekehrt") << true << Richtung::Umgekehrt;
+}
+
+void tst_u_Train_a0_1_Kartei::cardTextSizeIsKept()
+{
+    QFETCH(bool, karteikasten);
+    QFETCH(Richtung, richtung);
+    const QString konfiguration = uEinstellungen::Datei();
+    QVERIFY(!konfiguration.isEmpty());
+    const QString schluessel = QStringLiteral("Trainer/SchriftgroessePixel");
+    const auto behalten = [&](const QVariant& wert) {
+        QSettings settings(konfiguration, QSettings::IniFormat);
+        if (wert.isValid())
+            settings.setValue(schluessel, wert);
+        else
+            settings.remove(schluessel);
+    };
+    behalten({});
+    const auto vergessen = qScopeGuard([&] { behalten({}); });
+    ListedFiles files;
+    files.Add("drei.lum", DreiWoerter);
+    const auto oeffnen = [&] {
+        std::unique_ptr<TTrainerFenster> trainer;
+        if (karteikasten)
+            trainer = std::make_unique<TfrmTrain_a0_1_Kartei>(richtung, nullptr, datei_);
+        else
+            trainer = std::make_unique<TfrmTrain_a0_1_VnS>(richtung);
+        trainer->show();
+        if (!QTest::qWaitForWindowActive(trainer.get()))
+            qWarning("the trainer did not become active");
+        return trainer;
+    };
+    const auto druecken = [](TTrainerFenster* trainer, Qt::Key key) {
+        QVERIFY(trainer->focusWidget());
+        QTest::keyClick(trainer->focusWidget(), key, Qt::ControlModifier);
+    };
+    const auto groesse = [](const TTrainerFenster* trainer) {
+        const int pixels = trainer->pnlVokabel->font().pixelSize();
+        return trainer->pnlUebersetzung->font().pixelSize() == pixels ? pixels : -1;
+    };
+    {
+        const auto trainer = oeffnen();
+        QVERIFY(!trainer->pnlVokabel->text().isEmpty());
+        QCOMPARE(groesse(trainer.get()), 11);  // nothing kept: the program's own look
+        QCOMPARE(trainer->pnlVokabel->font().family(), trainer->font().family());
+        druecken(trainer.get(), Qt::Key_Plus);
+        druecken(trainer.get(), Qt::Key_Plus);
+        druecken(trainer.get(), Qt::Key_Minus);
+        QCOMPARE(groesse(trainer.get()), 13);
+        QCOMPARE(trainer->cmdNext->font().pixelSize(), 11);  // only the card's text
+    }
+    {
+        const auto trainer = oeffnen();
+        QCOMPARE(groesse(trainer.get()), 13);
+        for (int i = 0; i < 8; ++i)
+            druecken(trainer.get(), Qt::Key_Plus);
+        QTest::keyClick(trainer->focusWidget(), Qt::Key_S);  // the answers, whole at the largest step
+        QVERIFY(!trainer->pnlUebersetzung->text().startsWith(QLatin1String("****")));
+        for (const QLabel* panel : {trainer->pnlVokabel, trainer->pnlUebersetzung}) {
+            QVERIFY(panel->font().pixelSize() > 13 && panel->font().pixelSize() <= uEinstellungen::kSchriftMax);
+            QVERIFY(platform::TextFits(panel));
+        }
+        druecken(trainer.get(), Qt::Key_Minus);  // from the largest step, not from beyond it
+        QCOMPARE(groesse(trainer.get()), 24);
+        druecken(trainer.get(), Qt::Key_0);
+        QCOMPARE(groesse(trainer.get()), 11);
+    }
+    for (const QVariant& falsch : {QVariant(33), QVariant(10), QVariant(QStringLiteral("gross"))}) {
+        behalten(falsch);
+        const auto trainer = oeffnen();
+        QVERIFY2(groesse(trainer.get()) == 11, qPrintable(falsch.toString()));
+    }
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_Kartei)

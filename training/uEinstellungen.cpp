@@ -12,6 +12,7 @@ namespace {
 
 const QString kNeuProTag = QStringLiteral("Karteikasten/NeueKartenProTag");
 const QString kRetention = QStringLiteral("Karteikasten/ZielRetentionProzent");
+const QString kSchrift = QStringLiteral("Trainer/SchriftgroessePixel");
 
 // A value out of its range is taken for a slip as much as one that is no
 // number: the default, not the nearest end of the range. Read as 64 bits, so
@@ -24,6 +25,20 @@ int zahl(const QSettings& settings, const QString& schluessel, int standard, int
 }
 
 }  // namespace
+
+int SchriftStufe(int pixels, int richtung)
+{
+    if (richtung > 0) {
+        for (const int stufe : kSchriftStufen)
+            if (stufe > pixels)
+                return stufe;
+        return kSchriftMax;
+    }
+    for (auto stufe = std::rbegin(kSchriftStufen); stufe != std::rend(kSchriftStufen); ++stufe)
+        if (*stufe < pixels)
+            return *stufe;
+    return kSchriftStandard;
+}
 
 QString Datei()
 {
@@ -51,6 +66,26 @@ bool Schreiben(const Karteikasten& einstellungen)
     QSettings settings(datei, QSettings::IniFormat);
     settings.setValue(kNeuProTag, std::clamp(einstellungen.neuProTag, 0, kNeuProTagMax));
     settings.setValue(kRetention, std::clamp(einstellungen.retentionProzent, kRetentionMin, kRetentionMax));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+int Schriftgroesse()
+{
+    const QString datei = Datei();
+    if (datei.isEmpty())
+        return kSchriftStandard;
+    const QSettings settings(datei, QSettings::IniFormat);
+    return zahl(settings, kSchrift, kSchriftStandard, kSchriftStandard, kSchriftMax);
+}
+
+bool SchriftgroesseSchreiben(int pixels)
+{
+    const QString datei = Datei();
+    if (datei.isEmpty())
+        return false;
+    QSettings settings(datei, QSettings::IniFormat);
+    settings.setValue(kSchrift, std::clamp(pixels, kSchriftStandard, kSchriftMax));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <iterator>
+
 namespace uEinstellungen {
 
 inline constexpr int kNeuProTagStandard = 20;
@@ -23,6 +25,18 @@ struct Karteikasten {
     bool operator==(const Karteikasten&) const = default;
 };
 
+// The size of a card's text in every trainer, in pixels: the steps Ctrl+Plus
+// and Ctrl+Minus go along, the smallest (the program's own look, and the
+// default) first; the largest still shows a word in one line of the trainer's
+// panels.
+inline constexpr int kSchriftStufen[] = {11, 13, 16, 20, 24, 28};
+inline constexpr int kSchriftStandard = kSchriftStufen[0];
+inline constexpr int kSchriftMax = kSchriftStufen[std::size(kSchriftStufen) - 1];
+
+// The next step above pixels (Richtung +1) or below it (-1); the smallest or
+// the largest step where there is none.
+int SchriftStufe(int pixels, int richtung);
+
 // The configuration file (empty when the platform names no folder for it).
 QString Datei();
 
@@ -32,5 +46,11 @@ Karteikasten Lesen();
 
 // Keeps the settings; false when they could not be written.
 bool Schreiben(const Karteikasten& einstellungen);
+
+// The size of the card's text kept; the default when it is missing, no
+// number or out of kSchriftStandard to kSchriftMax.
+int Schriftgroesse();
+// Keeps the size of the card's text; false when it could not be written.
+bool SchriftgroesseSchreiben(int pixels);
 
 }  // namespace uEinstellungen

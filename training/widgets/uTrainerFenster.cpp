@@ -2,6 +2,7 @@
 
 #include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/WindowLook.h"
+#include "training/uEinstellungen.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace uTrainerFenster {
 
@@ -111,7 +114,8 @@ constexpr int kSmallestPanelPixels = 6;
 
 TTrainerFenster::TTrainerFenster(const char* name, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint),
+      schrift_(uEinstellungen::Schriftgroesse())
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(name));
@@ -214,9 +218,10 @@ void TTrainerFenster::SetCommonCaptions()
 void TTrainerFenster::SetPanel(QLabel* panel, const QString& text)
 {
     // shown whole: wrapped onto more lines and, only when that is not
-    // enough, in a smaller face
+    // enough, in a smaller face (the window keeps its size: a text too long
+    // for the size chosen is shown whole in the largest face that fits)
     panel->setText(text);
-    platform::FitWrappedText(panel, 11, kSmallestPanelPixels);
+    platform::FitWrappedText(panel, schrift_, std::min(kSmallestPanelPixels, schrift_));
 }
 
 void TTrainerFenster::SetStatusText(const QString& text)
@@ -294,8 +299,34 @@ void TTrainerFenster::reject()
     QDialog::reject();
 }
 
+void TTrainerFenster::SetSchriftgroesse(int pixels)
+{
+    schrift_ = pixels;
+    SetPanel(pnlVokabel, pnlVokabel->text());
+    SetPanel(pnlUebersetzung, pnlUebersetzung->text());
+    uEinstellungen::SchriftgroesseSchreiben(pixels);  // not kept: this window shows it all the same
+}
+
 bool TTrainerFenster::FormKeyDown(const QKeyEvent* event)
 {
+    // Ctrl with +, - or 0, on the main keys or the keypad (Shift may be needed
+    // for + on some layouts, and = is + on the same key on others)
+    if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            SetSchriftgroesse(uEinstellungen::SchriftStufe(schrift_, +1));
+            return true;
+        case Qt::Key_Minus:
+            SetSchriftgroesse(uEinstellungen::SchriftStufe(schrift_, -1));
+            return true;
+        case Qt::Key_0:
+            SetSchriftgroesse(uEinstellungen::kSchriftStandard);
+            return true;
+        default:
+            break;
+        }
+    }
     if (event->key() != Qt::Key_S)
         return false;
     std::string& hidden = Verdeckt();

@@ -3,7 +3,9 @@
 // translation panels, the count of cards left, the two answer buttons in
 // their coloured frames, "&Abbrechen" and the menu "Datei"; S reveals the
 // answers and hides them again whatever has the focus, the access letters act
-// alone, Enter answers "&Nächste", Esc cancels. A trainer derives from it,
+// alone, Enter answers "&Nächste", Esc cancels. Ctrl+Plus and Ctrl+Minus
+// make the card's text larger and smaller, Ctrl+0 gives it its own size again;
+// the size is kept with the settings for every trainer. A trainer derives from it,
 // fills in its captions and decides what the answers mean. A screen reader is
 // told of every new card, every S and the end through the panels' names.
 
@@ -45,7 +47,8 @@ public:
     // Starts the training; runs once, when the window first shows.
     virtual void FormShow() = 0;
     // The window's key preview: S swaps the translation panel, whatever has
-    // the focus and whatever modifier is held. True when it took the key.
+    // the focus and whatever modifier is held; Ctrl+Plus, Ctrl+Minus and
+    // Ctrl+0 set the size of the card's text. True when it took the key.
     bool FormKeyDown(const QKeyEvent* event);
     void cmdCloseClick();
 
@@ -92,6 +95,10 @@ private:
     // After the menu closed: the keys go back to the control that had them.
     void FocusAfterMenu();
 
+    // Shows the card's text at `pixels` and keeps that size.
+    void SetSchriftgroesse(int pixels);
+
+    int schrift_;  // the card's text, in pixels, as kept when the window opened
     bool started_ = false;
     bool building_ = false;        // the cards are being built, inside show()
     bool closeWhenBuilt_ = false;  // a close came meanwhile
