@@ -208,8 +208,7 @@ bool FileExists(const std::string& fileName)
 
 QString ReplacingRefusal(const std::string& fileName)
 {
-    const QString readOnly =
-        QString::fromUtf8("Die Datei ist schreibgeschützt oder der Ordner darf nicht beschrieben werden.");
+    const QString readOnly = SaveErrorCause(EACCES);
     if (fileName.empty())
         return readOnly;
     std::string target = fileName;

@@ -43,9 +43,9 @@ QString Hindernis(const uLernstand::Lernstand& lernstand);
 // over the database datei opened read-only. A file that cannot be read goes
 // to err, after the reader's own message (through the message boxes the
 // caller installed), and is left out of the Gesamt line, which says so at
-// its end; a
-// folder, a pipe or a device is not read at all. A database that cannot be counted from goes to err with
-// its reason, and nothing is printed to out. Needs a QCoreApplication.
+// its end; a folder, a pipe or a device is not read at all. A database that
+// cannot be counted from goes to err with its reason, and nothing is printed
+// to out. Needs a QCoreApplication.
 // Returns the exit code: 0, or 1 when a file or the database could not be read.
 int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* err,
            const QString& datei = uLernstand::StandardDatei());

@@ -148,7 +148,7 @@ std::unique_ptr<Lernstand> Lernstand::FuerSitzung(const QString& datei, Richtung
         lernstand->verlaufPruefung_ = std::async(
             std::launch::async,
             [](const QString& uri, const std::atomic<bool>& abbrechen) {
-                return uLernstandLesen::Leser(uri).Pruefen("PRAGMA quick_check(verlauf)", &abbrechen);
+                return uLernstandLesen::Leser(uri).Pruefen("verlauf", &abbrechen);
             },
             lernstand->LeseUri(), std::cref(lernstand->abbrechen_));
     return lernstand;
@@ -208,7 +208,7 @@ bool Lernstand::KartenPruefen()
 {
     if (geprueft_)
         return true;
-    if (const std::optional<QSqlError> fehler = uLernstandLesen::SchnellPruefen(verbindung_, QStringLiteral("karte"))) {
+    if (const std::optional<QSqlError> fehler = uLernstandLesen::SchnellPruefen(verbindung_, "karte")) {
         Fehlgeschlagen(*fehler);
         return false;
     }
@@ -225,7 +225,7 @@ bool Lernstand::VerlaufPruefen()
         if (const int rc = verlaufPruefung_.get(); rc != SQLITE_OK)
             fehler = uLernstandLesen::AlsFehler(rc);
     } else {
-        fehler = uLernstandLesen::SchnellPruefen(verbindung_, QStringLiteral("verlauf"));
+        fehler = uLernstandLesen::SchnellPruefen(verbindung_, "verlauf");
     }
     if (fehler) {
         Fehlgeschlagen(*fehler);
@@ -346,7 +346,7 @@ Lernstand::Verbindung Lernstand::Verbinden()
     // reads them all in the background (VorausLesen), which checks them first.
     const bool mitVerlauf = version >= uLernstandSchema::ErsteMitVerlauf;
     if (pruefen_ || version != uLernstandSchema::HoechsteVersion() || modus_ == Modus::NurLesen) {
-        if (!q.exec(mitVerlauf ? QStringLiteral("PRAGMA quick_check(karte)") : QStringLiteral("PRAGMA quick_check"))
+        if (!q.exec(QString::fromLatin1(uLernstandSchema::SchnellPruefung(mitVerlauf ? "karte" : nullptr)))
             || !q.next())
             return mitVerlauf && PrimaererCode(q.lastError()) == SQLITE_ERROR ? Verbindung::Beschaedigt
                                                                               : nach(q.lastError());

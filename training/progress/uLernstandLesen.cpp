@@ -68,7 +68,7 @@ Leser::~Leser()
     sqlite3_close(db_);
 }
 
-int Leser::Pruefen(const char* pragma, const std::atomic<bool>* abbrechen)
+int Leser::Pruefen(const char* tabelle, const std::atomic<bool>* abbrechen)
 {
     if (rc_ != SQLITE_OK)
         return rc_;
@@ -77,7 +77,7 @@ int Leser::Pruefen(const char* pragma, const std::atomic<bool>* abbrechen)
             db_, 10000, [](void* flag) { return int(static_cast<const std::atomic<bool>*>(flag)->load()); },
             const_cast<std::atomic<bool>*>(abbrechen));
     sqlite3_stmt* pruefung = nullptr;
-    int rc = sqlite3_prepare_v2(db_, pragma, -1, &pruefung, nullptr);
+    int rc = sqlite3_prepare_v2(db_, uLernstandSchema::SchnellPruefung(tabelle).constData(), -1, &pruefung, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(pruefung);
     if (rc == SQLITE_ROW) {
@@ -281,10 +281,10 @@ std::optional<QSqlError> EinzelnLesen(QSqlQuery& q, Richtung richtung, const uKa
     return fehler;
 }
 
-std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const QString& tabelle)
+std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const char* tabelle)
 {
     QSqlQuery q(QSqlDatabase::database(verbindung, false));
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(tabelle)) || !q.next())
+    if (!q.exec(QString::fromLatin1(uLernstandSchema::SchnellPruefung(tabelle))) || !q.next())
         return q.lastError();
     if (q.value(0).toString() != QLatin1String("ok"))
         return AlsFehler(SQLITE_CORRUPT);

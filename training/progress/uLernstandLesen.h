@@ -59,11 +59,10 @@ public:
     Leser(const Leser&) = delete;
     Leser& operator=(const Leser&) = delete;
 
-    // SQLite's quick check of the cards' table (or of the one pragma
-    // names), as the opening runs it: SQLITE_OK when it passed,
-    // SQLITE_CORRUPT when it found damage, SQLITE_INTERRUPT when abbrechen
-    // was set meanwhile.
-    int Pruefen(const char* pragma = "PRAGMA quick_check(karte)", const std::atomic<bool>* abbrechen = nullptr);
+    // SQLite's quick check of the cards' table (or of tabelle), as the
+    // opening runs it: SQLITE_OK when it passed, SQLITE_CORRUPT when it found
+    // damage, SQLITE_INTERRUPT when abbrechen was set meanwhile.
+    int Pruefen(const char* tabelle = "karte", const std::atomic<bool>* abbrechen = nullptr);
     // The cards kept in both directions (0 when they cannot be counted).
     std::size_t Anzahl() const;
     // SQLITE_ROW with a row to read, SQLITE_DONE at the end, or an error.
@@ -149,7 +148,7 @@ std::optional<QSqlError> EinzelnLesen(QSqlQuery& q, Richtung richtung, const uKa
 
 // SQLite's quick check of one table on the Qt SQL connection named
 // verbindung: what it found wrong, if anything.
-std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const QString& tabelle);
+std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const char* tabelle);
 
 // A failed step of a connection of SQLite's own, as the Qt SQL errors the
 // store judges.

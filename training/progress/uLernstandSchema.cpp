@@ -209,6 +209,11 @@ QString Pruefung()
         .arg(liste(kKartenSpalten, 0, QStringLiteral("k.")), liste(kVerlaufSpalten, 0, QStringLiteral("v.")));
 }
 
+QByteArray SchnellPruefung(const char* tabelle)
+{
+    return tabelle ? QByteArray("PRAGMA quick_check(") + tabelle + ')' : QByteArray("PRAGMA quick_check");
+}
+
 // The history, one row per answer, a table with a rowid in the order the
 // rows came: a row holds its own few numbers (about 25 bytes with the
 // b-tree's own), and names its card by a hash of the question, never by its

@@ -12,6 +12,7 @@
 // Internal to the progress store: the rest of the program goes through
 // uLernstand.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,9 @@ QString VerlaufLesen();
 // A statement that runs when the database holds the tables and columns this
 // program's statements use.
 QString Pruefung();
+// SQLite's quick check of one table ("karte", "verlauf"), or of the whole
+// file (nullptr): a single row "ok" when it found nothing wrong.
+QByteArray SchnellPruefung(const char* tabelle);
 
 // Creates the empty history table of the shape this program keeps.
 bool VerlaufAnlegen(QSqlQuery& q);

@@ -20,8 +20,8 @@
 // for the caller to keep (uSitzung does both).
 //
 // How an answer moves a card through the days is a Planer: the Fächer above
-// are one; Fsrs, the memory model of each card (training/scheduler/uFSRS), is the
-// other and the one the trainer learns with. Under it a card's Fach is only
+// are one; Fsrs, the memory model of each card (training/scheduler/uFSRS),
+// is the other and the one the trainer learns with. Under it a card's Fach is only
 // the learner's picture of its current interval (FachFuerIntervall).
 
 #include "training/scheduler/uFSRS.h"
@@ -146,10 +146,10 @@ const Planer& StandardFsrs();
 
 // The queue of one sitting: the cards due today in random order: every card
 // answered before that is due, and of the new cards the first neueKarten (in
-// the order of the cards). The card on show is the queue's front; "nicht gewusst" puts it at the back, so
-// it comes again after the others until it is known. The day of each answer
-// is the caller's: a sitting that goes on past midnight schedules by the day
-// of the answer.
+// the order of the cards). The card on show is the queue's front; "nicht
+// gewusst" puts it at the back, so it comes again after the others until it
+// is known. The day of each answer is the caller's: a sitting that goes on
+// past midnight schedules by the day of the answer.
 class Reihe {
 public:
     // staende[k] is the Stand of card k of a Kartensatz (staende.size() cards);
