@@ -262,7 +262,7 @@ int main(int argc, char** argv)
             const bool gewusst = a % 4 != 0;
             const Stand vorher{2, heute, false};
             const Stand stand = StandardFsrs().Planen(vorher, gewusst, heute, false);
-            const uLernstand::Antwort antwort{Tagesbeginn(heute) + 3600 + a, Richtung::Hin, gewusst,
+            const uLernstand::Antwort antwort{Tagesbeginn(heute) + 3600 + a, Richtung::Hin, NoteVon(gewusst),
                                               IntervallVon(vorher), int(stand.faellig - heute)};
             const auto t = Clock::now();
             if (!lernstand.Speichern(frage, stand, antwort)) {

@@ -51,6 +51,8 @@ private slots:
     void unknownCardComesAgainUntilKnown();
     void answerIsScheduledFromItsDay();
     void answersGoThroughThePlaner();
+    void gradesSchedule();
+    void answersAreTakenBackInTurn();
     void nothingDueNamesTheNextDay();
     void statistics();
     void newCardsComeAsTheLimitLetsThemIn_data();
@@ -244,6 +246,66 @@ void tst_uKarteikasten::unknownCardComesAgainUntilKnown()
     QCOMPARE(eine.NaechsterTag(kHeute), std::optional<qint64>(kHeute + 3));
 }
 
+// The four grades: Again brings the card back in the sitting, every other
+// grade lets it go, Hard for less time than Good, Good for less than Easy.
+void tst_uKarteikasten::gradesSchedule()
+{
+    const Fsrs planer;
+    std::array<qint64, 4> tage{};
+    for (const uFSRS::Note note : {uFSRS::Note::Again, uFSRS::Note::Hard, uFSRS::Note::Good, uFSRS::Note::Easy}) {
+        std::mt19937 random(1);
+        Reihe reihe({Neu(kHeute)}, kHeute, random, planer);
+        const Stand stand = reihe.Antworten(note, kHeute);
+        QCOMPARE(reihe.Fertig(), note != uFSRS::Note::Again);
+        QCOMPARE(reihe.AufAnhieb(), std::size_t(note != uFSRS::Note::Again));
+        tage[std::size_t(note) - 1] = stand.faellig - kHeute;
+        // a card known before, answered on its due day
+        const Stand alt = planer.Planen(bekannt(3, 0), note, kHeute, false);
+        QCOMPARE(alt.faellig == kHeute, note == uFSRS::Note::Again);
+    }
+    QCOMPARE(tage[0], qint64(0));
+    QVERIFY2(0 < tage[1] && tage[1] < tage[2] && tage[2] < tage[3],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(tage[1]).arg(tage[2]).arg(tage[3])));
+    // the Fächer know no grades: all but Again is "gewusst"
+    QCOMPARE(text(Faecher().Planen(Neu(kHeute), uFSRS::Note::Hard, kHeute, false)), text(bekannt(2, 3)));
+}
+
+// Answers taken back one by one, the latest first, leave the sitting as it
+// was before each: the card on show, the counts and every card's Stand.
+void tst_uKarteikasten::answersAreTakenBackInTurn()
+{
+    struct Bild {
+        std::size_t karte, verbleibend, neu, beantwortet, aufAnhieb;
+        std::vector<Stand> staende;
+        bool operator==(const Bild&) const = default;
+    };
+    const auto bild = [](const Reihe& r) {
+        return Bild{r.Karte(),       r.Verbleibend(), r.NeuVerbleibend(), r.Beantwortet(), r.AufAnhieb(),
+                    {r.Staende().begin(), r.Staende().end()}};
+    };
+    std::mt19937 random(11);
+    std::vector<Stand> staende(6, Neu(kHeute));
+    staende[2] = bekannt(3, -2);
+    staende[4] = bekannt(2, 5);  // not due
+    Reihe reihe(staende, kHeute, random, StandardFsrs());
+    QVERIFY(!reihe.KannZuruecknehmen());
+    std::vector<Bild> bilder;
+    std::mt19937 noten(7);
+    while (!reihe.Fertig() && bilder.size() < 40) {
+        bilder.push_back(bild(reihe));
+        reihe.Antworten(uFSRS::Note(1 + noten() % 4), kHeute);
+    }
+    QVERIFY(reihe.Fertig());
+    while (!bilder.empty()) {
+        QVERIFY(reihe.KannZuruecknehmen());
+        const std::size_t karte = reihe.Zuruecknehmen();
+        QCOMPARE(karte, bilder.back().karte);
+        QVERIFY(bild(reihe) == bilder.back());
+        bilder.pop_back();
+    }
+    QVERIFY(!reihe.KannZuruecknehmen());
+}
+
 // A sitting that goes on past midnight: each answer counts from its own day.
 void tst_uKarteikasten::answerIsScheduledFromItsDay()
 {
@@ -268,8 +330,10 @@ void tst_uKarteikasten::answerIsScheduledFromItsDay()
 void tst_uKarteikasten::answersGoThroughThePlaner()
 {
     struct Aufzeichnung final : Planer {
-        Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override
+        using Planer::Planen;
+        Stand Planen(const Stand& stand, uFSRS::Note note, qint64 heute, bool nachFehler) const override
         {
+            const bool gewusst = Gewusst(note);
             gehoert.push_back({gewusst, nachFehler});
             return Stand{stand.fach, heute + (gewusst ? 100 : 0), false};
         }

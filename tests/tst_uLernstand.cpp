@@ -18,6 +18,7 @@ using namespace uKarteikasten;
 using namespace uKartensatz;
 using namespace standtext;
 using namespace uLernstand;
+using uFSRS::Note;
 
 Q_DECLARE_METATYPE(uLernstand::Zustand)
 Q_DECLARE_METATYPE(uLernstand::Ursache)
@@ -90,6 +91,7 @@ private slots:
     void questionsAreBytes();
     void answerSurvivesKill();
     void historyKeepsEveryAnswer();
+    void answerTakenBackLeavesNoTrace();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void keptAsideNameComesFromTheClock();
@@ -251,7 +253,7 @@ void tst_uLernstand::answerSurvivesKill()
         for (int i = 0; i < kBeantwortet; ++i) {
             const std::size_t karte = sitzung.Karte();
             const Stand stand = sitzung.Antworten(true, kHeute);
-            const Antwort antwort{kZeit + i, Richtung::Hin, true, std::nullopt, int(stand.faellig - kHeute)};
+            const Antwort antwort{kZeit + i, Richtung::Hin, Note::Good, std::nullopt, int(stand.faellig - kHeute)};
             if (!lernstand->Speichern(karten.Frage(karte), stand, antwort))
                 _exit(2);
         }
@@ -277,18 +279,20 @@ void tst_uLernstand::answerSurvivesKill()
     QCOMPARE(boxes.shown.size(), 0);
 }
 
-// Every answer is a row of the history, oldest first; the cards answered for
-// the first time since a moment are counted per direction.
+// Every answer is a row of the history, oldest first, with its grade and how
+// its card was asked; the cards answered for the first time since a moment
+// are counted per direction.
 void tst_uLernstand::historyKeepsEveryAnswer()
 {
     Lernstand lernstand(datei());
     QVERIFY(lernstand.Bewahrt());
     const std::vector<std::pair<const char*, Antwort>> antworten{
-        {"Wort1", {kZeit - 86400, Richtung::Hin, true, std::nullopt, 2}},  // yesterday's new card
-        {"Wort2", {kZeit, Richtung::Hin, false, std::nullopt, 0}},
-        {"Wort2", {kZeit + 5, Richtung::Hin, true, 0, 1}},  // the same card again, no longer new
-        {"Wort1", {kZeit + 9, Richtung::Hin, true, 2, 11}},
-        {"Wort3", {kZeit + 20, Richtung::Umgekehrt, true, std::nullopt, 2}},
+        {"Wort1", {kZeit - 86400, Richtung::Hin, Note::Good, std::nullopt, 2}},  // yesterday's new card
+        {"Wort2", {kZeit, Richtung::Hin, Note::Again, std::nullopt, 0, 0, Abfrage::Schreiben}},
+        // the same card again, no longer new
+        {"Wort2", {kZeit + 5, Richtung::Hin, Note::Hard, 0, 1, 0, Abfrage::Schreiben}},
+        {"Wort1", {kZeit + 9, Richtung::Hin, Note::Easy, 2, 11, 0, Abfrage::Auswaehlen}},
+        {"Wort3", {kZeit + 20, Richtung::Umgekehrt, Note::Good, std::nullopt, 2, 0, Abfrage::Auswaehlen}},
     };
     for (const auto& [frage, antwort] : antworten)
         QVERIFY(lernstand.Speichern(frage, bekannt(2, antwort.nachher), antwort));
@@ -309,6 +313,45 @@ void tst_uLernstand::historyKeepsEveryAnswer()
     Lernstand lesen(datei(), Modus::NurLesen);
     QCOMPARE(lesen.Verlauf(0).size(), antworten.size());
     QVERIFY(!lesen.Speichern("Wort1", bekannt(2, 3), antworten[0].second));
+}
+
+// An answer taken back leaves the store as it was before it, card and
+// history alike; one judged anew takes its row's place.
+void tst_uLernstand::answerTakenBackLeavesNoTrace()
+{
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    const std::pair<std::string_view, Stand> alt{"Wort2", bekannt(3, 0)};
+    QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, std::span(&alt, 1)));
+    const Antwort erste{kZeit, Richtung::Hin, Note::Good, std::nullopt, 3, 0, Abfrage::Schreiben};
+    qint64 nummer1 = 0, nummer2 = 0;
+    QVERIFY(lernstand.Speichern("Wort1", bekannt(2, 3), erste, &nummer1));
+    const QByteArray vorher = text(laden(lernstand, Richtung::Hin, woerter(3)));
+    const Antwort zweite{kZeit + 5, Richtung::Hin, Note::Again, 7, 0, 0, Abfrage::Schreiben};
+    QVERIFY(lernstand.Speichern("Wort2", bekannt(1, 0), zweite, &nummer2));
+    QVERIFY(nummer2 > nummer1);
+    // judged anew: the same row's place, the grade and Stand of the new judgement
+    Antwort umgewertet = zweite;
+    umgewertet.note = Note::Good;
+    umgewertet.nachher = 9;
+    qint64 nummer3 = 0;
+    QVERIFY(lernstand.Speichern("Wort2", bekannt(3, 9), umgewertet, &nummer3, nummer2));
+    QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(2));
+    QCOMPARE(lernstand.Verlauf(0).back().note, Note::Good);
+    QVariant wert;
+    QVERIFY(sql(datei(), {QStringLiteral("SELECT note * 10 + abfrage FROM verlauf WHERE rowid = %1").arg(nummer3)},
+                &wert));
+    QCOMPARE(wert.toInt(), int(Note::Good) * 10 + int(Abfrage::Schreiben));
+    // taken back: the card known before has its Stand again, and the row is gone
+    QVERIFY(lernstand.Zuruecknehmen(Richtung::Hin, "Wort2", alt.second, nummer3));
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))), vorher);
+    QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(1));
+    // a new card is no longer kept at all
+    QVERIFY(lernstand.Zuruecknehmen(Richtung::Hin, "Wort1", Neu(kHeute), nummer1));
+    QVERIFY(lernstand.Verlauf(0).empty());
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))), text({Neu(kHeute), Neu(kHeute), alt.second}));
+    QVERIFY(sql(datei(), {QStringLiteral("SELECT count(*) FROM karte")}, &wert));
+    QCOMPARE(wert.toInt(), 1);
 }
 
 void tst_uLernstand::damagedFileIsKeptAside_data()
@@ -545,6 +588,17 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
             }
         }
         QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
+        if (mitVerlauf) {
+            // rows kept before grades were: revealed, Good or Again as gewusst says
+            QStringList gewusst;
+            for (const Antwort& antwort : lernstand.Verlauf(0)) {
+                QCOMPARE(antwort.abfrage, Abfrage::Aufdecken);
+                QVERIFY(antwort.note == Note::Good || antwort.note == Note::Again);
+                gewusst << QString::number(int(antwort.Gewusst()));
+            }
+            QVERIFY(sql(alt, {QStringLiteral("SELECT group_concat(gewusst) FROM verlauf")}, &wert));
+            QCOMPARE(gewusst.join(QLatin1Char(',')), wert.toString());
+        }
         QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort0", bekannt(2, 3)));
         QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, woerter(1))), text(std::vector<Stand>{bekannt(2, 3)}));
         if (mitKarten)
@@ -660,7 +714,7 @@ void tst_uLernstand::mitVerlauf(bool beschaedigen)
         QVERIFY(lernstand.Bewahrt());
         for (int i = 0; i < 4000; ++i) {
             const std::string frage = "Wort" + std::to_string(i % 50);
-            const Antwort antwort{kZeit - 40 * 86400 + i * 864, Richtung::Hin, true, 3, 7};
+            const Antwort antwort{kZeit - 40 * 86400 + i * 864, Richtung::Hin, Note::Good, 3, 7};
             QVERIFY(lernstand.Speichern(frage, bekannt(3, 7), antwort));
         }
     }
@@ -723,7 +777,7 @@ void tst_uLernstand::damagedHistoryIsFoundWhereItIsRead()
     QCOMPARE(lernstand->Geoeffnet(), Zustand::Beiseitegelegt);
     QCOMPARE(inhalt(lernstand->Aufbewahrt()), vorher);
     QVERIFY(lernstand->Bewahrt());
-    QVERIFY(lernstand->Speichern("Wort1", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, true, std::nullopt, 3}));
+    QVERIFY(lernstand->Speichern("Wort1", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, Note::Good, std::nullopt, 3}));
     QCOMPARE(lernstand->Verlauf(0).size(), std::size_t(1));
     QCOMPARE(boxes.shown.size(), 0);
 }
@@ -758,7 +812,7 @@ void tst_uLernstand::missingHistoryKeepsTheCards()
             QCOMPARE(alles(), vorher);
             return;
         }
-        QVERIFY(lernstand.Speichern("Wort55", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, true, std::nullopt, 3}));
+        QVERIFY(lernstand.Speichern("Wort55", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, Note::Good, std::nullopt, 3}));
         QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(1));
     }
     Lernstand lernstand(datei());

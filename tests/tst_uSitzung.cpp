@@ -22,6 +22,8 @@
 using namespace standtext;
 using uKarteikasten::Neu;
 using uKarteikasten::Stand;
+using uFSRS::Note;
+using uLernstand::Abfrage;
 using uLernstand::Richtung;
 
 namespace {
@@ -66,6 +68,8 @@ private slots:
     void notKnownEarlierThatDay();
     void progressIsReadWhileTheSetIsBuilt_data();
     void progressIsReadWhileTheSetIsBuilt();
+    void gradedAnswersAreCountedAndTakenBack();
+    void choiceOffersItsOwnAnswerAmongOthers();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -230,8 +234,8 @@ void tst_uSitzung::everyAnswerIsAHistoryRow()
     }
     uLernstand::Lernstand lernstand(datei());
     const std::int64_t karte = uLernstand::KartenSchluessel("Wort0");
-    const std::vector<uLernstand::Antwort> erwartet{{beginn, Richtung::Hin, false, std::nullopt, 0, karte},
-                                                    {beginn + 7, Richtung::Hin, true, 0, 1, karte}};
+    const std::vector<uLernstand::Antwort> erwartet{{beginn, Richtung::Hin, Note::Again, std::nullopt, 0, karte},
+                                                    {beginn + 7, Richtung::Hin, Note::Good, 0, 1, karte}};
     QVERIFY(lernstand.Verlauf(0) == erwartet);
     uhr.SetDay(kHeute + 1);
     QCOMPARE(sitzen(1, 20), (std::pair<std::size_t, std::size_t>(1, 0)));
@@ -343,4 +347,77 @@ void tst_uSitzung::progressIsReadWhileTheSetIsBuilt()
         ++proFach[i % 3 != 0 ? i % 5 : 0];
     QCOMPARE(statistik.proFach, proFach);
     QCOMPARE(sitzung.Faellig(), std::size_t(0));  // no new cards today, and every card kept is due later
+}
+
+// Written and chosen answers are kept with their grade and counted right,
+// almost right and wrong; one taken back leaves no trace in the store and
+// its card is asked again; one judged anew replaces its row.
+void tst_uSitzung::gradedAnswersAreCountedAndTakenBack()
+{
+    const FixedClock uhr(kHeute);
+    std::mt19937 random(6);
+    std::map<std::string, QByteArray> anfangs, nachErster;
+    std::string erste, zweite;
+    {
+        uSitzung::Sitzung sitzung(DreiWoerter, Richtung::Hin, {}, datei(), random);
+        anfangs = gespeichert(datei(), DreiWoerter);
+        erste = sitzung.Eintrag().front();
+        QVERIFY(sitzung.Antworten(Note::Hard, Abfrage::Schreiben));
+        nachErster = gespeichert(datei(), DreiWoerter);
+        zweite = sitzung.Eintrag().front();
+        QVERIFY(sitzung.Antworten(Note::Again, Abfrage::Auswaehlen));
+        QCOMPARE(sitzung.Verbleibend(), std::size_t(2));  // the second card comes again
+        const uSitzung::Bilanz bilanz = sitzung.Ergebnis();
+        QCOMPARE((std::array{bilanz.richtig, bilanz.fast, bilanz.falsch}), (std::array<std::size_t, 3>{0, 1, 1}));
+
+        // "doch gewusst": the wrong answer becomes a right one in its row's place
+        QVERIFY(sitzung.Umwerten(Note::Good));
+        QCOMPARE(sitzung.Verbleibend(), std::size_t(1));
+        QCOMPARE(sitzung.Ergebnis().falsch, std::size_t(0));
+        QCOMPARE(sitzung.Ergebnis().richtig, std::size_t(1));
+        {
+            uLernstand::Lernstand lernstand(datei());
+            const std::vector<uLernstand::Antwort> verlauf = lernstand.Verlauf(0);
+            QCOMPARE(verlauf.size(), std::size_t(2));
+            QCOMPARE(verlauf[0].note, Note::Hard);
+            QCOMPARE(verlauf[0].abfrage, Abfrage::Schreiben);
+            QCOMPARE(verlauf[1].note, Note::Good);
+            QCOMPARE(verlauf[1].abfrage, Abfrage::Auswaehlen);
+        }
+        // taken back, the latest first: each card is on show again, the store as before its answer
+        QVERIFY(sitzung.Zuruecknehmen());
+        QCOMPARE(sitzung.Eintrag().front(), zweite);
+        QCOMPARE(gespeichert(datei(), DreiWoerter), nachErster);
+        QVERIFY(sitzung.Zuruecknehmen());
+        QCOMPARE(sitzung.Eintrag().front(), erste);
+        QCOMPARE(gespeichert(datei(), DreiWoerter), anfangs);
+        QVERIFY(!sitzung.KannZuruecknehmen());
+        QVERIFY(!sitzung.Zuruecknehmen());
+        QCOMPARE(sitzung.Verbleibend(), std::size_t(3));
+        QCOMPARE(sitzung.Ergebnis(), (uSitzung::Bilanz{0, 0, kHeute}));
+    }
+    uLernstand::Lernstand lernstand(datei());
+    QVERIFY(lernstand.Verlauf(0).empty());
+}
+
+// The four answers of a choice: the card's own once, at the index given, and
+// three of other cards that are not right for it.
+void tst_uSitzung::choiceOffersItsOwnAnswerAmongOthers()
+{
+    const FixedClock uhr(kHeute);
+    std::mt19937 random(2);
+    const TStrArray2D set{{"Haus", "house", "home"}, {"Heim", "home"}, {"Baum", "tree"},
+                          {"Hund", "dog"},           {"Katze", "cat"}, {"Maus", "mouse"}};
+    uSitzung::Sitzung sitzung(set, Richtung::Hin, {}, datei(), random);
+    while (!sitzung.Fertig()) {
+        const TStrArray eigene = sitzung.Antworten();
+        const uSitzung::Sitzung::Angebot angebot = sitzung.Anbieten();
+        QCOMPARE(angebot.antworten.size(), std::size_t(4));
+        QVERIFY(angebot.richtig < 4);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool eigen = std::find(eigene.begin(), eigene.end(), angebot.antworten[i]) != eigene.end();
+            QCOMPARE(eigen, i == angebot.richtig);
+        }
+        QVERIFY(sitzung.Antworten(Note::Good, Abfrage::Auswaehlen));
+    }
 }

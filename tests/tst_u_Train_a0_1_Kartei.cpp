@@ -210,7 +210,9 @@ void tst_u_Train_a0_1_Kartei::window()
             if (other != bedeutung && other->isVisible() && other->parentWidget() == bedeutung->parentWidget())
                 QVERIFY2(!other->geometry().intersects(bedeutung->geometry()), qPrintable(other->objectName()));
     }
-    QCOMPARE(trainer.findChildren<QLabel*>().size() + 2, kartei->findChildren<QLabel*>().size());
+    // the meanings, and the verdict on a written or chosen answer (hidden while cards are revealed)
+    QCOMPARE(trainer.findChildren<QLabel*>().size() + 3, kartei->findChildren<QLabel*>().size());
+    QVERIFY(!kartei->lblUrteil->isVisible());
     QCOMPARE(kartei->size(), trainer.size());
     for (const char* name : {"pnlVokabel", "pnlUebersetzung", "Label1", "Label2", "cmdNext", "cmdNext2", "cmdClose"})
         QCOMPARE(kartei->findChild<QWidget*>(QLatin1String(name))->geometry(),
@@ -223,9 +225,13 @@ void tst_u_Train_a0_1_Kartei::window()
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), QStringLiteral("Behalten"), QStringLiteral("-"),
                                 QStringLiteral("Statistik"), QStringLiteral("Karteikasten-Einstellungen"),
-                                QStringLiteral("-"), QStringLiteral("Abbrechen")}));
-    QCOMPARE(TabOrder(kartei.window.get()),
-             (QStringList{QStringLiteral("cmdNext"), QStringLiteral("cmdNext2"), QStringLiteral("cmdClose")}));
+                                QString::fromUtf8("Rückgängig"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+    // the controls of the other ways of asking are hidden while the cards are revealed
+    QStringList sichtbar;
+    for (const QString& name : TabOrder(kartei.window.get()))
+        if (kartei->findChild<QWidget*>(name)->isVisible())
+            sichtbar << name;
+    QCOMPARE(sichtbar, (QStringList{QStringLiteral("cmdNext"), QStringLiteral("cmdNext2"), QStringLiteral("cmdClose")}));
     // every label has a name for a screen reader, the panels name what they show
     QVERIFY(!kartei->accessibleName().isEmpty());
     for (const QLabel* label : kartei->findChildren<QLabel*>())
@@ -410,7 +416,7 @@ void tst_u_Train_a0_1_Kartei::statistics()
         uLernstand::Lernstand lernstand(datei_);
         const qint64 gestern = uhr_->Now().addDays(-1).toSecsSinceEpoch();
         QVERIFY(lernstand.Speichern("anderswo", standtext::bekannt(2, 1),
-                                    uLernstand::Antwort{gestern, Richtung::Hin, true, std::nullopt, 2}));
+                                    uLernstand::Antwort{gestern, Richtung::Hin, uFSRS::Note::Good, std::nullopt, 2}));
     }
     OpenKartei kartei(Richtung::Hin, datei_);
     Press(Qt::Key_N);  // one card known: Fach 2, due in two days

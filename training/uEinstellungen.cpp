@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <iterator>
 
 namespace uEinstellungen {
 
@@ -12,6 +13,7 @@ namespace {
 
 const QString kNeuProTag = QStringLiteral("Karteikasten/NeueKartenProTag");
 const QString kRetention = QStringLiteral("Karteikasten/ZielRetentionProzent");
+const QString kAbfrage = QStringLiteral("Karteikasten/Abfrage");
 const QString kSchrift = QStringLiteral("Trainer/SchriftgroessePixel");
 
 // A value out of its range is taken for a slip as much as one that is no
@@ -24,7 +26,23 @@ int zahl(const QSettings& settings, const QString& schluessel, int standard, int
     return ok && wert >= min && wert <= max ? int(wert) : standard;
 }
 
+// The way of asking is kept by its name, so that the file reads plainly.
+const char* const kAbfrageSchluessel[] = {"Aufdecken", "Schreiben", "Auswaehlen"};
+
 }  // namespace
+
+QString AbfrageName(uLernstand::Abfrage abfrage)
+{
+    switch (abfrage) {
+    case uLernstand::Abfrage::Schreiben:
+        return QStringLiteral("Schreiben");
+    case uLernstand::Abfrage::Auswaehlen:
+        return QString::fromUtf8("Auswählen");
+    case uLernstand::Abfrage::Aufdecken:
+        break;
+    }
+    return QStringLiteral("Aufdecken");
+}
 
 int SchriftStufe(int pixels, int richtung)
 {
@@ -55,6 +73,10 @@ Karteikasten Lesen()
     const QSettings settings(datei, QSettings::IniFormat);
     einstellungen.neuProTag = zahl(settings, kNeuProTag, kNeuProTagStandard, 0, kNeuProTagMax);
     einstellungen.retentionProzent = zahl(settings, kRetention, kRetentionStandard, kRetentionMin, kRetentionMax);
+    const QString abfrage = settings.value(kAbfrage).toString();
+    for (std::size_t i = 0; i < std::size(kAbfrageSchluessel); ++i)
+        if (abfrage == QLatin1String(kAbfrageSchluessel[i]))
+            einstellungen.abfrage = uLernstand::Abfrage(i);
     return einstellungen;
 }
 
@@ -66,6 +88,8 @@ bool Schreiben(const Karteikasten& einstellungen)
     QSettings settings(datei, QSettings::IniFormat);
     settings.setValue(kNeuProTag, std::clamp(einstellungen.neuProTag, 0, kNeuProTagMax));
     settings.setValue(kRetention, std::clamp(einstellungen.retentionProzent, kRetentionMin, kRetentionMax));
+    const auto abfrage = std::size_t(einstellungen.abfrage);
+    settings.setValue(kAbfrage, QLatin1String(kAbfrageSchluessel[abfrage < std::size(kAbfrageSchluessel) ? abfrage : 0]));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

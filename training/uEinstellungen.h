@@ -1,9 +1,12 @@
 #pragma once
 // The Karteikasten's settings: how many new cards a sitting brings in per day
-// and direction, and the desired retention the memory model schedules by.
+// and direction, the desired retention the memory model schedules by, and how
+// the cards are asked (revealed, written or chosen).
 // Kept with QSettings in the program's own configuration file,
 // "lumerix.conf" in QStandardPaths::AppConfigLocation (an explicit file, so
 // that nothing else in the user's configuration is read or written).
+
+#include "training/scheduler/uRichtung.h"
 
 #include <QString>
 
@@ -20,10 +23,15 @@ inline constexpr int kRetentionMax = 97;
 struct Karteikasten {
     int neuProTag = kNeuProTagStandard;         // 0 to kNeuProTagMax
     int retentionProzent = kRetentionStandard;  // kRetentionMin to kRetentionMax
+    uLernstand::Abfrage abfrage = uLernstand::Abfrage::Aufdecken;
 
     double Retention() const { return retentionProzent / 100.0; }
     bool operator==(const Karteikasten&) const = default;
 };
+
+// The name of a way of asking as the settings and the trainer show it:
+// "Aufdecken", "Schreiben", "Auswählen".
+QString AbfrageName(uLernstand::Abfrage abfrage);
 
 // The size of a card's text in every trainer, in pixels: the steps Ctrl+Plus
 // and Ctrl+Minus go along, the smallest (the program's own look, and the

@@ -1,6 +1,7 @@
 #include "training/uSitzung.h"
 
 #include "platform/Clock.h"
+#include "training/answers/uAuswahl.h"
 #include "training/progress/uLernstand.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
                  std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
                  const uKarteikasten::Planer& planer, std::size_t neuProTag)
     : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)),
-      neuProTag_(neuProTag)
+      neuProTag_(neuProTag), random_(random)
 {
     const qint64 heute = platform::Today();
     const std::size_t neuHeute = NeueAb(heute).heute;
@@ -41,7 +42,7 @@ bool Sitzung::HeuteNichtGewusst(std::string_view frage, qint64 heute)
         nichtGewusstAm_ = heute;
         nichtGewusst_.clear();
         for (const uLernstand::Antwort& antwort : lernstand_->Verlauf(uKarteikasten::Tagesbeginn(heute)))
-            if (antwort.richtung == richtung_ && !antwort.gewusst)
+            if (antwort.richtung == richtung_ && !antwort.Gewusst())
                 nichtGewusst_.insert(antwort.karte);
     }
     return nichtGewusst_.contains(uLernstand::KartenSchluessel(frage));
@@ -54,7 +55,20 @@ TStrArray Sitzung::Eintrag() const
     return uKartensatz::Eintrag(set_, karten_, reihe_->Karte(), optionen_);
 }
 
-bool Sitzung::Antworten(bool gewusst)
+bool Sitzung::Antworten(uFSRS::Note note, uLernstand::Abfrage abfrage)
+{
+    return Geben(note, abfrage, std::nullopt);
+}
+
+bool Sitzung::Umwerten(uFSRS::Note note)
+{
+    if (gegeben_.empty())
+        return false;
+    const Gegeben gegeben = Zurueck();
+    return Geben(note, gegeben.abfrage, gegeben.nummer) && gegeben.nummer;
+}
+
+bool Sitzung::Geben(uFSRS::Note note, uLernstand::Abfrage abfrage, std::optional<qint64> statt)
 {
     const std::size_t karte = reihe_->Karte();
     const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
@@ -62,20 +76,87 @@ bool Sitzung::Antworten(bool gewusst)
     const QDateTime jetzt = platform::clock().Now();
     const qint64 heute = jetzt.date().toJulianDay();
     // known after a miss earlier today in a sitting closed since: the history keeps the miss
-    const bool zuvorNichtGewusst = gewusst && !vorher.neu && HeuteNichtGewusst(karten_.Frage(karte), heute);
-    const uKarteikasten::Stand stand = reihe_->Antworten(gewusst, heute, zuvorNichtGewusst);
-    const uLernstand::Antwort antwort{jetzt.toSecsSinceEpoch(), richtung_, gewusst,
+    const bool zuvorNichtGewusst =
+        uKarteikasten::Gewusst(note) && !vorher.neu && HeuteNichtGewusst(karten_.Frage(karte), heute);
+    const uKarteikasten::Stand stand = reihe_->Antworten(note, heute, zuvorNichtGewusst);
+    const uLernstand::Antwort antwort{jetzt.toSecsSinceEpoch(),
+                                      richtung_,
+                                      note,
                                       vorher.neu ? std::nullopt
                                                  : std::optional<int>(uKarteikasten::IntervallVon(vorher)),
-                                      int(stand.faellig - heute)};
+                                      int(stand.faellig - heute),
+                                      0,
+                                      abfrage};
     // kept, with its history row, before the caller can ask for the next card
-    return lernstand_->Speichern(karten_.Frage(karte), stand, antwort);
+    qint64 nummer = 0;
+    const bool bewahrt = lernstand_->Speichern(karten_.Frage(karte), stand, antwort, &nummer, statt);
+    gegeben_.push_back(Gegeben{karte, vorher, bewahrt ? std::optional<qint64>(nummer) : std::nullopt, note, abfrage});
+    Zaehlen(gegeben_.back(), +1);
+    return bewahrt;
+}
+
+void Sitzung::Zaehlen(const Gegeben& gegeben, int schritt)
+{
+    if (gegeben.abfrage == uLernstand::Abfrage::Aufdecken)
+        return;
+    std::size_t& zahl = gegeben.note == uFSRS::Note::Again  ? falsch_
+                        : gegeben.note == uFSRS::Note::Hard ? fast_
+                                                            : richtig_;
+    zahl = std::size_t(std::ptrdiff_t(zahl) + schritt);
+}
+
+Sitzung::Gegeben Sitzung::Zurueck()
+{
+    const Gegeben gegeben = gegeben_.back();
+    gegeben_.pop_back();
+    Zaehlen(gegeben, -1);
+    reihe_->Zuruecknehmen();
+    // a miss taken back is no miss of today's any more
+    nichtGewusstAm_.reset();
+    return gegeben;
+}
+
+bool Sitzung::Zuruecknehmen()
+{
+    if (gegeben_.empty())
+        return false;
+    const Gegeben gegeben = Zurueck();
+    return gegeben.nummer
+           && lernstand_->Zuruecknehmen(richtung_, karten_.Frage(gegeben.karte), gegeben.vorher, *gegeben.nummer);
+}
+
+TStrArray Sitzung::Antworten() const
+{
+    TStrArray eintrag = Eintrag();
+    eintrag.erase(eintrag.begin());
+    return eintrag;
+}
+
+Sitzung::Angebot Sitzung::Anbieten()
+{
+    if (!auswahl_)
+        auswahl_ = std::make_unique<uAuswahl::Auswahl>(set_, 1);
+    Angebot angebot;
+    const TStrArray eigene = Antworten();
+    const std::size_t karte = reihe_->Karte();
+    angebot.antworten = auswahl_->Waehlen(karten_.Zeilen(karte).front(), eigene, random_, 3);
+    if (eigene.empty()) {
+        angebot.richtig = angebot.antworten.size();  // a card without answers has none to choose
+        return angebot;
+    }
+    angebot.richtig = std::uniform_int_distribution<std::size_t>(0, angebot.antworten.size())(random_);
+    angebot.antworten.insert(angebot.antworten.begin() + std::ptrdiff_t(angebot.richtig),
+                             eigene[std::uniform_int_distribution<std::size_t>(0, eigene.size() - 1)(random_)]);
+    return angebot;
 }
 
 Bilanz Sitzung::Ergebnis() const
 {
     const qint64 heute = platform::Today();
-    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(heute, NeueAb(heute))};
+    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(heute, NeueAb(heute)),
+                  richtig_,
+                  fast_,
+                  falsch_};
 }
 
 uLernstand::Rueckblick Sitzung::Rueckblick() const

@@ -27,6 +27,11 @@
 #include <random>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
+
+namespace uAuswahl {
+class Auswahl;
+}
 
 namespace uLernstand {
 class Lernstand;
@@ -40,6 +45,11 @@ struct Bilanz {
     std::size_t beantwortet = 0;         // cards answered, each once however often it came
     std::size_t aufAnhieb = 0;           // of those, the ones known the first time they came
     std::optional<qint64> naechsterTag;  // the day the next card is due, today or later; none without cards
+    // The answers written or chosen (each time a card came): right (Good or
+    // Easy), almost right (Hard) and wrong (Again).
+    std::size_t richtig = 0;
+    std::size_t fast = 0;
+    std::size_t falsch = 0;
 
     bool operator==(const Bilanz&) const = default;
 };
@@ -85,12 +95,41 @@ public:
     // The cards that were due when the sitting started.
     std::size_t Faellig() const { return reihe_->Faellig(); }
 
-    // Answers the card on show, "gewusst" or not: its new Stand, scheduled
-    // from the clock's day now, is kept in the store, and only then the next
-    // card comes up. A card the history shows was not known earlier that day,
-    // in a sitting before, counts as one not known in this sitting. False
-    // when the store did not keep it. Not when Fertig().
-    bool Antworten(bool gewusst);
+    // Answers the card on show with grade note, asked as abfrage: its new
+    // Stand, scheduled from the clock's day now, is kept in the store with
+    // its history row, and only then the next card comes up. A card the
+    // history shows was not known earlier that day, in a sitting before,
+    // counts as one not known in this sitting. False when the store did not
+    // keep it. Not when Fertig().
+    bool Antworten(uFSRS::Note note, uLernstand::Abfrage abfrage);
+    // Judges the last answer anew with grade note (a written answer the
+    // learner knew after all): in one transaction its history row is
+    // replaced and the card's Stand is the one the new grade gives. False
+    // when there is none or the store did not keep it.
+    bool Umwerten(uFSRS::Note note);
+    // A self-judged answer, "gewusst" or not (Good or Again, revealed).
+    bool Antworten(bool gewusst) { return Antworten(uKarteikasten::NoteVon(gewusst), uLernstand::Abfrage::Aufdecken); }
+
+    // Takes the last answer not yet taken back: the card's Stand before it
+    // comes back and its history row goes, in one transaction, and the card
+    // is on show again. False when there is none, or the store failed (then
+    // the sitting has taken it back all the same).
+    bool Zuruecknehmen();
+    bool KannZuruecknehmen() const { return !gegeben_.empty(); }
+
+    // The answers of the card on show (cell 1 and up of Eintrag()), for
+    // judging a written one. Not when Fertig().
+    TStrArray Antworten() const;
+    // Four answers to choose from for the card on show, in an order drawn
+    // from the sitting's random numbers: one of its own and up to three of
+    // other cards of the set (uAuswahl); richtig is the index of its own
+    // (antworten.size() for a card without answers).
+    // Not when Fertig().
+    struct Angebot {
+        TStrArray antworten;
+        std::size_t richtig = 0;
+    };
+    Angebot Anbieten();
 
     // The cards answered, known at once, and the next day a card is due (by
     // the clock's day now; new cards on the day the limit lets them in).
@@ -119,6 +158,25 @@ private:
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
     const std::size_t neuProTag_;
     std::unique_ptr<uKarteikasten::Reihe> reihe_;  // the order of the cards and their Stand
+    // An answer given in the sitting, until it is taken back.
+    struct Gegeben {
+        std::size_t karte;
+        uKarteikasten::Stand vorher;
+        std::optional<qint64> nummer;  // its history row, when kept
+        uFSRS::Note note;
+        uLernstand::Abfrage abfrage;
+    };
+    // Answers the card on show; statt: the history row it replaces.
+    bool Geben(uFSRS::Note note, uLernstand::Abfrage abfrage, std::optional<qint64> statt);
+    // Takes the last answer back from the sitting (not from the store).
+    Gegeben Zurueck();
+    // Counts an answer into the Bilanz's right, almost and wrong (schritt -1 takes it out).
+    void Zaehlen(const Gegeben& gegeben, int schritt);
+
+    std::mt19937& random_;
+    std::unique_ptr<uAuswahl::Auswahl> auswahl_;  // built when a choice is first asked for
+    std::vector<Gegeben> gegeben_;
+    std::size_t richtig_ = 0, fast_ = 0, falsch_ = 0;
     // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
     // from the history when first asked that day.
     std::optional<qint64> nichtGewusstAm_;

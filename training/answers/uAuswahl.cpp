@@ -68,13 +68,14 @@ bool gleich(const std::string& a, const std::string& b)
 
 }  // namespace
 
-Auswahl::Auswahl(const TStrArray2D& karten) : karten_(karten), anfang_(kSchriften * kKlassen + 1, 0)
+Auswahl::Auswahl(const TStrArray2D& karten, std::size_t erste)
+    : karten_(karten), erste_(erste), anfang_(kSchriften * kKlassen + 1, 0)
 {
     std::vector<std::uint16_t> eimerVon;
     std::array<bool, kSchriften> schrift{};
     for (const TStrArray& karte : karten) {
-        for (std::size_t a = 0; a < karte.size() && a < 256; ++a) {
-            const Art art = artVon(karte[a]);
+        for (std::size_t a = 0; a + erste < karte.size() && a < 256; ++a) {
+            const Art art = artVon(karte[a + erste]);
             eimerVon.push_back(std::uint16_t(eimer(art.schrift, art.klasse)));
             ++anfang_[eimerVon.back() + 1];
             schrift[art.schrift] = true;
@@ -88,7 +89,7 @@ Auswahl::Auswahl(const TStrArray2D& karten) : karten_(karten), anfang_(kSchrifte
     std::vector<std::uint32_t> frei(anfang_.begin(), anfang_.end() - 1);
     std::size_t i = 0;
     for (std::size_t k = 0; k < karten.size(); ++k) {
-        for (std::size_t a = 0; a < karten[k].size() && a < 256; ++a, ++i) {
+        for (std::size_t a = 0; a + erste < karten[k].size() && a < 256; ++a, ++i) {
             const std::uint32_t stelle = frei[eimerVon[i]]++;
             karte_[stelle] = std::uint32_t(k);
             nummer_[stelle] = std::uint8_t(a);
@@ -105,14 +106,17 @@ std::size_t Auswahl::Bytes() const
            + anfang_.capacity() * sizeof(std::uint32_t) + schriften_.capacity();
 }
 
-// Takes the answer at stelle into gewaehlt when it may be offered for karte.
-bool Auswahl::pruefen(std::size_t karte, std::uint32_t stelle, TStrArray& gewaehlt) const
+// Takes the answer at stelle into gewaehlt when it may be offered for karte,
+// whose answers are eigene.
+bool Auswahl::pruefen(std::size_t karte, const TStrArray& eigene, std::uint32_t stelle, TStrArray& gewaehlt) const
 {
     if (karte_[stelle] == karte)
         return false;
-    const std::string& kandidat = karten_[karte_[stelle]][nummer_[stelle]];
-    for (const std::string& eigene : karten_[karte])
-        if (gleich(kandidat, eigene))
+    const std::string& kandidat = karten_[karte_[stelle]][erste_ + nummer_[stelle]];
+    if (kandidat.empty())
+        return false;
+    for (const std::string& antwort : eigene)
+        if (gleich(kandidat, antwort))
             return false;
     for (const std::string& schon : gewaehlt)
         if (gleich(kandidat, schon))
@@ -123,10 +127,19 @@ bool Auswahl::pruefen(std::size_t karte, std::uint32_t stelle, TStrArray& gewaeh
 
 TStrArray Auswahl::Waehlen(std::size_t karte, std::mt19937& random, std::size_t anzahl) const
 {
+    if (karte >= karten_.size())
+        return {};
+    const TStrArray& zeile = karten_[karte];
+    const TStrArray eigene(zeile.begin() + std::ptrdiff_t(std::min(erste_, zeile.size())), zeile.end());
+    return Waehlen(karte, eigene, random, anzahl);
+}
+
+TStrArray Auswahl::Waehlen(std::size_t karte, const TStrArray& eigene, std::mt19937& random, std::size_t anzahl) const
+{
     TStrArray gewaehlt;
     if (karte >= karten_.size() || anzahl == 0)
         return gewaehlt;
-    const Art art = karten_[karte].empty() ? Art{} : artVon(karten_[karte].front());
+    const Art art = eigene.empty() ? Art{} : artVon(eigene.front());
     std::size_t rest = MaxPruefungen;
     std::array<std::uint32_t, kKleinerEimer> stellen{};
 
@@ -142,7 +155,7 @@ TStrArray Auswahl::Waehlen(std::size_t karte, std::mt19937& random, std::size_t 
             for (std::size_t i = 0; i < groesse; ++i) {
                 std::swap(stellen[i], stellen[std::uniform_int_distribution<std::size_t>(i, groesse - 1)(random)]);
                 --rest;
-                if (pruefen(karte, stellen[i], gewaehlt) && gewaehlt.size() == anzahl)
+                if (pruefen(karte, eigene, stellen[i], gewaehlt) && gewaehlt.size() == anzahl)
                     return false;
                 if (rest == 0)
                     return false;
@@ -152,7 +165,7 @@ TStrArray Auswahl::Waehlen(std::size_t karte, std::mt19937& random, std::size_t 
         std::uniform_int_distribution<std::uint32_t> irgendeine(von, bis - 1);
         for (std::size_t versuch = 0; versuch < kKleinerEimer; ++versuch) {
             --rest;
-            if (pruefen(karte, irgendeine(random), gewaehlt) && gewaehlt.size() == anzahl)
+            if (pruefen(karte, eigene, irgendeine(random), gewaehlt) && gewaehlt.size() == anzahl)
                 return false;
             if (rest == 0)
                 return false;

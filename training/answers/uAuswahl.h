@@ -27,22 +27,28 @@ constexpr std::size_t MaxPruefungen = 512;
 class Auswahl {
 public:
     // The index of karten, each row a card's answers (UTF-8) in the direction
-    // asked; karten must outlive it and stay unchanged.
-    explicit Auswahl(const TStrArray2D& karten);
+    // asked from its cell erste on (1 for a training set's rows, whose cell 0
+    // is the question); karten must outlive it and stay unchanged.
+    explicit Auswahl(const TStrArray2D& karten, std::size_t erste = 0);
 
     // Up to anzahl answers of cards other than karte (an index into karten),
     // in an order drawn from random; fewer when the set has fewer.
     TStrArray Waehlen(std::size_t karte, std::mt19937& random, std::size_t anzahl = 3) const;
+    // The same for a card whose answers are eigene (all of them, when the
+    // card has several rows), karte being one of its rows: never one of
+    // eigene, nor one of the rows' own.
+    TStrArray Waehlen(std::size_t karte, const TStrArray& eigene, std::mt19937& random, std::size_t anzahl = 3) const;
 
     // The memory the index holds, in bytes.
     std::size_t Bytes() const;
 
 private:
-    bool pruefen(std::size_t karte, std::uint32_t stelle, TStrArray& gewaehlt) const;
+    bool pruefen(std::size_t karte, const TStrArray& eigene, std::uint32_t stelle, TStrArray& gewaehlt) const;
 
     const TStrArray2D& karten_;
+    std::size_t erste_;
     // every answer, sorted by its script and length class: its card and its
-    // place among the card's answers (cards' first 256 answers)
+    // place among the card's answers from erste_ on (cards' first 256 answers)
     std::vector<std::uint32_t> karte_;
     std::vector<std::uint8_t> nummer_;
     // where each script's and length class's answers begin in karte_

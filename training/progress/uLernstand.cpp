@@ -99,15 +99,20 @@ int systemfehler(const QString& datei, int code, sqlite3* db)
 }  // namespace
 
 struct Lernstand::Abfragen {
-    explicit Abfragen(const QSqlDatabase& db) : schreiben(db), lesen(db), verlauf(db)
+    explicit Abfragen(const QSqlDatabase& db)
+        : schreiben(db), lesen(db), verlauf(db), loeschen(db), verlaufLoeschen(db)
     {
         bereit = schreiben.prepare(uLernstandSchema::KarteSchreiben()) && lesen.prepare(uLernstandSchema::KarteLesen())
-                 && verlauf.prepare(uLernstandSchema::VerlaufSchreiben());
+                 && verlauf.prepare(uLernstandSchema::VerlaufSchreiben())
+                 && loeschen.prepare(uLernstandSchema::KarteLoeschen())
+                 && verlaufLoeschen.prepare(uLernstandSchema::VerlaufLoeschen());
         lesen.setForwardOnly(true);
     }
     QSqlQuery schreiben;
     QSqlQuery lesen;
     QSqlQuery verlauf;
+    QSqlQuery loeschen;
+    QSqlQuery verlaufLoeschen;
     bool bereit = false;
 };
 
@@ -365,7 +370,7 @@ Lernstand::Verbindung Lernstand::Verbinden()
         if (*fehlt) {
             if (!db.transaction())
                 return nach(db.lastError());
-            if (!uLernstandSchema::VerlaufAnlegen(q)) {
+            if (!uLernstandSchema::VerlaufAnlegen(q, version)) {
                 const QSqlError fehler = q.lastError();
                 q.finish();
                 db.rollback();
@@ -466,7 +471,7 @@ Lernstand::Verbindung Lernstand::KopieVerbinden()
     // a history table that is gone starts empty in the copy
     if (version >= uLernstandSchema::ErsteMitVerlauf) {
         const std::optional<bool> fehlt = uLernstandSchema::OhneVerlauf(q);
-        if (!fehlt || (*fehlt && !uLernstandSchema::VerlaufAnlegen(q)))
+        if (!fehlt || (*fehlt && !uLernstandSchema::VerlaufAnlegen(q, version)))
             return zurueck();
     }
     q.finish();
@@ -627,15 +632,45 @@ bool Lernstand::InTransaktion(Schritte schritte)
     return true;
 }
 
-bool Lernstand::Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort)
+bool Lernstand::Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort,
+                          qint64* nummer, std::optional<qint64> statt)
 {
     return InTransaktion([&]() -> QSqlQuery* {
+        if (statt && !VerlaufLoeschen(*statt))
+            return &abfragen_->verlaufLoeschen;
         if (!schreiben(abfragen_->schreiben, antwort.richtung, frage, stand))
             return &abfragen_->schreiben;
         if (!uLernstandVerlauf::Schreiben(abfragen_->verlauf, frage, antwort))
             return &abfragen_->verlauf;
+        if (nummer)
+            *nummer = abfragen_->verlauf.lastInsertId().toLongLong();
         return nullptr;
     });
+}
+
+bool Lernstand::Zuruecknehmen(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& vorher,
+                              qint64 nummer)
+{
+    return InTransaktion([&]() -> QSqlQuery* {
+        QSqlQuery& karte = vorher.neu ? abfragen_->loeschen : abfragen_->schreiben;
+        if (vorher.neu) {
+            karte.bindValue(0, int(richtung));
+            karte.bindValue(1, uLernstandLesen::Blob(frage));
+            if (!karte.exec())
+                return &karte;
+        } else if (!schreiben(karte, richtung, frage, vorher)) {
+            return &karte;
+        }
+        if (!VerlaufLoeschen(nummer))
+            return &abfragen_->verlaufLoeschen;
+        return nullptr;
+    });
+}
+
+bool Lernstand::VerlaufLoeschen(qint64 nummer)
+{
+    abfragen_->verlaufLoeschen.bindValue(0, nummer);
+    return abfragen_->verlaufLoeschen.exec();
 }
 
 bool Lernstand::SpeichernAlle(Richtung richtung,

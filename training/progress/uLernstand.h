@@ -11,7 +11,9 @@
 // memory the scheduler keeps (stability, difficulty, day of the last answer).
 //
 // The history (uLernstandVerlauf): every answer given in a sitting is one
-// row, kept in the same transaction as the card's new Stand.
+// row, kept in the same transaction as the card's new Stand; an answer taken
+// back takes its row with it, in the same transaction as the card's Stand
+// before.
 //
 // Durability: the database runs with a WAL journal and synchronous=NORMAL, and
 // every answer is one transaction (the card and its history row), committed
@@ -156,8 +158,18 @@ public:
     bool Speichern(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& stand);
 
     // Keeps the Stand of one card and the answer that gave it (a history
-    // row), both in one transaction committed before it returns.
-    bool Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort);
+    // row), both in one transaction committed before it returns; nummer (when
+    // given) gets the row's number, for Zuruecknehmen. statt: the number of a
+    // row the answer takes the place of (the same answer judged anew), which
+    // goes in the same transaction.
+    bool Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort,
+                   qint64* nummer = nullptr, std::optional<qint64> statt = std::nullopt);
+
+    // Takes an answer back in one transaction committed before it returns:
+    // the card of frage in the direction gets its Stand vorher again (a card
+    // that was new is no longer kept) and the history row of that number goes.
+    bool Zuruecknehmen(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& vorher,
+                       qint64 nummer);
 
     // The answers of the history given at seit (seconds since 1970) or later,
     // oldest first; empty when there are none or they cannot be read. The
@@ -183,6 +195,8 @@ private:
     // Checks the cards' table now, when no pass has: false (after
     // Fehlgeschlagen) when it is damaged or cannot be read.
     bool KartenPruefen();
+    // Deletes the history row of that number (inside a transaction).
+    bool VerlaufLoeschen(qint64 nummer);
     // Checks the history table whole the first time it is read: false (after
     // Fehlgeschlagen) when it is damaged or cannot be read.
     bool VerlaufPruefen();

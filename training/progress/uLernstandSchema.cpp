@@ -26,7 +26,8 @@ namespace {
 // statement lists them.
 const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",   "faellig",
                                       "stabilitaet", "schwierigkeit", "letzter"};
-const char* const kVerlaufSpalten[] = {"zeit", "richtung", "karte", "gewusst", "vorher", "nachher"};
+const char* const kVerlaufSpalten[] = {"zeit",   "richtung", "karte", "gewusst",
+                                       "vorher", "nachher",  "note",  "abfrage"};
 
 // "a, b, c" of spalten from erste on, each after vor ("k." names a table's alias).
 template <std::size_t N>
@@ -89,7 +90,7 @@ bool schema2(QSqlQuery& q)
         if (!q.exec())
             return false;
     }
-    return VerlaufAnlegen(q);
+    return VerlaufAnlegen(q, 2);
 }
 
 // Cards were kept by their question's Windows-1252 bytes; now by its UTF-8
@@ -140,6 +141,21 @@ bool schema3(QSqlQuery& q)
     return true;
 }
 
+// The history keeps each answer's grade (uFSRS::Note, 1 to 4) and how its
+// card was asked (uLernstand::Abfrage). A row kept before has no grade (NULL:
+// Good or Again, as its gewusst says) and was asked by revealing (0); adding
+// the columns so rewrites none of the rows.
+bool verlauf4(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("ALTER TABLE verlauf ADD COLUMN note INTEGER"))
+           && q.exec(QStringLiteral("ALTER TABLE verlauf ADD COLUMN abfrage INTEGER NOT NULL DEFAULT 0"));
+}
+
+bool schema4(QSqlQuery& q)
+{
+    return verlauf4(q);
+}
+
 // One upgrade step: brings a database of version nach - 1 to version nach.
 // It runs inside a transaction that also sets the version; a failing step
 // leaves the database as it was.
@@ -153,6 +169,7 @@ constexpr Schritt kSchritte[] = {
     {1, &schema1},
     {2, &schema2},
     {3, &schema3},
+    {4, &schema4},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
@@ -186,6 +203,12 @@ QString KarteLesen()
         .arg(liste(kKartenSpalten, StandSpalte), QLatin1String(kKartenSpalten[0]), QLatin1String(kKartenSpalten[1]));
 }
 
+QString KarteLoeschen()
+{
+    return QStringLiteral("DELETE FROM karte WHERE %1 = ? AND %2 = ?")
+        .arg(QLatin1String(kKartenSpalten[0]), QLatin1String(kKartenSpalten[1]));
+}
+
 QString KartenLesen(bool eineRichtung)
 {
     return QStringLiteral("SELECT %1 FROM karte").arg(liste(kKartenSpalten))
@@ -196,6 +219,11 @@ QString VerlaufSchreiben()
 {
     return QStringLiteral("INSERT INTO verlauf (%1) VALUES (%2)")
         .arg(liste(kVerlaufSpalten), platzhalter(kVerlaufSpalten));
+}
+
+QString VerlaufLoeschen()
+{
+    return QStringLiteral("DELETE FROM verlauf WHERE rowid = ?");
 }
 
 QString VerlaufLesen()
@@ -217,10 +245,9 @@ QByteArray SchnellPruefung(const char* tabelle)
 // The history, one row per answer, a table with a rowid in the order the
 // rows came: a row holds its own few numbers (about 25 bytes with the
 // b-tree's own), and names its card by a hash of the question, never by its
-// text. Version 2 brings it, and it has kept its shape since: a database
-// whose history table is gone gets an empty one of this shape (a version
-// that changes the shape makes its own here).
-bool VerlaufAnlegen(QSqlQuery& q)
+// text. Version 2 brings it; version 4 adds the grade and how the card was
+// asked.
+bool VerlaufAnlegen(QSqlQuery& q, int version)
 {
     return q.exec(QStringLiteral("CREATE TABLE verlauf ("
                                  " zeit INTEGER NOT NULL,"
@@ -228,7 +255,8 @@ bool VerlaufAnlegen(QSqlQuery& q)
                                  " karte INTEGER NOT NULL,"
                                  " gewusst INTEGER NOT NULL,"
                                  " vorher INTEGER,"
-                                 " nachher INTEGER NOT NULL)"));
+                                 " nachher INTEGER NOT NULL)"))
+           && (version < 4 || verlauf4(q));
 }
 
 std::optional<bool> OhneVerlauf(QSqlQuery& q)

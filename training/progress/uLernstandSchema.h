@@ -38,10 +38,15 @@ inline constexpr int StandSpalte = 2;
 QString KarteSchreiben();
 // The Stand's columns of the card bound as richtung and frage.
 QString KarteLesen();
+// DELETE of the card bound as richtung and frage.
+QString KarteLoeschen();
 // Every row of the card table, or (eineRichtung) those of the richtung bound.
 QString KartenLesen(bool eineRichtung);
-// INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher, nachher.
+// INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher,
+// nachher, note, abfrage; its rowid is the answer's number.
 QString VerlaufSchreiben();
+// DELETE of the history row whose rowid is bound.
+QString VerlaufLoeschen();
 // Every history row, newest first, its columns in the order of VerlaufSchreiben.
 QString VerlaufLesen();
 // A statement that runs when the database holds the tables and columns this
@@ -51,8 +56,9 @@ QString Pruefung();
 // file (nullptr): a single row "ok" when it found nothing wrong.
 QByteArray SchnellPruefung(const char* tabelle);
 
-// Creates the empty history table of the shape this program keeps.
-bool VerlaufAnlegen(QSqlQuery& q);
+// Creates the empty history table of the shape a database of version keeps
+// (ErsteMitVerlauf or later).
+bool VerlaufAnlegen(QSqlQuery& q, int version);
 // Whether the database of a version that keeps a history lacks its table;
 // nullopt when that cannot be read.
 std::optional<bool> OhneVerlauf(QSqlQuery& q);

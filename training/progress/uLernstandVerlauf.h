@@ -1,7 +1,9 @@
 #pragma once
 // The history of answers: every answer given in a sitting is one row (when,
 // direction, the card as a 47-bit hash of its question's bytes, gewusst or
-// not, and the card's interval before and after). Rows are added in the
+// not, the card's interval before and after, the answer's grade and how the
+// card was asked; rows kept before the grade was read back as Good or Again
+// by gewusst, asked by Aufdecken). Rows are added in the
 // order of time, and readers go back from the newest row until they reach an
 // older time than they ask for (a clock set back hides the rows before it
 // from them). This unit writes a row, reads rows back, and builds the counts
@@ -33,10 +35,14 @@ namespace uLernstand {
 struct Antwort {
     qint64 zeit = 0;  // seconds since 1970-01-01 UTC
     Richtung richtung = Richtung::Hin;
-    bool gewusst = false;
-    std::optional<int> vorher;  // the card's interval before, in days; none for a new card
-    int nachher = 0;            // its interval after (0: again the same day)
-    std::int64_t karte = 0;     // read back: KartenSchluessel of its question (Speichern takes the question)
+    uFSRS::Note note = uFSRS::Note::Again;  // the grade
+    std::optional<int> vorher;              // the card's interval before, in days; none for a new card
+    int nachher = 0;                        // its interval after (0: again the same day)
+    std::int64_t karte = 0;  // read back: KartenSchluessel of its question (Speichern takes the question)
+    Abfrage abfrage = Abfrage::Aufdecken;  // how the card was asked
+
+    // Known: every grade but Again.
+    bool Gewusst() const { return uKarteikasten::Gewusst(note); }
 
     bool operator==(const Antwort&) const = default;
 };

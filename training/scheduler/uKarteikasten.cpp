@@ -49,9 +49,10 @@ namespace {
 
 class Faecherplan final : public Planer {
 public:
-    Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool) const override
+    using Planer::Planen;
+    Stand Planen(const Stand& stand, uFSRS::Note note, qint64 heute, bool) const override
     {
-        return uKarteikasten::NachFaecherregel(stand, gewusst, heute);
+        return uKarteikasten::NachFaecherregel(stand, Gewusst(note), heute);
     }
 };
 
@@ -111,9 +112,8 @@ int IntervallVon(const Stand& stand)
     return int(stand.faellig - Gedaechtnis(stand).letzterTag);
 }
 
-Stand Fsrs::Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
+Stand Fsrs::Planen(const Stand& stand, uFSRS::Note note, qint64 heute, bool nachFehler) const
 {
-    const uFSRS::Note note = gewusst ? uFSRS::Note::Good : uFSRS::Note::Again;
     const uFSRS::Gedaechtnis danach =
         stand.neu ? uFSRS::Anfang(note, heute) : uFSRS::NachWiederholung(Gedaechtnis(stand), note, heute);
     const int tage = uFSRS::TageBisFaellig(danach, note, nachFehler, retention_);
@@ -141,26 +141,49 @@ Reihe::Reihe(std::vector<Stand> staende, qint64 heute, std::mt19937& random, con
     faelligAnfangs_ = schlange_.size();
 }
 
-Stand Reihe::Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst)
+Stand Reihe::Antworten(uFSRS::Note note, qint64 heute, bool zuvorNichtGewusst)
 {
     assert(!Fertig());
+    const bool gewusst = uKarteikasten::Gewusst(note);
     const std::uint32_t karte = schlange_.front();
     schlange_.pop_front();
     Gesehen& gesehen = gesehen_[karte];
+    Stand& stand = staende_[karte];
+    schritte_.push_back(Schritt{karte, gesehen, !gewusst, stand});
     if (gesehen == Nie) {
         ++beantwortet_;
         if (gewusst)
             ++aufAnhieb_;
     }
-    Stand& stand = staende_[karte];
     if (stand.neu)
         --neuVerbleibend_;
-    stand = planer_->Planen(stand, gewusst, heute, gesehen == NichtGewusst || zuvorNichtGewusst);
+    stand = planer_->Planen(stand, note, heute, gesehen == NichtGewusst || zuvorNichtGewusst);
     if (gesehen != NichtGewusst)
         gesehen = gewusst ? Gewusst : NichtGewusst;
     if (!gewusst)
         schlange_.push_back(karte);
     return stand;
+}
+
+std::size_t Reihe::Zuruecknehmen()
+{
+    assert(KannZuruecknehmen());
+    const Schritt schritt = schritte_.back();
+    schritte_.pop_back();
+    if (schritt.hinten)
+        schlange_.pop_back();
+    schlange_.push_front(schritt.karte);
+    Gesehen& gesehen = gesehen_[schritt.karte];
+    if (schritt.gesehen == Nie) {
+        --beantwortet_;
+        if (gesehen == Gewusst)
+            --aufAnhieb_;
+    }
+    gesehen = schritt.gesehen;
+    staende_[schritt.karte] = schritt.stand;
+    if (schritt.stand.neu)
+        ++neuVerbleibend_;
+    return schritt.karte;
 }
 
 std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue)

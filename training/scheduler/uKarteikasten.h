@@ -114,27 +114,46 @@ struct NeueKarten {
 // cards only and none a day).
 std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue = {});
 
-// How answers schedule a card: the card's Stand after an answer given on day
-// heute. nachFehler: the card was answered "nicht gewusst" earlier in the
-// same sitting, or earlier that day in a sitting before (a scheduler may
-// count such a late "gewusst" for less).
+// Whether an answer of that grade counts as known: every grade but Again.
+inline bool Gewusst(uFSRS::Note note)
+{
+    return note != uFSRS::Note::Again;
+}
+
+// The grade of a self-judged answer: "gewusst" is Good, "nicht gewusst" Again.
+inline uFSRS::Note NoteVon(bool gewusst)
+{
+    return gewusst ? uFSRS::Note::Good : uFSRS::Note::Again;
+}
+
+// How answers schedule a card: the card's Stand after an answer of grade note
+// given on day heute. nachFehler: the card was answered "nicht gewusst" (Again)
+// earlier in the same sitting, or earlier that day in a sitting before (a
+// scheduler may count such a late "gewusst" for less).
 class Planer {
 public:
     virtual ~Planer() = default;
-    virtual Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const = 0;
+    virtual Stand Planen(const Stand& stand, uFSRS::Note note, qint64 heute, bool nachFehler) const = 0;
+    // The same for a self-judged answer (NoteVon).
+    Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const
+    {
+        return Planen(stand, NoteVon(gewusst), heute, nachFehler);
+    }
 };
 
-// The Fächer: NachFaecherregel above, whatever came before in the sitting.
+// The Fächer: NachFaecherregel above, whatever came before in the sitting;
+// every grade but Again counts as "gewusst".
 const Planer& Faecher();
 
-// The memory model: "gewusst" is Good, "nicht gewusst" Again. A card not
-// known comes again in the sitting (due today, Fach 1); known after it was
-// not known that day (nachFehler) it is due the next day; else it is due when
-// its chance of recall falls to the desired retention (0 < retention < 1).
+// The memory model, by the grade of each answer. A card not known (Again)
+// comes again in the sitting (due today, Fach 1); known after it was not
+// known that day (nachFehler) it is due the next day; else it is due when its
+// chance of recall falls to the desired retention (0 < retention < 1).
 class Fsrs final : public Planer {
 public:
     explicit Fsrs(double retention = uFSRS::StandardRetention) : retention_(retention) { }
-    Stand Planen(const Stand& stand, bool gewusst, qint64 heute, bool nachFehler) const override;
+    using Planer::Planen;
+    Stand Planen(const Stand& stand, uFSRS::Note note, qint64 heute, bool nachFehler) const override;
     double Retention() const { return retention_; }
 
 private:
@@ -176,11 +195,25 @@ public:
     std::size_t Beantwortet() const { return beantwortet_; }
     std::size_t AufAnhieb() const { return aufAnhieb_; }
 
-    // Answers the card on show on day heute and brings up the next; returns
-    // the card's new Stand for the caller to keep. zuvorNichtGewusst: it was
-    // answered "nicht gewusst" on day heute before this sitting (the caller's
-    // history knows); the planer hears it as a miss in this sitting.
-    Stand Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst = false);
+    // Answers the card on show with grade note on day heute and brings up the
+    // next; returns the card's new Stand for the caller to keep. Again puts
+    // the card at the back, every other grade counts as known.
+    // zuvorNichtGewusst: it was answered "nicht gewusst" on day heute before
+    // this sitting (the caller's history knows); the planer hears it as a
+    // miss in this sitting.
+    Stand Antworten(uFSRS::Note note, qint64 heute, bool zuvorNichtGewusst = false);
+    // The same for a self-judged answer (NoteVon).
+    Stand Antworten(bool gewusst, qint64 heute, bool zuvorNichtGewusst = false)
+    {
+        return Antworten(NoteVon(gewusst), heute, zuvorNichtGewusst);
+    }
+    // Takes the last answer back (while there is one): the card gets the
+    // Stand it had before, the counts are as they were, and it is the card
+    // on show again. Every answer since the sitting began may be taken back,
+    // the latest first. Returns the card.
+    std::size_t Zuruecknehmen();
+    // Whether an answer can be taken back.
+    bool KannZuruecknehmen() const { return !schritte_.empty(); }
 
     // The card's Stand now.
     const Stand& StandVon(std::size_t karte) const { return staende_[karte]; }
@@ -198,9 +231,18 @@ private:
     // What the sitting has seen of a card.
     enum Gesehen : std::uint8_t { Nie, Gewusst, NichtGewusst };
 
+    // An answer as the sitting took it, to be taken back.
+    struct Schritt {
+        std::uint32_t karte;
+        Gesehen gesehen;  // what the sitting had seen of the card before
+        bool hinten;      // the answer put the card at the back
+        Stand stand;      // its Stand before
+    };
+
     std::vector<Stand> staende_;
     std::vector<Gesehen> gesehen_;
     std::deque<std::uint32_t> schlange_;
+    std::vector<Schritt> schritte_;
     const Planer* planer_;
     std::size_t faelligAnfangs_ = 0;
     std::size_t neuVerbleibend_ = 0;

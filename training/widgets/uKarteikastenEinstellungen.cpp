@@ -1,5 +1,6 @@
 #include "training/widgets/uKarteikastenEinstellungen.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -55,6 +56,20 @@ TfrmKarteikastenEinstellungen::TfrmKarteikastenEinstellungen(const uEinstellunge
     lblKosten->setObjectName(QStringLiteral("lblKosten"));
     lblKosten->setTextFormat(Qt::PlainText);
     form->addRow(lblKosten);
+    cboAbfrage = new QComboBox(this);
+    cboAbfrage->setObjectName(QStringLiteral("cboAbfrage"));
+    for (const uLernstand::Abfrage abfrage :
+         {uLernstand::Abfrage::Aufdecken, uLernstand::Abfrage::Schreiben, uLernstand::Abfrage::Auswaehlen})
+        cboAbfrage->addItem(uEinstellungen::AbfrageName(abfrage), int(abfrage));
+    cboAbfrage->setItemData(0, QString::fromUtf8("Die Antworten aufdecken und selbst sagen, ob sie gewusst waren"),
+                            Qt::ToolTipRole);
+    cboAbfrage->setItemData(1, QStringLiteral("Die Antwort eintippen; das Programm vergleicht sie"), Qt::ToolTipRole);
+    cboAbfrage->setItemData(2, QString::fromUtf8("Die Antwort unter vier auswählen"), Qt::ToolTipRole);
+    cboAbfrage->setCurrentIndex(cboAbfrage->findData(int(einstellungen.abfrage)));
+    cboAbfrage->setAccessibleName(QStringLiteral("Abfrage"));
+    cboAbfrage->setAccessibleDescription(
+        QString::fromUtf8("Wie der Karteikasten fragt: Aufdecken, Schreiben oder Auswählen"));
+    form->addRow(QStringLiteral("&Abfrage:"), cboAbfrage);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -66,5 +81,6 @@ TfrmKarteikastenEinstellungen::TfrmKarteikastenEinstellungen(const uEinstellunge
 
 uEinstellungen::Karteikasten TfrmKarteikastenEinstellungen::Einstellungen() const
 {
-    return uEinstellungen::Karteikasten{spnNeuProTag->value(), spnRetention->value()};
+    return uEinstellungen::Karteikasten{spnNeuProTag->value(), spnRetention->value(),
+                                        uLernstand::Abfrage(cboAbfrage->currentData().toInt())};
 }

@@ -1,7 +1,8 @@
 #pragma once
-// "Karteikasten-Einstellungen": the new cards a sitting brings in per day and
+// "Karteikasten-Einstellungen": the new cards a sitting brings in per day,
 // the desired retention (the share of the cards due that the learner should
-// still know, with a line beneath on what a higher value costs), shown from
+// still know, with a line beneath on what a higher value costs) and how the
+// cards are asked ("Abfrage": Aufdecken, Schreiben, Auswählen), shown from
 // and kept in the program's configuration file (uEinstellungen). Every field
 // has its label as access key and its accessible name; "OK" keeps,
 // "Abbrechen" and Esc keep nothing.
@@ -10,6 +11,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QSpinBox;
@@ -23,6 +25,7 @@ public:
     QSpinBox* spnNeuProTag;
     QSpinBox* spnRetention;
     QLabel* lblKosten;  // what a higher retention costs
+    QComboBox* cboAbfrage;
     QDialogButtonBox* buttons;
 
     // The settings as the fields show them.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -299,11 +300,31 @@ void TTrainerFenster::reject()
     QDialog::reject();
 }
 
+namespace {
+
+void SetPixelSize(QWidget* widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+}  // namespace
+
+void TTrainerFenster::ZeigtKartentext(QWidget* widget, int hoechstens)
+{
+    kartentext_.emplace_back(widget, hoechstens);
+    SetPixelSize(widget, std::min(schrift_, hoechstens));
+}
+
 void TTrainerFenster::SetSchriftgroesse(int pixels)
 {
     schrift_ = pixels;
     SetPanel(pnlVokabel, pnlVokabel->text());
     SetPanel(pnlUebersetzung, pnlUebersetzung->text());
+    for (const auto& [widget, hoechstens] : kartentext_)
+        if (widget)
+            SetPixelSize(widget, std::min(pixels, hoechstens));
     uEinstellungen::SchriftgroesseSchreiben(pixels);  // not kept: this window shows it all the same
 }
 
@@ -327,7 +348,9 @@ bool TTrainerFenster::FormKeyDown(const QKeyEvent* event)
             break;
         }
     }
-    if (event->key() != Qt::Key_S)
+    // S swaps the translations while they are on show; a line to type in gets its s
+    if (event->key() != Qt::Key_S || !pnlUebersetzung->isVisible()
+        || qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         return false;
     std::string& hidden = Verdeckt();
     const QString shown = pnlUebersetzung->text();

@@ -2,7 +2,8 @@
 // The window every flash-card trainer shares: its look and size, the word and
 // translation panels, the count of cards left, the two answer buttons in
 // their coloured frames, "&Abbrechen" and the menu "Datei"; S reveals the
-// answers and hides them again whatever has the focus, the access letters act
+// answers and hides them again whatever has the focus (but a line to type in)
+// while they are on show, the access letters act
 // alone, Enter answers "&Nächste", Esc cancels. Ctrl+Plus and Ctrl+Minus
 // make the card's text larger and smaller, Ctrl+0 gives it its own size again;
 // the size is kept with the settings for every trainer. A trainer derives from it,
@@ -15,6 +16,8 @@
 #include <QPointer>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -83,6 +86,12 @@ protected:
     void ShowEnd(const QString& message, const QString& status);
     // Sets the count for a screen reader.
     void AnnounceStatus(const QString& spoken);
+    // A control that shows the card's text too (a typed answer, answers to
+    // choose from): its text takes the card's size, now and when it changes,
+    // up to hoechstens pixels (what its height holds).
+    void ZeigtKartentext(QWidget* widget, int hoechstens);
+    // The size of the card's text, in pixels.
+    int Schrift() const { return schrift_; }
 
     // The word on show, as the panel shows it.
     QString ShownWord() const;
@@ -99,6 +108,7 @@ private:
     void SetSchriftgroesse(int pixels);
 
     int schrift_;  // the card's text, in pixels, as kept when the window opened
+    std::vector<std::pair<QPointer<QWidget>, int>> kartentext_;  // ZeigtKartentext's controls
     bool started_ = false;
     bool building_ = false;        // the cards are being built, inside show()
     bool closeWhenBuilt_ = false;  // a close came meanwhile

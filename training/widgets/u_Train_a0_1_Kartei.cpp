@@ -1,6 +1,8 @@
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
 #include "platform/Clock.h"
+#include "platform/widgets/AccessKeys.h"
+#include "training/answers/uAntwortPruefung.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
 #include "platform/widgets/WindowLook.h"
@@ -12,7 +14,9 @@
 
 #include <QAction>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 TfrmTrain_a0_1_Kartei* frmTrain_a0_1_Kartei = nullptr;
@@ -29,6 +33,54 @@ QLabel* MakeMeaning(const QLabel* frame, const char* name, const QString& text)
     return label;
 }
 
+// Where the controls of the ways of asking lie, in the window's client area:
+// the line to type in covers the translations' panel, the four answers lie
+// beneath the word, the verdict beneath the line or beside the answers, and
+// "&Nächste" (to go on) with "&Doch gewusst" above "&Abbrechen".
+const QRect kAntwortZeile(16, 72, 265, 41);
+const QRect kUrteilUnterZeile(16, 118, 265, 50);
+const QRect kUrteilNebenAuswahl(292, 76, 160, 56);
+constexpr int kAuswahlOben = 72, kAuswahlHoehe = 24, kAuswahlAbstand = 26;
+const QPoint kWeiter(368, 136);
+const QRect kDochGewusst(288, 136, 76, 25);
+// The answers' text at most this large in the four buttons' height.
+constexpr int kAuswahlSchriftMax = 16;
+// Beside a verdict: a marked letter (a differing one) and the answer that matched.
+const QString kMarkeAuf = QStringLiteral("<u><font color=\"#ffff00\">");
+const QString kMarkeZu = QStringLiteral("</font></u>");
+
+// text with the stretches stellen marked, escaped for rich text.
+QString Markiert(const QString& text, const std::vector<uAntwortPruefung::Stelle>& stellen)
+{
+    QString html;
+    qsizetype bis = 0;
+    for (const uAntwortPruefung::Stelle& stelle : stellen) {
+        if (stelle.anfang < bis || stelle.anfang > text.size())
+            continue;
+        html += text.mid(bis, stelle.anfang - bis).toHtmlEscaped();
+        html += kMarkeAuf + text.mid(stelle.anfang, stelle.laenge).toHtmlEscaped() + kMarkeZu;
+        bis = std::min(text.size(), stelle.anfang + stelle.laenge);
+    }
+    return html + text.mid(bis).toHtmlEscaped();
+}
+
+// The answers, one after the other; the one at index treffer (if any) shown
+// as gezeigt (rich text) in bold.
+QString AlleAntworten(const TStrArray& antworten, int treffer, const QString& gezeigt, bool html)
+{
+    QStringList teile;
+    for (std::size_t i = 0; i < antworten.size(); ++i) {
+        const QString antwort = QString::fromUtf8(antworten[i]);
+        if (!html)
+            teile << antwort;
+        else if (int(i) == treffer)
+            teile << QStringLiteral("<b>") + gezeigt + QStringLiteral("</b>");
+        else
+            teile << antwort.toHtmlEscaped();
+    }
+    return teile.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWidget* parent, const QString& datei)
@@ -36,19 +88,67 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
 {
     mnuStatistik = AddMenuItem("mnuStatistik");
     mnuEinstellungen = AddMenuItem("mnuEinstellungen");
+    mnuRueckgaengig = AddMenuItem("mnuRueckgaengig");
+    mnuRueckgaengig->setShortcut(QKeySequence::Undo);
     lblGewusst = MakeMeaning(Label1, "lblGewusst", QStringLiteral("gewusst"));
     lblNichtGewusst = MakeMeaning(Label2, "lblNichtGewusst", QStringLiteral("nicht gewusst"));
+
+    QWidget* client = pnlVokabel->parentWidget();
+    edtAntwort = new QLineEdit(client);
+    edtAntwort->setObjectName(QStringLiteral("edtAntwort"));
+    edtAntwort->setGeometry(kAntwortZeile);
+    edtAntwort->setAccessibleName(QStringLiteral("Ihre Antwort"));
+    edtAntwort->setAccessibleDescription(
+        QString::fromUtf8("Die Antwort eintippen; Eingabe prüft sie, Eingabe noch einmal zeigt die nächste Karte"));
+    ZeigtKartentext(edtAntwort, uEinstellungen::kSchriftMax);
+    for (int i = 0; i < 4; ++i) {
+        cmdAuswahl[i] = new QPushButton(client);
+        cmdAuswahl[i]->setObjectName(QStringLiteral("cmdAuswahl%1").arg(i + 1));
+        cmdAuswahl[i]->setGeometry(kAntwortZeile.x(), kAuswahlOben + i * kAuswahlAbstand, kAntwortZeile.width(),
+                                   kAuswahlHoehe);
+        cmdAuswahl[i]->setAutoDefault(false);
+        cmdAuswahl[i]->setAccessibleDescription(QString::fromUtf8("Wählt diese Antwort (Taste %1)").arg(i + 1));
+        ZeigtKartentext(cmdAuswahl[i], kAuswahlSchriftMax);
+        connect(cmdAuswahl[i], &QPushButton::clicked, this, [this, i] { cmdAuswahlClick(i); });
+    }
+    lblUrteil = platform::MakeLabel(client, "lblUrteil", QColor(255, 255, 255), 11, false);
+    lblUrteil->setTextFormat(Qt::RichText);
+    lblUrteil->setWordWrap(true);
+    lblUrteil->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblUrteil->setAccessibleDescription(QStringLiteral("Das Urteil über die Antwort"));
+    cmdDochGewusst = platform::MakeButton(client, "cmdDochGewusst", kDochGewusst.x(), kDochGewusst.y());
+    cmdDochGewusst->setGeometry(kDochGewusst);
+    cmdDochGewusst->setText(QStringLiteral("&Doch gewusst"));
+    cmdDochGewusst->setAccessibleDescription(
+        QString::fromUtf8("Die Antwort zählt als richtig: ein Wort mit gleicher Bedeutung, das die Liste nicht hat"));
+    connect(cmdDochGewusst, &QPushButton::clicked, this, &TfrmTrain_a0_1_Kartei::cmdDochGewusstClick);
+    // the order of the keys after the trainer's buttons: the answer, the four
+    // answers, "&Doch gewusst", and round again to "&Nächste"
+    setTabOrder(cmdClose, edtAntwort);
+    setTabOrder(edtAntwort, cmdAuswahl[0]);
+    for (int i = 0; i < 3; ++i)
+        setTabOrder(cmdAuswahl[i], cmdAuswahl[i + 1]);
+    setTabOrder(cmdAuswahl[3], cmdDochGewusst);
+    // Enter in the line judges the answer (and is not also the default
+    // button's); Ctrl+Z takes an answer back even where a line would undo its typing
+    platform::AddKeyPreview(this, [this](QWidget* receiver, QKeyEvent* event) {
+        if (event->matches(QKeySequence::Undo)) {
+            mnuRueckgaengigClick();
+            return true;
+        }
+        if (receiver == edtAntwort && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            edtAntwortReturn();
+            return true;
+        }
+        return false;
+    });
 
     setWindowTitle(Titel(richtung_));
     setAccessibleName(richtung_ == uLernstand::Richtung::Umgekehrt ? QStringLiteral("Karteikasten, umgekehrt")
                                                                    : QStringLiteral("Karteikasten"));
-    setAccessibleDescription(
-        QString::fromUtf8("Karteikasten: S zeigt die Antworten und verdeckt sie wieder, N: gewusst, B: nicht gewusst, "
-                          "Esc: Training abbrechen"));
     lblStatus->setAccessibleDescription(QString::fromUtf8("Die Karten, die heute noch zu lernen sind, davon die "
-                                                          "Wiederholungen und die neuen, und das Fach der Karte"));
-    cmdNext->setAccessibleDescription(
-        QString::fromUtf8("Gewusst: die Karte kommt später wieder, umso später, je besser sie sitzt"));
+                                                          "Wiederholungen und die neuen, das Fach der Karte "
+                                                          "und wie sie gefragt wird"));
     cmdNext2->setAccessibleDescription(
         QString::fromUtf8("Nicht gewusst: die Karte kommt zurück in Fach 1 und heute noch einmal"));
     mnuStatistik->setToolTip(QString::fromUtf8("Zeigt die Karten je Fach und die fälligen Karten der nächsten Tage"));
@@ -59,9 +159,12 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     connect(mnuCmdNext2, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::cmdNext2Click);
     connect(mnuStatistik, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuStatistikClick);
     connect(mnuEinstellungen, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuEinstellungenClick);
+    connect(mnuRueckgaengig, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuRueckgaengigClick);
     mnuEinstellungen->setToolTip(
-        QString::fromUtf8("Neue Karten pro Tag und das Behalten, auf das die Wiederholungen zielen; "
+        QString::fromUtf8("Neue Karten pro Tag, das Behalten, auf das die Wiederholungen zielen, und die Abfrage; "
                           "gilt ab der nächsten Sitzung"));
+    mnuRueckgaengig->setToolTip(
+        QString::fromUtf8("Nimmt die letzte Antwort zurück; die Karte wird noch einmal gefragt"));
 
     FormCreate();
 }
@@ -77,7 +180,10 @@ void TfrmTrain_a0_1_Kartei::FormCreate()
     SetCommonCaptions();
     mnuStatistik->setText(QStringLiteral("Statistik"));
     mnuEinstellungen->setText(QStringLiteral("Karteikasten-Einstellungen"));
+    mnuRueckgaengig->setText(QString::fromUtf8("Rückgängig"));
+    mnuRueckgaengig->setEnabled(false);
     lblStatus->setAccessibleName(QStringLiteral("Verbleibende Karten"));
+    AbfrageZeigen();
 }
 
 std::string& TfrmTrain_a0_1_Kartei::Verdeckt()
@@ -132,6 +238,11 @@ QString TfrmTrain_a0_1_Kartei::Ende(const uSitzung::Bilanz& bilanz, qint64 heute
         text += QStringLiteral("%1 beantwortet, davon %2 auf Anhieb gewusst.")
                     .arg(uKarteikasten::AnzahlKarten(bilanz.beantwortet))
                     .arg(bilanz.aufAnhieb);
+    if (bilanz.richtig + bilanz.fast + bilanz.falsch > 0)
+        text += QStringLiteral(" Richtig: %1, fast richtig: %2, falsch: %3.")
+                    .arg(bilanz.richtig)
+                    .arg(bilanz.fast)
+                    .arg(bilanz.falsch);
     if (bilanz.naechsterTag)
         text += *bilanz.naechsterTag <= heute
                     ? QString::fromUtf8(" Die nächste Karte ist heute fällig.")
@@ -152,10 +263,55 @@ QString Anteile(std::size_t verbleibend, std::size_t neu)
 
 }  // namespace
 
-QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, std::size_t neu, int fach)
+QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, std::size_t neu, int fach,
+                                          uLernstand::Abfrage abfrage)
 {
     // short, for the narrow place beside the buttons; the words are announced
-    return QStringLiteral("%1 Wdh. + %2 neu, Fach %3").arg(verbleibend - neu).arg(neu).arg(fach);
+    const QString text = QStringLiteral("%1 Wdh. + %2 neu, Fach %3").arg(verbleibend - neu).arg(neu).arg(fach);
+    return abfrage == uLernstand::Abfrage::Aufdecken ? text : text + QStringLiteral(", ")
+                                                                     + uEinstellungen::AbfrageName(abfrage);
+}
+
+void TfrmTrain_a0_1_Kartei::AbfrageZeigen()
+{
+    const bool aufdecken = abfrage_ == uLernstand::Abfrage::Aufdecken;
+    const bool schreiben = abfrage_ == uLernstand::Abfrage::Schreiben;
+    const bool auswaehlen = abfrage_ == uLernstand::Abfrage::Auswaehlen;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, cmdNext2, lblGewusst, lblNichtGewusst})
+        w->setVisible(aufdecken);
+    pnlUebersetzung->setVisible(!schreiben);
+    edtAntwort->setVisible(schreiben);
+    for (QPushButton* button : cmdAuswahl)
+        button->setVisible(auswaehlen);
+    lblUrteil->setVisible(!aufdecken);
+    lblUrteil->setGeometry(schreiben ? kUrteilUnterZeile : kUrteilNebenAuswahl);
+    lblUrteil->clear();
+    lblUrteil->setAccessibleName(QStringLiteral("Noch kein Urteil"));
+    cmdDochGewusst->setVisible(false);
+    // "&Nächste" goes on after a verdict, above "&Abbrechen"
+    cmdNext->move(aufdecken ? Label1->pos() + QPoint(8, 8) : kWeiter);
+    cmdNext->setAccessibleDescription(
+        aufdecken ? QString::fromUtf8("Gewusst: die Karte kommt später wieder, umso später, je besser sie sitzt")
+                  : QString::fromUtf8("Zeigt die nächste Karte"));
+    QString beschreibung;
+    switch (abfrage_) {
+    case uLernstand::Abfrage::Aufdecken:
+        beschreibung = QString::fromUtf8("Karteikasten, Abfrage Aufdecken: S zeigt die Antworten und verdeckt sie "
+                                         "wieder, N: gewusst, B: nicht gewusst, Strg+Z: rückgängig, "
+                                         "Esc: Training abbrechen");
+        break;
+    case uLernstand::Abfrage::Schreiben:
+        beschreibung = QString::fromUtf8("Karteikasten, Abfrage Schreiben: die Antwort eintippen, Eingabe prüft "
+                                         "sie, Eingabe noch einmal zeigt die nächste Karte, D: doch gewusst, "
+                                         "Strg+Z: rückgängig, Esc: Training abbrechen");
+        break;
+    case uLernstand::Abfrage::Auswaehlen:
+        beschreibung = QString::fromUtf8("Karteikasten, Abfrage Auswählen: die Tasten 1 bis 4 wählen eine der vier "
+                                         "Antworten, Eingabe zeigt die nächste Karte, Strg+Z: rückgängig, "
+                                         "Esc: Training abbrechen");
+        break;
+    }
+    setAccessibleDescription(beschreibung);
 }
 void TfrmTrain_a0_1_Kartei::FormShow()
 {
@@ -171,50 +327,213 @@ void TfrmTrain_a0_1_Kartei::FormShow()
         return;
     }
     const uEinstellungen::Karteikasten einstellungen = uEinstellungen::Lesen();
+    abfrage_ = einstellungen.abfrage;
+    AbfrageZeigen();
     planer_ = std::make_unique<uKarteikasten::Fsrs>(einstellungen.Retention());
     sitzung_ = std::make_unique<uSitzung::Sitzung>(std::move(set), richtung_, uFormat::ListOptions(),
                                                    std::move(lernstand), platform::randomGenerator(), *planer_,
                                                    std::size_t(einstellungen.neuProTag));
     uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
+        pnlUebersetzung->setVisible(true);
+        edtAntwort->setVisible(false);
         ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag, sitzung_->Auswerten().karten > 0),
                 QString::fromUtf8("Nichts fällig"));
         return;
     }
-    SetAnswersEnabled(true);
     ShowCurrentCard();
 }
 
 void TfrmTrain_a0_1_Kartei::ShowCurrentCard()
 {
-    SetStatusText(StatusText(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend(), sitzung_->Fach()));
+    AbfrageZeigen();
+    urteil_ = false;
+    SetAnswersEnabled(abfrage_ == uLernstand::Abfrage::Aufdecken);
+    mnuRueckgaengig->setEnabled(sitzung_->KannZuruecknehmen());
+    SetStatusText(StatusText(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend(), sitzung_->Fach(), abfrage_));
     ShowCard(sitzung_->Eintrag());
+    if (abfrage_ == uLernstand::Abfrage::Schreiben) {
+        edtAntwort->setReadOnly(false);
+        edtAntwort->clear();
+        edtAntwort->setFocus();
+    } else if (abfrage_ == uLernstand::Abfrage::Auswaehlen) {
+        angebot_ = sitzung_->Anbieten();
+        for (std::size_t i = 0; i < 4; ++i) {
+            QPushButton* button = cmdAuswahl[i];
+            const bool da = i < angebot_.antworten.size();
+            QString antwort = da ? QString::fromUtf8(angebot_.antworten[i]) : QString();
+            button->setText(da ? QStringLiteral("&%1  %2").arg(i + 1).arg(antwort.replace(QLatin1Char('&'),
+                                                                                           QStringLiteral("&&")))
+                               : QString());
+            button->setAccessibleName(da ? QStringLiteral("%1: %2").arg(i + 1).arg(antwort.replace(
+                                                QStringLiteral("&&"), QStringLiteral("&")))
+                                         : QString());
+            button->setEnabled(da);
+            button->setVisible(da);
+        }
+        if (!angebot_.antworten.empty())
+            cmdAuswahl[0]->setFocus();
+    }
     AnnounceStatus(QStringLiteral("Noch %1 %2, Fach %3")
                        .arg(uKarteikasten::AnzahlKarten(sitzung_->Verbleibend()))
                        .arg(Anteile(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend()))
                        .arg(sitzung_->Fach()));
 }
 
-void TfrmTrain_a0_1_Kartei::Antworten(bool gewusst)
+void TfrmTrain_a0_1_Kartei::Geben(uFSRS::Note note)
 {
-    if (!sitzung_ || sitzung_->Fertig())
-        return;
     // the sitting keeps the answer before the next card is asked for; a
     // store that stops keeping here is told once
     const bool bewahrt = sitzung_->Lernstand().Bewahrt();
-    if (!sitzung_->Antworten(gewusst) && bewahrt)
+    if (!sitzung_->Antworten(note, abfrage_) && bewahrt)
         uLernstandMeldung::Melden(sitzung_->Lernstand());
+    mnuRueckgaengig->setEnabled(true);
+}
+
+void TfrmTrain_a0_1_Kartei::Antworten(bool gewusst)
+{
+    if (!sitzung_ || sitzung_->Fertig() || abfrage_ != uLernstand::Abfrage::Aufdecken)
+        return;
+    Geben(uKarteikasten::NoteVon(gewusst));
     if (sitzung_->Fertig()) {
-        SetAnswersEnabled(false);
-        ShowEnd(Ende(sitzung_->Ergebnis(), platform::Today()), QStringLiteral("0 verbleiben"));
+        EndeZeigen();
         return;
     }
     ShowCurrentCard();
 }
 
+void TfrmTrain_a0_1_Kartei::EndeZeigen()
+{
+    SetAnswersEnabled(false);
+    urteil_ = false;
+    AbfrageZeigen();
+    // the end's words stand where the translations do
+    pnlUebersetzung->setVisible(true);
+    edtAntwort->setVisible(false);
+    for (QPushButton* button : cmdAuswahl)
+        button->setVisible(false);
+    ShowEnd(Ende(sitzung_->Ergebnis(), platform::Today()), QStringLiteral("0 verbleiben"));
+    mnuRueckgaengig->setEnabled(sitzung_->KannZuruecknehmen());
+}
+
+void TfrmTrain_a0_1_Kartei::UrteilZeigen(const QString& gesprochen, const QString& gezeigt, bool dochGewusst)
+{
+    urteil_ = true;
+    // the size that fits is found on the plain words, which the rich text shows alike
+    lblUrteil->setTextFormat(Qt::PlainText);
+    lblUrteil->setText(gesprochen);
+    platform::FitWrappedText(lblUrteil, 11, 7);
+    lblUrteil->setTextFormat(Qt::RichText);
+    lblUrteil->setText(gezeigt);
+    uTrainerFenster::Announce(lblUrteil, gesprochen);
+    cmdDochGewusst->setVisible(dochGewusst);
+    cmdNext->setEnabled(true);
+    mnuCmdNext->setEnabled(true);
+    cmdNext->setFocus();
+}
+
+void TfrmTrain_a0_1_Kartei::Weiter()
+{
+    if (!sitzung_ || !urteil_)
+        return;
+    if (sitzung_->Fertig())
+        EndeZeigen();
+    else
+        ShowCurrentCard();
+}
+
+void TfrmTrain_a0_1_Kartei::edtAntwortReturn()
+{
+    if (!sitzung_ || sitzung_->Fertig() || urteil_ || abfrage_ != uLernstand::Abfrage::Schreiben)
+        return;
+    const TStrArray antworten = sitzung_->Antworten();
+    const uAntwortPruefung::Ergebnis ergebnis = uAntwortPruefung::Pruefen(edtAntwort->text().toStdString(), antworten);
+    edtAntwort->setReadOnly(true);
+    QString gesprochen, gezeigt;
+    const QString eingabe = ergebnis.eingabe;
+    const QString ihre = QStringLiteral("Ihre Antwort: ");
+    switch (ergebnis.urteil) {
+    case uAntwortPruefung::Urteil::Richtig:
+        Geben(uFSRS::Note::Good);
+        gesprochen = antworten.size() > 1
+                         ? QStringLiteral("richtig; alle Antworten: ") + AlleAntworten(antworten, -1, {}, false)
+                         : QStringLiteral("richtig");
+        gezeigt = QStringLiteral("richtig: ")
+                  + AlleAntworten(antworten, ergebnis.antwort,
+                                  QString::fromUtf8(antworten[std::size_t(ergebnis.antwort)]).toHtmlEscaped(), true);
+        break;
+    case uAntwortPruefung::Urteil::Fast:
+        Geben(uFSRS::Note::Hard);
+        gesprochen = QStringLiteral("fast richtig: ") + ergebnis.loesung + QStringLiteral("; ") + ihre + eingabe;
+        if (antworten.size() > 1)
+            gesprochen += QStringLiteral("; alle Antworten: ") + AlleAntworten(antworten, -1, {}, false);
+        gezeigt = QStringLiteral("fast richtig: ")
+                  + AlleAntworten(antworten, ergebnis.antwort, Markiert(ergebnis.loesung, ergebnis.loesungStellen),
+                                  true)
+                  + QStringLiteral("<br>") + ihre + Markiert(eingabe, ergebnis.eingabeStellen);
+        break;
+    case uAntwortPruefung::Urteil::Falsch:
+        Geben(uFSRS::Note::Again);
+        gesprochen = QStringLiteral("falsch, richtig ist: ") + AlleAntworten(antworten, -1, {}, false);
+        gezeigt = QStringLiteral("falsch, richtig ist: ") + AlleAntworten(antworten, -1, {}, true);
+        if (!eingabe.isEmpty()) {
+            gesprochen += QStringLiteral("; ") + ihre + eingabe;
+            gezeigt += QStringLiteral("<br>") + ihre + eingabe.toHtmlEscaped();
+        }
+        break;
+    }
+    UrteilZeigen(gesprochen, gezeigt, ergebnis.urteil != uAntwortPruefung::Urteil::Richtig);
+}
+
+void TfrmTrain_a0_1_Kartei::cmdAuswahlClick(int nummer)
+{
+    if (!sitzung_ || sitzung_->Fertig() || urteil_ || abfrage_ != uLernstand::Abfrage::Auswaehlen
+        || std::size_t(nummer) >= angebot_.antworten.size())
+        return;
+    const bool richtig = std::size_t(nummer) == angebot_.richtig;
+    Geben(richtig ? uFSRS::Note::Good : uFSRS::Note::Again);
+    for (QPushButton* button : cmdAuswahl)
+        button->setEnabled(false);
+    const QString loesung = angebot_.richtig < angebot_.antworten.size()
+                                ? QString::fromUtf8(angebot_.antworten[angebot_.richtig])
+                                : QString();
+    if (richtig)
+        UrteilZeigen(QStringLiteral("richtig"), QStringLiteral("richtig: <b>%1</b>").arg(loesung.toHtmlEscaped()),
+                     false);
+    else
+        UrteilZeigen(QStringLiteral("falsch, richtig ist: ") + loesung,
+                     QStringLiteral("falsch, richtig ist: <b>%1</b>").arg(loesung.toHtmlEscaped()), false);
+}
+
+void TfrmTrain_a0_1_Kartei::cmdDochGewusstClick()
+{
+    if (!sitzung_ || !urteil_ || !cmdDochGewusst->isVisible())
+        return;
+    const bool bewahrt = sitzung_->Lernstand().Bewahrt();
+    if (!sitzung_->Umwerten(uFSRS::Note::Good) && bewahrt)
+        uLernstandMeldung::Melden(sitzung_->Lernstand());
+    const QString doch = QStringLiteral("richtig (doch gewusst)");
+    UrteilZeigen(doch + QStringLiteral("; ") + lblUrteil->accessibleName(),
+                 doch + QStringLiteral("<br>") + lblUrteil->text(), false);
+}
+
+void TfrmTrain_a0_1_Kartei::mnuRueckgaengigClick()
+{
+    if (!sitzung_ || !sitzung_->KannZuruecknehmen())
+        return;
+    const bool bewahrt = sitzung_->Lernstand().Bewahrt();
+    if (!sitzung_->Zuruecknehmen() && bewahrt)
+        uLernstandMeldung::Melden(sitzung_->Lernstand());
+    ShowCurrentCard();
+    AnnounceStatus(QString::fromUtf8("Antwort zurückgenommen. ") + lblStatus->accessibleName());
+}
+
 void TfrmTrain_a0_1_Kartei::cmdNextClick()
 {
-    Antworten(true);
+    if (abfrage_ == uLernstand::Abfrage::Aufdecken)
+        Antworten(true);
+    else
+        Weiter();
 }
 
 void TfrmTrain_a0_1_Kartei::cmdNext2Click()
