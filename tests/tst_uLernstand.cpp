@@ -309,6 +309,11 @@ void tst_uLernstand::historyKeepsEveryAnswer()
     QCOMPARE(lernstand.NeuSeit(Richtung::Umgekehrt, kZeit + 21), std::size_t(0));
     // each answer's card kept with it
     QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))), text({Neu(kHeute), bekannt(2, 11), bekannt(2, 1)}));
+    // the look back counts every grade but Again as known (Hard and Easy on the day of kZeit)
+    const qint64 tag = QDateTime::fromSecsSinceEpoch(kZeit).date().toJulianDay();
+    const Rueckblick rueckblick = Zurueckblicken(lernstand, Richtung::Hin, Kartensatz(woerter(3)), tag);
+    QCOMPARE(rueckblick.gewusst.back(), std::size_t(2));
+    QCOMPARE(rueckblick.nichtGewusst.back(), std::size_t(1));
     // a store that keeps nothing has no history
     Lernstand lesen(datei(), Modus::NurLesen);
     QCOMPARE(lesen.Verlauf(0).size(), antworten.size());

@@ -32,6 +32,8 @@
 #include <QFormLayout>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -43,6 +45,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <memory>
 
@@ -129,6 +132,61 @@ double Kontrast(const QColor& a, const QColor& b)
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+// A list of one language as a table in UTF-8 (a word, then its translations,
+// separated by tabs), put on the list.
+void AddTable(ListedFiles& files, const char* name, const TStrArray2D& rows)
+{
+    QByteArray text;
+    for (const TStrArray& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            text += (i ? "\t" : "") + QByteArray::fromStdString(row[i]);
+        text += '\n';
+    }
+    const QString path = files.dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    files.list.AddEntry(QFile::encodeName(path).toStdString());
+}
+
+// Types text into the line as a learner does: letters on the keyboard, and
+// what an input method composes committed to the line as it commits it.
+void Tippen(QLineEdit* zeile, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(zeile, QString(c));
+            continue;
+        }
+        QInputMethodEvent zusammengesetzt;
+        zusammengesetzt.setCommitString(QString(c));
+        QApplication::sendEvent(zeile, &zusammengesetzt);
+    }
+}
+
+// The Karteikasten asks by abfrage while it lives (the other settings as
+// they stand by default).
+class AbfrageEingestellt {
+public:
+    explicit AbfrageEingestellt(uLernstand::Abfrage abfrage)
+    {
+        uEinstellungen::Karteikasten einstellungen;
+        einstellungen.abfrage = abfrage;
+        if (!uEinstellungen::Schreiben(einstellungen))
+            qWarning("the settings were not written");
+    }
+    ~AbfrageEingestellt() { QFile::remove(uEinstellungen::Datei()); }
+    AbfrageEingestellt(const AbfrageEingestellt&) = delete;
+    AbfrageEingestellt& operator=(const AbfrageEingestellt&) = delete;
+};
+
+// The answers the history keeps, oldest first.
+std::vector<uLernstand::Antwort> Verlauf(const QString& datei)
+{
+    uLernstand::Lernstand lernstand(datei);
+    return lernstand.Verlauf(0);
+}
+
 // The height a window manager's title bar may take above a window.
 constexpr int kTitelleiste = 48;
 
@@ -157,6 +215,10 @@ private slots:
     void settingsByKeyboardAreKept();
     void cardTextSizeIsKept_data();
     void cardTextSizeIsKept();
+    void writtenAnswerIsJudged_data();
+    void writtenAnswerIsJudged();
+    void writtenAnswerKnownAfterAllAndTakenBack();
+    void chosenAnswers();
 
 private:
     QTemporaryDir daten_;
@@ -177,6 +239,8 @@ void tst_u_Train_a0_1_Kartei::init()
 {
     // a database of each test's own, on a day of the test's choosing
     datei_ = daten_.filePath(QStringLiteral("lernstand-%1.sqlite").arg(++nummer_));
+    // the settings as a new installation has them, whatever a test before left
+    QFile::remove(uEinstellungen::Datei());
     uhr_ = std::make_unique<FixedClock>(kHeute);
 }
 
@@ -473,49 +537,60 @@ void tst_u_Train_a0_1_Kartei::statistics()
 
 void tst_u_Train_a0_1_Kartei::endOfASitting_data()
 {
+    QTest::addColumn<QList<int>>("urteile");  // written or chosen: right, almost, wrong
     QTest::addColumn<int>("beantwortet");
     QTest::addColumn<int>("aufAnhieb");
     QTest::addColumn<int>("naechsterTag");  // days after today; -1: none
     QTest::addColumn<QString>("text");
 
     const QString in3 = Datum(kHeute + 3);
-    QTest::newRow("one card, known") << 1 << 1 << 3
+    QTest::newRow("one card, known") << QList<int>{0, 0, 0} << 1 << 1 << 3
                                      << QString::fromUtf8("Das wars ... 1 Karte beantwortet, auf Anhieb gewusst. "
                                                           "Die nächste Karte ist am %1 fällig.")
                                             .arg(in3);
-    QTest::newRow("one card, not at once")
+    QTest::newRow("one card, not at once") << QList<int>{0, 0, 0}
         << 1 << 0 << 3
         << QString::fromUtf8("Das wars ... 1 Karte beantwortet, nicht auf Anhieb gewusst. "
                              "Die nächste Karte ist am %1 fällig.")
                .arg(in3);
-    QTest::newRow("all at once") << 4 << 4 << 3
+    QTest::newRow("all at once") << QList<int>{0, 0, 0} << 4 << 4 << 3
                                  << QString::fromUtf8("Das wars ... 4 Karten beantwortet, alle auf Anhieb gewusst. "
                                                       "Die nächste Karte ist am %1 fällig.")
                                         .arg(in3);
-    QTest::newRow("one of two at once") << 2 << 1 << 3
+    QTest::newRow("one of two at once") << QList<int>{0, 0, 0} << 2 << 1 << 3
                                         << QString::fromUtf8(
                                                "Das wars ... 2 Karten beantwortet, davon 1 auf Anhieb gewusst. "
                                                "Die nächste Karte ist am %1 fällig.")
                                                .arg(in3);
-    QTest::newRow("none at once, a card due again today (past midnight)")
+    QTest::newRow("none at once, a card due again today (past midnight)") << QList<int>{0, 0, 0}
         << 2 << 0 << 0
         << QString::fromUtf8("Das wars ... 2 Karten beantwortet, keine auf Anhieb gewusst. "
                              "Die nächste Karte ist heute fällig.");
-    QTest::newRow("many") << 1234567 << 1234566 << 30
+    QTest::newRow("many") << QList<int>{0, 0, 0} << 1234567 << 1234566 << 30
                           << QString::fromUtf8("Das wars ... 1234567 Karten beantwortet, davon 1234566 auf Anhieb "
                                                "gewusst. Die nächste Karte ist am %1 fällig.")
                                  .arg(Datum(kHeute + 30));
+    QTest::newRow("written and chosen") << QList<int>{5, 2, 1} << 6 << 4 << 3
+                                        << QString::fromUtf8("Das wars ... 6 Karten beantwortet, davon 4 auf Anhieb "
+                                                             "gewusst. Richtig: 5, fast richtig: 2, falsch: 1. "
+                                                             "Die nächste Karte ist am %1 fällig.")
+                                               .arg(in3);
 }
 
 // The end of a sitting in words; whole in the panel, in a face still read.
 void tst_u_Train_a0_1_Kartei::endOfASitting()
 {
+    QFETCH(QList<int>, urteile);
     QFETCH(int, beantwortet);
     QFETCH(int, aufAnhieb);
     QFETCH(int, naechsterTag);
     QFETCH(QString, text);
-    const uSitzung::Bilanz bilanz{std::size_t(beantwortet), std::size_t(aufAnhieb),
-                                  naechsterTag < 0 ? std::nullopt : std::optional<qint64>(kHeute + naechsterTag)};
+    const uSitzung::Bilanz bilanz{std::size_t(beantwortet),
+                                  std::size_t(aufAnhieb),
+                                  naechsterTag < 0 ? std::nullopt : std::optional<qint64>(kHeute + naechsterTag),
+                                  std::size_t(urteile[0]),
+                                  std::size_t(urteile[1]),
+                                  std::size_t(urteile[2])};
     QCOMPARE(TfrmTrain_a0_1_Kartei::Ende(bilanz, kHeute), text);
 
     TfrmTrain_a0_1_Kartei kartei(Richtung::Hin, nullptr, datei_);
@@ -852,3 +927,175 @@ void tst_u_Train_a0_1_Kartei::cardTextSizeIsKept()
 
 QTEST_MAIN(tst_u_Train_a0_1_Kartei)
 #include "tst_u_Train_a0_1_Kartei.moc"
+
+void tst_u_Train_a0_1_Kartei::writtenAnswerIsJudged_data()
+{
+    QTest::addColumn<QString>("frage");
+    QTest::addColumn<QStringList>("antworten");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("urteil");  // the words the verdict begins with
+    QTest::addColumn<int>("note");
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    const int good = int(uFSRS::Note::Good), hard = int(uFSRS::Note::Hard), again = int(uFSRS::Note::Again);
+    QTest::newRow("German, bracketed forms left out")
+        << u("to go") << QStringList{u("gehen (ging, gegangen)")} << u("gehen") << u("richtig") << good;
+    QTest::newRow("German, ae for ä") << u("bear") << QStringList{u("Bär")} << u("Baer") << u("fast richtig: Bär")
+                                      << hard;
+    QTest::newRow("German, one letter wrong") << u("house") << QStringList{u("Gebäude"), u("Haus")} << u("Gebände")
+                                              << u("fast richtig: Gebäude") << hard;
+    QTest::newRow("Polish, marks left off") << u("Quelle") << QStringList{u("źródło")} << u("zrodlo")
+                                            << u("fast richtig: źródło") << hard;
+    QTest::newRow("Polish, right") << u("Tag") << QStringList{u("dzień")} << u(" dzień ") << u("richtig") << good;
+    QTest::newRow("Russian, right of two") << u("Hund") << QStringList{u("собака"), u("пёс")} << u("пёс")
+                                           << u("richtig; alle Antworten: собака, пёс") << good;
+    QTest::newRow("Russian, е for ё") << u("Tanne") << QStringList{u("ёлка")} << u("елка")
+                                      << u("fast richtig: ёлка") << hard;
+    QTest::newRow("Russian, wrong") << u("Katze") << QStringList{u("кошка")} << u("собака")
+                                    << u("falsch, richtig ist: кошка; Ihre Antwort: собака") << again;
+    QTest::newRow("Japanese, right") << u("Katze") << QStringList{u("ねこ")} << u("ねこ") << u("richtig") << good;
+    QTest::newRow("Japanese, wrong") << u("Hund") << QStringList{u("いぬ")} << u("ねこ")
+                                     << u("falsch, richtig ist: いぬ; Ihre Antwort: ねこ") << again;
+    QTest::newRow("nothing typed") << u("Baum") << QStringList{u("tree")} << QString() << u("falsch, richtig ist: tree")
+                                   << again;
+}
+
+// Typed through the real window: Enter judges, the verdict is shown and
+// announced, the answer is kept at once with its grade and the due day that
+// grade gives, and Enter again goes on (a wrong card comes again).
+void tst_u_Train_a0_1_Kartei::writtenAnswerIsJudged()
+{
+    QFETCH(QString, frage);
+    QFETCH(QStringList, antworten);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, urteil);
+    QFETCH(int, note);
+    const AbfrageEingestellt schreiben(uLernstand::Abfrage::Schreiben);
+    TStrArray zeile{frage.toStdString()};
+    for (const QString& antwort : antworten)
+        zeile.push_back(antwort.toStdString());
+    ListedFiles files;
+    AddTable(files, "liste.tsv", {zeile});
+    OpenKartei kartei(Richtung::Hin, datei_);
+    QCOMPARE(kartei->Abfrage(), uLernstand::Abfrage::Schreiben);
+    QVERIFY(kartei->lblStatus->text().endsWith(QStringLiteral(", Schreiben")));
+    QVERIFY(kartei->accessibleDescription().contains(QStringLiteral("Abfrage Schreiben")));
+    QCOMPARE(kartei->pnlVokabel->text(), frage);
+    QCOMPARE(QApplication::focusWidget(), kartei->edtAntwort);
+    Tippen(kartei->edtAntwort, eingabe);
+    QCOMPARE(kartei->edtAntwort->text(), eingabe);
+    Press(Qt::Key_Return);
+    QVERIFY2(kartei->lblUrteil->accessibleName().startsWith(urteil), qPrintable(kartei->lblUrteil->accessibleName()));
+    QVERIFY(kartei->lblUrteil->isVisible());
+    QCOMPARE(kartei->cmdDochGewusst->isVisible(), note != int(uFSRS::Note::Good));
+    // kept before the learner goes on
+    const std::vector<uLernstand::Antwort> verlauf = Verlauf(datei_);
+    QCOMPARE(verlauf.size(), std::size_t(1));
+    QCOMPARE(int(verlauf[0].note), note);
+    QCOMPARE(verlauf[0].abfrage, uLernstand::Abfrage::Schreiben);
+    const uKarteikasten::Stand erwartet =
+        uKarteikasten::Fsrs().Planen(uKarteikasten::Neu(kHeute), uFSRS::Note(note), kHeute, false);
+    {
+        uLernstand::Lernstand lernstand(datei_);
+        const TStrArray2D set{zeile};
+        QCOMPARE(lernstand.Laden(Richtung::Hin, uKartensatz::Kartensatz(set), kHeute)[0].faellig, erwartet.faellig);
+    }
+    Press(Qt::Key_Return);
+    if (note == int(uFSRS::Note::Again)) {
+        QCOMPARE(kartei->pnlVokabel->text(), frage);  // again, until it is known
+        QVERIFY(kartei->edtAntwort->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), kartei->edtAntwort);
+    } else {
+        QVERIFY(kartei->pnlUebersetzung->text().startsWith(QStringLiteral("Das wars ... 1 Karte beantwortet")));
+        QVERIFY(kartei->pnlUebersetzung->text().contains(note == int(uFSRS::Note::Good)
+                                                             ? QStringLiteral("Richtig: 1, fast richtig: 0, falsch: 0.")
+                                                             : QStringLiteral("Richtig: 0, fast richtig: 1, falsch: 0.")));
+    }
+}
+
+// "Doch gewusst" turns a wrong answer into a right one, kept as Good in the
+// answer's place; Ctrl+Z then takes it back, and the card is asked again.
+void tst_u_Train_a0_1_Kartei::writtenAnswerKnownAfterAllAndTakenBack()
+{
+    const AbfrageEingestellt schreiben(uLernstand::Abfrage::Schreiben);
+    ListedFiles files;
+    files.Add("eins.lum", {{"Haus", "house"}});
+    OpenKartei kartei(Richtung::Hin, datei_);
+    QTest::keyClicks(kartei->edtAntwort, QStringLiteral("home"));
+    Press(Qt::Key_Return);
+    QCOMPARE(kartei->lblUrteil->accessibleName(), QStringLiteral("falsch, richtig ist: house; Ihre Antwort: home"));
+    QCOMPARE(kartei->cmdDochGewusst->text(), QStringLiteral("&Doch gewusst"));
+    Press(Qt::Key_D);  // its access letter, alone
+    QVERIFY(kartei->lblUrteil->accessibleName().startsWith(QStringLiteral("richtig (doch gewusst)")));
+    QVERIFY(!kartei->cmdDochGewusst->isVisible());
+    std::vector<uLernstand::Antwort> verlauf = Verlauf(datei_);
+    QCOMPARE(verlauf.size(), std::size_t(1));
+    QCOMPARE(verlauf[0].note, uFSRS::Note::Good);
+    Press(Qt::Key_Return);
+    QVERIFY(kartei->pnlUebersetzung->text().contains(QStringLiteral("Richtig: 1, fast richtig: 0, falsch: 0.")));
+
+    // undone from the end of the sitting: the card is asked again, nothing is kept
+    QVERIFY(kartei->mnuRueckgaengig->isEnabled());
+    QCOMPARE(kartei->mnuRueckgaengig->text(), QString::fromUtf8("Rückgängig"));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(kartei->pnlVokabel->text(), QStringLiteral("Haus"));
+    QCOMPARE(QApplication::focusWidget(), kartei->edtAntwort);
+    QVERIFY(kartei->lblStatus->accessibleName().startsWith(QString::fromUtf8("Antwort zurückgenommen")));
+    QVERIFY(Verlauf(datei_).empty());
+    {
+        uLernstand::Lernstand lernstand(datei_);
+        QVERIFY(lernstand.Laden(Richtung::Hin, uKartensatz::Kartensatz(TStrArray2D{{"Haus", "house"}}), kHeute)[0].neu);
+    }
+    // Ctrl+Z in the line while typing takes the answer back too, not the typing
+    QTest::keyClicks(kartei->edtAntwort, QStringLiteral("house"));
+    Press(Qt::Key_Return);
+    QCOMPARE(kartei->lblUrteil->accessibleName(), QStringLiteral("richtig"));
+    QCOMPARE(Verlauf(datei_).size(), std::size_t(1));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(Verlauf(datei_).empty());
+    QVERIFY(!kartei->mnuRueckgaengig->isEnabled());
+}
+
+// Four answers, keys 1 to 4: the card's own among three of other cards; the
+// right one is Good, a wrong one Again with the right answer told.
+void tst_u_Train_a0_1_Kartei::chosenAnswers()
+{
+    const AbfrageEingestellt auswaehlen(uLernstand::Abfrage::Auswaehlen);
+    const TStrArray2D set{{"Hund", "собака"}, {"Katze", "кошка"}, {"Haus", "дом"}, {"Baum", "дерево"},
+                          {"Wasser", "вода"}};
+    ListedFiles files;
+    AddTable(files, "russisch.tsv", set);
+    OpenKartei kartei(Richtung::Hin, datei_);
+    QVERIFY(kartei->lblStatus->text().endsWith(QString::fromUtf8(", Auswählen")));
+    std::map<QString, QString> loesung;
+    for (const TStrArray& zeile : set)
+        loesung[QString::fromStdString(zeile[0])] = QString::fromStdString(zeile[1]);
+    bool falschGewaehlt = false;
+    std::vector<uFSRS::Note> noten;
+    while (kartei->Sitzung() && !kartei->Sitzung()->Fertig()) {
+        const QString richtig = loesung[kartei->pnlVokabel->text()];
+        int treffer = -1, daneben = -1;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(kartei->cmdAuswahl[i]->isVisible());
+            QVERIFY(kartei->cmdAuswahl[i]->text().startsWith(QStringLiteral("&%1  ").arg(i + 1)));
+            (kartei->cmdAuswahl[i]->text().mid(4) == richtig ? treffer : daneben) = i;
+        }
+        QVERIFY(treffer >= 0 && daneben >= 0);
+        const int gewaehlt = falschGewaehlt ? treffer : daneben;
+        Press(Qt::Key_1 + gewaehlt);
+        QCOMPARE(kartei->lblUrteil->accessibleName(),
+                 falschGewaehlt ? QStringLiteral("richtig") : QStringLiteral("falsch, richtig ist: ") + richtig);
+        noten.push_back(falschGewaehlt ? uFSRS::Note::Good : uFSRS::Note::Again);
+        falschGewaehlt = true;
+        for (QPushButton* button : kartei->cmdAuswahl)
+            QVERIFY(!button->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), kartei->cmdNext);
+        Press(Qt::Key_Return);
+    }
+    QVERIFY(kartei->pnlUebersetzung->text().contains(QStringLiteral("Richtig: 5, fast richtig: 0, falsch: 1.")));
+    std::vector<uFSRS::Note> gehalten;
+    for (const uLernstand::Antwort& antwort : Verlauf(datei_)) {
+        QCOMPARE(antwort.abfrage, uLernstand::Abfrage::Auswaehlen);
+        gehalten.push_back(antwort.note);
+    }
+    QCOMPARE(gehalten, noten);
+}

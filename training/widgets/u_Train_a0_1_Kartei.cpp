@@ -279,7 +279,7 @@ void TfrmTrain_a0_1_Kartei::AbfrageZeigen()
     const bool auswaehlen = abfrage_ == uLernstand::Abfrage::Auswaehlen;
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, cmdNext2, lblGewusst, lblNichtGewusst})
         w->setVisible(aufdecken);
-    pnlUebersetzung->setVisible(!schreiben);
+    pnlUebersetzung->setVisible(aufdecken);
     edtAntwort->setVisible(schreiben);
     for (QPushButton* button : cmdAuswahl)
         button->setVisible(auswaehlen);
