@@ -28,6 +28,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDate>
+#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QGraphicsTextItem>
@@ -826,16 +827,24 @@ void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
             QCOMPARE(dialog->spnRetention->value(), 90);
             QTest::keyClick(dialog->spnRetention, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog->spnRetention, QStringLiteral("85"));
-            QTest::keyClick(dialog->spnRetention, Qt::Key_Return);
+            // how the cards are asked: revealed, written or chosen
+            QCOMPARE(dialog->cboAbfrage->currentText(), QStringLiteral("Aufdecken"));
+            QCOMPARE(dialog->cboAbfrage->accessibleName(), QStringLiteral("Abfrage"));
+            QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
+            QVERIFY(dialog->cboAbfrage->hasFocus());
+            QTest::keyClick(dialog->cboAbfrage, Qt::Key_Down);
+            QCOMPARE(dialog->cboAbfrage->currentText(), QStringLiteral("Schreiben"));
+            QTest::keyClick(dialog->cboAbfrage, Qt::Key_Return);
         });
         kartei->mnuEinstellungen->trigger();
     }
-    QCOMPARE(uEinstellungen::Lesen(), (uEinstellungen::Karteikasten{2, 85}));
+    QCOMPARE(uEinstellungen::Lesen(),
+             (uEinstellungen::Karteikasten{2, 85, uLernstand::Abfrage::Schreiben}));
     QCOMPARE(QDir(QFileInfo(konfiguration).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("lumerix.conf")});
     {
         OpenKartei kartei(Richtung::Hin, datei_);
-        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1, Schreiben"));
     }
     QDir(QFileInfo(konfiguration).absolutePath()).removeRecursively();
 }
