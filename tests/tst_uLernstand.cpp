@@ -491,7 +491,9 @@ void tst_uLernstand::readOnlyChangesNothing()
 void tst_uLernstand::upgradesFromEveryOlderVersion()
 {
     ScriptedMessageBoxes boxes;
-    for (int version = NiedrigsteVersion(); version < HoechsteVersion(); ++version) {
+    for (const int version : Versionen()) {
+        if (version == HoechsteVersion())
+            continue;
         const QString name = QStringLiteral("version-%1.sql").arg(version);
         const QString fixture = QStringLiteral(LUMERIX_TEST_DATA "/lernstand/") + name;
         QVERIFY2(QFileInfo::exists(fixture), qPrintable(QStringLiteral("no fixture %1").arg(name)));
@@ -545,6 +547,14 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
             }
         }
         QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
+        if (mitKarten) {
+            // a sitting finds the kept card by the Kennung the upgrade gave it, the other one as new
+            const Gefragt gefragt = lernstand.LadenGefragt(Richtung::Hin, Kartensatz(woerter(2)), kHeute, 5);
+            QCOMPARE(gefragt.karten, (std::vector<std::uint32_t>{0, 1}));
+            QVERIFY(gefragt.staende[0].neu);
+            QCOMPARE(gefragt.staende[1].fach, 3);
+            QVERIFY(!gefragt.staende[1].neu);
+        }
         QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort0", bekannt(2, 3)));
         QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, woerter(1))), text(std::vector<Stand>{bekannt(2, 3)}));
         if (mitKarten)
@@ -712,7 +722,7 @@ void tst_uLernstand::damagedHistoryIsFoundWhereItIsRead()
     }
     std::unique_ptr<Lernstand> lernstand;
     if (leser == QLatin1String("sitzung")) {
-        lernstand = Lernstand::FuerSitzung(datei(), Richtung::Hin);
+        lernstand = Lernstand::FuerSitzung(datei(), Richtung::Hin, heute);
         QCOMPARE(lernstand->NeuSeit(Richtung::Hin, kZeit - 3600), std::size_t(0));
     } else {
         lernstand = std::make_unique<Lernstand>(datei());

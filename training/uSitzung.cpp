@@ -9,7 +9,7 @@ namespace uSitzung {
 
 std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung)
 {
-    return uLernstand::Lernstand::FuerSitzung(datei, richtung);
+    return uLernstand::Lernstand::FuerSitzung(datei, richtung, platform::Today());
 }
 
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
@@ -26,8 +26,20 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
 {
     const qint64 heute = platform::Today();
     const std::size_t neuHeute = NeueAb(heute).heute;
-    reihe_ = std::make_unique<uKarteikasten::Reihe>(lernstand_->Laden(richtung_, karten_, heute), heute, random, planer,
-                                                    neuHeute);
+    // only the cards asked are read and queued, in the order of the cards: the
+    // queue draws the same order from random as it would among all cards
+    uLernstand::Gefragt gefragt = lernstand_->LadenGefragt(richtung_, karten_, heute, neuHeute);
+    gefragt_ = std::move(gefragt.karten);
+    reihe_ = std::make_unique<uKarteikasten::Reihe>(std::move(gefragt.staende), heute, random, planer);
+}
+
+const std::vector<uKarteikasten::Stand>& Sitzung::AlleStaende(qint64 heute) const
+{
+    if (!alle_)
+        alle_ = lernstand_->Laden(richtung_, karten_, heute);
+    for (std::size_t i = 0; i < gefragt_.size(); ++i)
+        (*alle_)[gefragt_[i]] = reihe_->StandVon(i);
+    return *alle_;
 }
 
 uKarteikasten::NeueKarten Sitzung::NeueAb(qint64 heute) const
@@ -51,13 +63,13 @@ Sitzung::~Sitzung() = default;
 
 TStrArray Sitzung::Eintrag() const
 {
-    return uKartensatz::Eintrag(set_, karten_, reihe_->Karte(), optionen_);
+    return uKartensatz::Eintrag(set_, karten_, gefragt_[reihe_->Karte()], optionen_);
 }
 
 bool Sitzung::Antworten(bool gewusst)
 {
-    const std::size_t karte = reihe_->Karte();
-    const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
+    const std::size_t karte = gefragt_[reihe_->Karte()];
+    const uKarteikasten::Stand vorher = reihe_->StandVon(reihe_->Karte());
     // the clock is read once: the answer's day and its time in the history are of the same moment, also at midnight
     const QDateTime jetzt = platform::clock().Now();
     const qint64 heute = jetzt.date().toJulianDay();
@@ -75,7 +87,8 @@ bool Sitzung::Antworten(bool gewusst)
 Bilanz Sitzung::Ergebnis() const
 {
     const qint64 heute = platform::Today();
-    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(heute, NeueAb(heute))};
+    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(),
+                  uKarteikasten::NaechsterTag(AlleStaende(heute), heute, NeueAb(heute))};
 }
 
 uLernstand::Rueckblick Sitzung::Rueckblick() const
@@ -86,7 +99,7 @@ uLernstand::Rueckblick Sitzung::Rueckblick() const
 uKarteikasten::Statistik Sitzung::Auswerten() const
 {
     const qint64 heute = platform::Today();
-    return uKarteikasten::Auswerten(reihe_->Staende(), heute, NeueAb(heute));
+    return uKarteikasten::Auswerten(AlleStaende(heute), heute, NeueAb(heute));
 }
 
 }  // namespace uSitzung

@@ -5,6 +5,7 @@
 #include "training/scheduler/uKarteikasten.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -24,8 +25,8 @@ namespace {
 
 // The columns of the card table and of the history, in the order every
 // statement lists them.
-const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",   "faellig",
-                                      "stabilitaet", "schwierigkeit", "letzter"};
+const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",    "faellig",
+                                      "stabilitaet", "schwierigkeit", "letzter", "kennung"};
 const char* const kVerlaufSpalten[] = {"zeit", "richtung", "karte", "gewusst", "vorher", "nachher"};
 
 // "a, b, c" of spalten from erste on, each after vor ("k." names a table's alias).
@@ -140,6 +141,35 @@ bool schema3(QSqlQuery& q)
     return true;
 }
 
+// SQLite's function kennung(frage): uLernstandVerlauf::Kennung of the question's bytes.
+void kennungVonFrage(sqlite3_context* kontext, int, sqlite3_value** werte)
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(werte[0]));
+    const std::string_view frage(bytes ? bytes : "", std::size_t(sqlite3_value_bytes(werte[0])));
+    sqlite3_result_int64(kontext, uLernstandVerlauf::Kennung(frage));
+}
+
+// A sitting's start reads only what it asks: the due cards of its direction
+// through an index on (richtung, faellig) that holds their Stand (and, as
+// every index of a table without rowid, their question), and for the new
+// cards the Kennung of every card kept, a number beside the question, so that
+// the texts of the cards not due are not read.
+bool schema5(QSqlQuery& q)
+{
+    const QVariant handle = q.driver() ? q.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite3_create_function(db, "kennung", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &kennungVonFrage,
+                                nullptr, nullptr)
+        != SQLITE_OK)
+        return false;
+    return q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN kennung INTEGER NOT NULL DEFAULT 0"))
+           && q.exec(QStringLiteral("UPDATE karte SET kennung = kennung(frage)"))
+           && q.exec(QStringLiteral("CREATE INDEX karte_faellig ON karte"
+                                    " (richtung, faellig, fach, stabilitaet, schwierigkeit, letzter, kennung)"));
+}
+
 // One upgrade step: brings a database of version nach - 1 to version nach.
 // It runs inside a transaction that also sets the version; a failing step
 // leaves the database as it was.
@@ -153,6 +183,7 @@ constexpr Schritt kSchritte[] = {
     {1, &schema1},
     {2, &schema2},
     {3, &schema3},
+    {5, &schema5},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
@@ -174,6 +205,14 @@ int HoechsteVersion()
     return kHoechste;
 }
 
+std::vector<int> Versionen()
+{
+    std::vector<int> versionen{kNiedrigste};
+    for (const Schritt& schritt : kSchritte)
+        versionen.push_back(schritt.nach);
+    return versionen;
+}
+
 QString KarteSchreiben()
 {
     return QStringLiteral("INSERT OR REPLACE INTO karte (%1) VALUES (%2)")
@@ -190,6 +229,18 @@ QString KartenLesen(bool eineRichtung)
 {
     return QStringLiteral("SELECT %1 FROM karte").arg(liste(kKartenSpalten))
            + (eineRichtung ? QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(kKartenSpalten[0])) : QString());
+}
+
+QString FaelligeLesen()
+{
+    return QStringLiteral("SELECT %1 FROM karte WHERE %2 = ? AND %3 <= ?")
+        .arg(liste(kKartenSpalten), QLatin1String(kKartenSpalten[0]), QLatin1String(kKartenSpalten[3]));
+}
+
+QString KennungenLesen()
+{
+    return QStringLiteral("SELECT %1 FROM karte NOT INDEXED WHERE %2 = ?")
+        .arg(QLatin1String(kKartenSpalten[KennungSpalte]), QLatin1String(kKartenSpalten[0]));
 }
 
 QString VerlaufSchreiben()
@@ -212,6 +263,11 @@ QString Pruefung()
 QByteArray SchnellPruefung(const char* tabelle)
 {
     return tabelle ? QByteArray("PRAGMA quick_check(") + tabelle + ')' : QByteArray("PRAGMA quick_check");
+}
+
+QByteArray SeitenPruefung(const char* tabelle)
+{
+    return QByteArray("SELECT count(*) FROM ") + tabelle + " NOT INDEXED";
 }
 
 // The history, one row per answer, a table with a rowid in the order the

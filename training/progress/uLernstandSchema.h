@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlError;
@@ -26,13 +27,16 @@ namespace uLernstandSchema {
 // The schema versions this program reads; NiedrigsteVersion is the empty database.
 int NiedrigsteVersion();
 int HoechsteVersion();
+// Every version this program reads, ascending.
+std::vector<int> Versionen();
 // The first version that keeps a history.
 inline constexpr int ErsteMitVerlauf = 2;
 
 // A row of the card table as the statements below list it: richtung, frage,
 // then the Stand's columns from StandSpalte on (fach, faellig, stabilitaet,
-// schwierigkeit, letzter).
+// schwierigkeit, letzter), then the question's uLernstandVerlauf::Kennung.
 inline constexpr int StandSpalte = 2;
+inline constexpr int KennungSpalte = 7;
 
 // INSERT OR REPLACE of one card, its columns bound in the order of a row.
 QString KarteSchreiben();
@@ -40,6 +44,11 @@ QString KarteSchreiben();
 QString KarteLesen();
 // Every row of the card table, or (eineRichtung) those of the richtung bound.
 QString KartenLesen(bool eineRichtung);
+// The rows of the card table in the richtung bound first that are due on or
+// before the day bound second (through the index on the due day).
+QString FaelligeLesen();
+// The Kennung of every card of the richtung bound, from the table itself.
+QString KennungenLesen();
 // INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher, nachher.
 QString VerlaufSchreiben();
 // Every history row, newest first, its columns in the order of VerlaufSchreiben.
@@ -50,6 +59,10 @@ QString Pruefung();
 // SQLite's quick check of one table ("karte", "verlauf"), or of the whole
 // file (nullptr): a single row "ok" when it found nothing wrong.
 QByteArray SchnellPruefung(const char* tabelle);
+// A walk over every page of one table's b-tree that reads no row: it finds a
+// page that is no page of the table (damage SQLite meets whenever it reads
+// there), in a small part of the quick check's time.
+QByteArray SeitenPruefung(const char* tabelle);
 
 // Creates the empty history table of the shape this program keeps.
 bool VerlaufAnlegen(QSqlQuery& q);
