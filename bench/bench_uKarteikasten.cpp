@@ -11,10 +11,18 @@
 //    training set is built, then the sitting: the set's cards, their
 //    progress, the due cards picked and shuffled and the first card put
 //    together. Medians of alternating runs, and their ratio in processor
-//    time of all threads (at most 1.3), beside the ratios of this thread's
+//    time of all threads (at most 1.2), beside the ratios of this thread's
 //    processor time and of wall time.
 //    The database also holds a history of kVerlauf answers per card, and the
 //    Karteikasten's start counts the new cards answered today from it.
+//    Then the same two starts, each a process of its own (this program run
+//    with --start), alternately: their processor time of all threads (user
+//    and system) and their peak resident memory (wait4's ru_maxrss), medians
+//    and their ratios (each at most 1.2), first with both cores free, then
+//    with the second core busy: each start confined to one core
+//    (sched_setaffinity), so that its background reads take their time from
+//    the thread that builds the set, as when another program occupies the
+//    other core. Wall time is printed beside them.
 // 2. One answer kept with its history row, committed on its own: the median
 //    (at most 5 ms), the 90th percentile and the longest (a WAL checkpoint
 //    falls among them), in wall time: the commit waits for the disk.
@@ -23,6 +31,7 @@
 //    most 40).
 
 #include "BenchSupport.h"
+#include "bench/support/Process.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "training/progress/uLernstand.h"
@@ -34,15 +43,21 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -198,11 +213,41 @@ Start karteikastenStart(const TStrArray& names, const QString& file)
     return s;
 }
 
+// The names of the lists in dir, as WriteLists wrote them.
+TStrArray listNames(const QString& dir)
+{
+    TStrArray names;
+    for (int f = 0; f < kFiles; ++f)
+        names.push_back(QFile::encodeName(QDir(dir).filePath(QStringLiteral("kurs%1.lum").arg(f))).toStdString());
+    return names;
+}
+
+// --start=vns|kk [--one-core] DIR: one start in a process of its own, on the
+// lists and the database in DIR.
+int startProcess(const std::string& trainer, bool oneCore, const QString& dir)
+{
+    if (oneCore) {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        CPU_SET(sched_getcpu(), &cpus);
+        if (sched_setaffinity(0, sizeof(cpus), &cpus) != 0)
+            return 1;
+    }
+    const TStrArray names = listNames(dir);
+    if (trainer == "vns")
+        return viewAndShowStart(names).prozess > 0 ? 0 : 1;
+    return karteikastenStart(names, dir + QStringLiteral("/daten/lernstand.sqlite")).prozess > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 3 && std::string_view(argv[1]).starts_with("--start=")) {
+        const bool oneCore = std::string_view(argv[2]) == "--one-core";
+        return startProcess(std::string(argv[1] + 8), oneCore, QString::fromLocal8Bit(argv[oneCore ? 3 : 2]));
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument.starts_with("--cards=")) {
@@ -242,6 +287,37 @@ int main(int argc, char** argv)
         vns.push_back(viewAndShowStart(names));
         kk.push_back(karteikastenStart(names, file));
     }
+    // each start a process of its own, both cores free or one
+    const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    const std::string root = QFile::encodeName(dir.path()).toStdString();
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    struct Runde {
+        std::vector<bench::Process> vns, kk;
+    };
+    std::array<Runde, 2> runden;  // [0] both cores, [1] one core
+    for (int r = 0; r < runs; ++r)
+        for (std::size_t einKern = 0; einKern < runden.size(); ++einKern)
+            for (const char* trainer : {"--start=vns", "--start=kk"}) {
+                std::vector<std::string> a{trainer};
+                if (einKern)
+                    a.push_back("--one-core");
+                a.push_back(root);
+                const bench::Process p = bench::RunProcess(self, a, environment);
+                if (p.exitCode != 0) {
+                    std::printf("a start in a process of its own failed (%s)\n", trainer);
+                    return 1;
+                }
+                (std::string_view(trainer) == "--start=vns" ? runden[einKern].vns : runden[einKern].kk).push_back(p);
+            }
+    const auto medP = [](const std::vector<bench::Process>& runs, double bench::Process::*figure) {
+        std::vector<double> v;
+        for (const bench::Process& p : runs)
+            v.push_back(p.*figure);
+        return median(v);
+    };
+
     const auto med = [](const std::vector<Start>& starts, double Start::*figure) {
         std::vector<double> v;
         for (const Start& s : starts)
@@ -289,10 +365,28 @@ int main(int argc, char** argv)
                 "    progress is read and checked in the background meanwhile), the sitting on the built set\n"
                 "    (its cards, their progress, the due cards and the first card) %.3f ms\n",
                 med(kk, &Start::oeffnen) * 1e3, med(kk, &Start::sitzung) * 1e3);
-    std::printf("  Karteikasten / View & Show: %.2f processor time in all threads (needs at most 1.3), %.2f this\n"
+    std::printf("  Karteikasten / View & Show: %.2f processor time in all threads (needs at most 1.2), %.2f this\n"
                 "  thread's processor time, %.2f wall time\n",
                 med(kk, &Start::prozess) / med(vns, &Start::prozess), med(kk, &Start::cpu) / med(vns, &Start::cpu),
                 med(kk, &Start::wall) / med(vns, &Start::wall));
+    std::printf("\nEach start a process of its own (median of %d alternating runs; wait4: processor time of all\n"
+                "threads, user and system, and peak resident memory; wall time beside them)\n",
+                runs);
+    constexpr double kMiB = 1024.0 * 1024.0;
+    for (std::size_t einKern = 0; einKern < runden.size(); ++einKern) {
+        const Runde& runde = runden[einKern];
+        const double cpu = medP(runde.kk, &bench::Process::cpuSeconds) / medP(runde.vns, &bench::Process::cpuSeconds);
+        const double peak = medP(runde.kk, &bench::Process::peakBytes) / medP(runde.vns, &bench::Process::peakBytes);
+        std::printf("  %s:\n", einKern ? "second core busy (each start confined to one core)" : "both cores free");
+        for (const auto& [name, v] : {std::pair{"View & Show: ", &runde.vns}, std::pair{"Karteikasten:", &runde.kk}})
+            std::printf("    %s processor %.3f s, peak %.1f MiB (wall %.3f s)\n", name,
+                        medP(*v, &bench::Process::cpuSeconds), medP(*v, &bench::Process::peakBytes) / kMiB,
+                        medP(*v, &bench::Process::wallSeconds));
+        std::printf("    Karteikasten / View & Show: processor time %.2f (needs at most 1.2: %s), peak memory %.2f\n"
+                    "    (needs at most 1.2: %s), wall time %.2f\n",
+                    cpu, cpu <= 1.2 ? "met" : "MISSED", peak, peak <= 1.2 ? "met" : "MISSED",
+                    medP(runde.kk, &bench::Process::wallSeconds) / medP(runde.vns, &bench::Process::wallSeconds));
+    }
     std::printf("\nOne answer kept with its history row (its own transaction, %d answers; wall time)\n", kAnswers);
     std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n", median(commits) * 1e3,
                 percentile(commits, 0.9) * 1e3, percentile(commits, 1.0) * 1e3);

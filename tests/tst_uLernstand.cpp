@@ -37,6 +37,8 @@ std::vector<Stand> laden(Lernstand& lernstand, Richtung richtung, const TStrArra
 // n cards "Wort0" to "Wort<n-1>", each with one translation.
 // The first schema version that keeps cards by their UTF-8 text.
 constexpr int kUtf8Schluessel = 3;
+// The first version whose history keeps each answer's grade.
+constexpr int kMitNote = 4;
 
 TStrArray2D woerter(int n)
 {
@@ -593,7 +595,7 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
             }
         }
         QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
-        if (mitVerlauf) {
+        if (mitVerlauf && version < kMitNote) {
             // rows kept before grades were: revealed, Good or Again as gewusst says
             QStringList gewusst;
             for (const Antwort& antwort : lernstand.Verlauf(0)) {
@@ -603,6 +605,14 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
             }
             QVERIFY(sql(alt, {QStringLiteral("SELECT group_concat(gewusst) FROM verlauf")}, &wert));
             QCOMPARE(gewusst.join(QLatin1Char(',')), wert.toString());
+        }
+        if (mitKarten) {
+            // a sitting finds the kept card by the Kennung the upgrade gave it, the other one as new
+            const Gefragt gefragt = lernstand.LadenGefragt(Richtung::Hin, Kartensatz(woerter(2)), kHeute, 5);
+            QCOMPARE(gefragt.karten, (std::vector<std::uint32_t>{0, 1}));
+            QVERIFY(gefragt.staende[0].neu);
+            QCOMPARE(gefragt.staende[1].fach, 3);
+            QVERIFY(!gefragt.staende[1].neu);
         }
         QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort0", bekannt(2, 3)));
         QCOMPARE(text(laden(lernstand, Richtung::Umgekehrt, woerter(1))), text(std::vector<Stand>{bekannt(2, 3)}));
@@ -771,7 +781,7 @@ void tst_uLernstand::damagedHistoryIsFoundWhereItIsRead()
     }
     std::unique_ptr<Lernstand> lernstand;
     if (leser == QLatin1String("sitzung")) {
-        lernstand = Lernstand::FuerSitzung(datei(), Richtung::Hin);
+        lernstand = Lernstand::FuerSitzung(datei(), Richtung::Hin, heute);
         QCOMPARE(lernstand->NeuSeit(Richtung::Hin, kZeit - 3600), std::size_t(0));
     } else {
         lernstand = std::make_unique<Lernstand>(datei());

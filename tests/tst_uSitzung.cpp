@@ -70,6 +70,8 @@ private slots:
     void progressIsReadWhileTheSetIsBuilt();
     void gradedAnswersAreCountedAndTakenBack();
     void choiceOffersItsOwnAnswerAmongOthers();
+    void asksWhatTheQueueOfEveryCardAsks_data();
+    void asksWhatTheQueueOfEveryCardAsks();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -284,6 +286,76 @@ void tst_uSitzung::notKnownEarlierThatDay()
     sitzung.reset();
     uLernstand::Lernstand lernstand(datei());
     QCOMPARE(lernstand.Laden(Richtung::Hin, uKartensatz::Kartensatz(woerter(1)), kHeute)[0].faellig, kHeute + faellig);
+}
+
+void tst_uSitzung::asksWhatTheQueueOfEveryCardAsks_data()
+{
+    QTest::addColumn<int>("neuProTag");
+    QTest::addColumn<bool>("doppelt");
+    QTest::newRow("no new cards") << 0 << false;
+    QTest::newRow("some of the new cards") << 3 << false;
+    QTest::newRow("every new card") << 1000 << false;
+    QTest::newRow("words in several rows, unmerged") << 3 << true;
+}
+
+// The sitting reads only the cards it asks; it asks the very cards, in the
+// very order, that a queue over every card's Stand draws from the same
+// random: every kept card due (overdue and due today, not those due later
+// or kept in the other direction), and of the new cards the first ones in
+// the order of the cards; its statistics still count every card.
+void tst_uSitzung::asksWhatTheQueueOfEveryCardAsks()
+{
+    QFETCH(int, neuProTag);
+    QFETCH(bool, doppelt);
+    const FixedClock uhr(kHeute);
+    TStrArray2D set = woerter(40);
+    if (doppelt)
+        for (int i = 0; i < 40; i += 7)
+            set.push_back({"Wort" + std::to_string(i), "noch ein Wort"});
+    {
+        uLernstand::Lernstand lernstand(datei());
+        std::vector<std::pair<std::string_view, Stand>> hin;
+        std::vector<std::pair<std::string_view, Stand>> umgekehrt;
+        for (std::size_t i = 0; i < 40; ++i) {
+            if (i % 4 != 0)
+                hin.emplace_back(set[i][0], bekannt(int(i % 5) + 1, int(i % 7) - 3));
+            else
+                umgekehrt.emplace_back(set[i][0], bekannt(2, -1));
+        }
+        hin.emplace_back("anderswo", bekannt(2, -1));
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, hin));
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Umgekehrt, umgekehrt));
+    }
+    const uKartensatz::Kartensatz karten(set);
+    std::vector<Stand> staende;
+    {
+        uLernstand::Lernstand lernstand(datei(), uLernstand::Modus::NurLesen);
+        staende = lernstand.Laden(Richtung::Hin, karten, kHeute);
+    }
+    std::mt19937 random(11);
+    std::mt19937 randomAlle(11);
+    uSitzung::Sitzung sitzung(set, Richtung::Hin, {}, datei(), random, uKarteikasten::Faecher(),
+                              std::size_t(neuProTag));
+    uKarteikasten::Reihe alle(staende, kHeute, randomAlle, uKarteikasten::Faecher(), std::size_t(neuProTag));
+    QCOMPARE(sitzung.Faellig(), alle.Faellig());
+    QCOMPARE(sitzung.NeuVerbleibend(), alle.NeuVerbleibend());
+    QVERIFY(alle.Faellig() > alle.NeuVerbleibend());
+    while (!alle.Fertig()) {
+        QVERIFY(!sitzung.Fertig());
+        QCOMPARE(sitzung.Eintrag()[0], std::string(karten.Frage(alle.Karte())));
+        QCOMPARE(sitzung.Fach(), alle.Fach());
+        const bool gewusst = alle.Karte() % 3 != 0 || sitzung.Verbleibend() < sitzung.Faellig();
+        alle.Antworten(gewusst, kHeute);
+        QVERIFY(sitzung.Antworten(gewusst));
+    }
+    QVERIFY(sitzung.Fertig());
+    const uKarteikasten::Statistik statistik = sitzung.Auswerten();
+    const uKarteikasten::Statistik erwartet = uKarteikasten::Auswerten(alle.Staende(), kHeute);
+    QCOMPARE(statistik.karten, karten.Anzahl());
+    QCOMPARE(statistik.neu, erwartet.neu);
+    QCOMPARE(statistik.proFach, erwartet.proFach);
+    QCOMPARE(sitzung.Ergebnis().naechsterTag,
+             alle.NaechsterTag(kHeute, uKarteikasten::NeueKarten{0, std::size_t(neuProTag)}));
 }
 
 QTEST_GUILESS_MAIN(tst_uSitzung)

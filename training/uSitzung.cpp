@@ -10,7 +10,7 @@ namespace uSitzung {
 
 std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung)
 {
-    return uLernstand::Lernstand::FuerSitzung(datei, richtung);
+    return uLernstand::Lernstand::FuerSitzung(datei, richtung, platform::Today());
 }
 
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
@@ -27,8 +27,20 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
 {
     const qint64 heute = platform::Today();
     const std::size_t neuHeute = NeueAb(heute).heute;
-    reihe_ = std::make_unique<uKarteikasten::Reihe>(lernstand_->Laden(richtung_, karten_, heute), heute, random, planer,
-                                                    neuHeute);
+    // only the cards asked are read and queued, in the order of the cards: the
+    // queue draws the same order from random as it would among all cards
+    uLernstand::Gefragt gefragt = lernstand_->LadenGefragt(richtung_, karten_, heute, neuHeute);
+    gefragt_ = std::move(gefragt.karten);
+    reihe_ = std::make_unique<uKarteikasten::Reihe>(std::move(gefragt.staende), heute, random, planer);
+}
+
+const std::vector<uKarteikasten::Stand>& Sitzung::AlleStaende(qint64 heute) const
+{
+    if (!alle_)
+        alle_ = lernstand_->Laden(richtung_, karten_, heute);
+    for (std::size_t i = 0; i < gefragt_.size(); ++i)
+        (*alle_)[gefragt_[i]] = reihe_->StandVon(i);
+    return *alle_;
 }
 
 uKarteikasten::NeueKarten Sitzung::NeueAb(qint64 heute) const
@@ -52,7 +64,7 @@ Sitzung::~Sitzung() = default;
 
 TStrArray Sitzung::Eintrag() const
 {
-    return uKartensatz::Eintrag(set_, karten_, reihe_->Karte(), optionen_);
+    return uKartensatz::Eintrag(set_, karten_, gefragt_[reihe_->Karte()], optionen_);
 }
 
 bool Sitzung::Antworten(uFSRS::Note note, uLernstand::Abfrage abfrage)
@@ -70,8 +82,8 @@ bool Sitzung::Umwerten(uFSRS::Note note)
 
 bool Sitzung::Geben(uFSRS::Note note, uLernstand::Abfrage abfrage, std::optional<qint64> statt)
 {
-    const std::size_t karte = reihe_->Karte();
-    const uKarteikasten::Stand vorher = reihe_->StandVon(karte);
+    const std::size_t karte = gefragt_[reihe_->Karte()];
+    const uKarteikasten::Stand vorher = reihe_->StandVon(reihe_->Karte());
     // the clock is read once: the answer's day and its time in the history are of the same moment, also at midnight
     const QDateTime jetzt = platform::clock().Now();
     const qint64 heute = jetzt.date().toJulianDay();
@@ -138,7 +150,7 @@ Sitzung::Angebot Sitzung::Anbieten()
         auswahl_ = std::make_unique<uAuswahl::Auswahl>(set_, 1);
     Angebot angebot;
     const TStrArray eigene = Antworten();
-    const std::size_t karte = reihe_->Karte();
+    const std::size_t karte = gefragt_[reihe_->Karte()];
     angebot.antworten = auswahl_->Waehlen(karten_.Zeilen(karte).front(), eigene, random_, 3);
     if (eigene.empty()) {
         angebot.richtig = angebot.antworten.size();  // a card without answers has none to choose
@@ -153,7 +165,9 @@ Sitzung::Angebot Sitzung::Anbieten()
 Bilanz Sitzung::Ergebnis() const
 {
     const qint64 heute = platform::Today();
-    return Bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(), reihe_->NaechsterTag(heute, NeueAb(heute)),
+    return Bilanz{reihe_->Beantwortet(),
+                  reihe_->AufAnhieb(),
+                  uKarteikasten::NaechsterTag(AlleStaende(heute), heute, NeueAb(heute)),
                   richtig_,
                   fast_,
                   falsch_};
@@ -167,7 +181,7 @@ uLernstand::Rueckblick Sitzung::Rueckblick() const
 uKarteikasten::Statistik Sitzung::Auswerten() const
 {
     const qint64 heute = platform::Today();
-    return uKarteikasten::Auswerten(reihe_->Staende(), heute, NeueAb(heute));
+    return uKarteikasten::Auswerten(AlleStaende(heute), heute, NeueAb(heute));
 }
 
 }  // namespace uSitzung

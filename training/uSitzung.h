@@ -55,7 +55,8 @@ struct Bilanz {
 };
 
 // The store of a sitting in the direction richtung, opened before its set is
-// built: the progress of that direction is read (and checked) in the
+// built: what the sitting asks of that direction today by the clock (its due
+// cards and what tells the new ones) is read, and the file checked, in the
 // background while the caller builds the set, on the machine's other core.
 std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung);
 
@@ -151,16 +152,25 @@ private:
     // in the sitting's direction on day heute.
     bool HeuteNichtGewusst(std::string_view frage, qint64 heute);
 
+    // The Stand of every card now: the store's, with the asked cards' from
+    // the queue (a store that stopped keeping has not got them), read from
+    // the store when first asked.
+    const std::vector<uKarteikasten::Stand>& AlleStaende(qint64 heute) const;
+
     const TStrArray2D set_;  // the cards' text: karten_ keeps views into it
     const uLernstand::Richtung richtung_;
     const uFormat::MergeOptions optionen_;
     const uKartensatz::Kartensatz karten_;
     std::unique_ptr<uLernstand::Lernstand> lernstand_;
     const std::size_t neuProTag_;
-    std::unique_ptr<uKarteikasten::Reihe> reihe_;  // the order of the cards and their Stand
+    // The cards asked (card numbers of karten_, ascending): the queue's cards
+    // are their places in it, the queue knows only their Stand.
+    std::vector<std::uint32_t> gefragt_;
+    std::unique_ptr<uKarteikasten::Reihe> reihe_;                    // the order of the asked cards and their Stand
+    mutable std::optional<std::vector<uKarteikasten::Stand>> alle_;  // the store's Stand of every card, once read
     // An answer given in the sitting, until it is taken back.
     struct Gegeben {
-        std::size_t karte;
+        std::size_t karte;  // its card number
         uKarteikasten::Stand vorher;
         std::optional<qint64> nummer;  // its history row, when kept
         uFSRS::Note note;

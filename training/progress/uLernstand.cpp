@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <future>
@@ -52,6 +53,7 @@ bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uK
     q.bindValue(4, stand.stabilitaet);
     q.bindValue(5, stand.schwierigkeit);
     q.bindValue(6, stand.letzterTag);
+    q.bindValue(7, qint64(uLernstandVerlauf::Kennung(frage)));
     return q.exec();
 }
 
@@ -126,6 +128,7 @@ int HoechsteVersion()
     return uLernstandSchema::HoechsteVersion();
 }
 
+
 QString StandardDatei()
 {
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -144,16 +147,16 @@ Lernstand::Lernstand(const QString& datei, Spaeter)
     Anfangen();
 }
 
-std::unique_ptr<Lernstand> Lernstand::FuerSitzung(const QString& datei, Richtung richtung)
+std::unique_ptr<Lernstand> Lernstand::FuerSitzung(const QString& datei, Richtung richtung, qint64 heute)
 {
     std::unique_ptr<Lernstand> lernstand(new Lernstand(datei, Spaeter{}));
-    lernstand->VorausLesen(richtung);
-    // the history, read when the sitting counts the day's new cards, is checked meanwhile too
+    lernstand->VorausLesen(richtung, heute);
+    // the history, read when the sitting counts the day's new cards, has its pages walked meanwhile
     if (lernstand->lesbar_ && !lernstand->verlaufGeprueft_)
         lernstand->verlaufPruefung_ = std::async(
             std::launch::async,
             [](const QString& uri, const std::atomic<bool>& abbrechen) {
-                return uLernstandLesen::Leser(uri).Pruefen("verlauf", &abbrechen);
+                return uLernstandLesen::Leser(uri).SeitenPruefen("verlauf", &abbrechen);
             },
             lernstand->LeseUri(), std::cref(lernstand->abbrechen_));
     return lernstand;
@@ -186,20 +189,20 @@ void Lernstand::Anfangen()
 Lernstand::~Lernstand()
 {
     abbrechen_ = true;
-    if (vorrat_.valid())
-        vorrat_.wait();
+    if (faellige_.valid())
+        faellige_.wait();
     if (verlaufPruefung_.valid())
         verlaufPruefung_.wait();
     Trennen();
 }
 
-void Lernstand::VorausLesen(Richtung richtung)
+void Lernstand::VorausLesen(Richtung richtung, qint64 heute)
 {
     if (!lesbar_)
         return;
-    vorratRichtung_ = richtung;
-    vorrat_ = std::async(std::launch::async, &uLernstandLesen::VorausLesen, LeseUri(), richtung, !geprueft_,
-                         std::cref(abbrechen_));
+    faelligeRichtung_ = richtung;
+    faellige_ = std::async(std::launch::async, &uLernstandLesen::FaelligeLesen, LeseUri(), richtung, heute,
+                           std::cref(abbrechen_));
 }
 
 QString Lernstand::LeseUri() const
@@ -552,17 +555,6 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
                                                    qint64 heute)
 {
     std::vector<uKarteikasten::Stand> staende = uLernstandLesen::AlleNeu(karten.Anzahl(), heute);
-    if (vorrat_.valid() && vorratRichtung_ == richtung) {
-        const std::unique_ptr<uLernstandLesen::Vorrat> vorrat = vorrat_.get();
-        if (lesbar_ && vorrat->rc == SQLITE_DONE) {
-            geprueft_ = true;
-            vorrat->Zuordnen(karten, staende);
-            return staende;
-        }
-        if (lesbar_)
-            Fehlgeschlagen(uLernstandLesen::AlsFehler(vorrat->rc));
-        return staende;
-    }
     if (!lesbar_)
         return staende;
     bool gelesen = true;
@@ -581,6 +573,61 @@ std::vector<uKarteikasten::Stand> Lernstand::Laden(Richtung richtung, const uKar
     if (!gelesen)
         std::fill(staende.begin(), staende.end(), uKarteikasten::Neu(heute));
     return staende;
+}
+
+Gefragt Lernstand::LadenGefragt(Richtung richtung, const uKartensatz::Kartensatz& karten, qint64 heute,
+                                std::size_t neuHeute)
+{
+    std::unique_ptr<uLernstandLesen::Faellige> faellige;
+    if (faellige_.valid()) {
+        faellige = faellige_.get();
+        if (faelligeRichtung_ != richtung || faellige->bis != heute)
+            faellige.reset();  // read for another sitting: read again
+    }
+    if (!faellige && lesbar_)
+        faellige = uLernstandLesen::FaelligeLesen(LeseUri(), richtung, heute, abbrechen_);
+    if (faellige && faellige->rc != SQLITE_DONE) {
+        // a damaged file is put aside here and a new one started, which keeps no card yet
+        if (lesbar_)
+            Fehlgeschlagen(uLernstandLesen::AlsFehler(faellige->rc));
+        faellige.reset();
+    } else if (faellige) {
+        geprueft_ = true;  // every page of the direction's cards was read
+    }
+
+    Gefragt gefragt;
+    std::size_t neu = 0;
+    const auto ansehen = [&](std::size_t k, std::uint64_t kennung) {
+        if (faellige) {
+            if (const std::size_t zeile = faellige->Zeile(kennung, karten.Frage(k));
+                zeile != uLernstandLesen::Faellige::npos) {
+                gefragt.karten.push_back(std::uint32_t(k));
+                gefragt.staende.push_back(faellige->staende[zeile]);
+                return;
+            }
+            if (faellige->Bekannt(kennung))
+                return;  // kept, and not due
+        }
+        if (neu < neuHeute) {
+            gefragt.karten.push_back(std::uint32_t(k));
+            gefragt.staende.push_back(uKarteikasten::Neu(heute));
+            ++neu;
+        }
+    };
+    // batch by batch, the first pass asking early for the slots the second one reads
+    constexpr std::size_t kStapel = 32;
+    std::array<std::uint64_t, kStapel> kennungen{};
+    for (std::size_t anfang = 0; anfang < karten.Anzahl(); anfang += kStapel) {
+        const std::size_t n = std::min(kStapel, karten.Anzahl() - anfang);
+        for (std::size_t j = 0; j < n; ++j) {
+            kennungen[j] = std::uint64_t(uLernstandVerlauf::Kennung(karten.Frage(anfang + j)));
+            if (faellige)
+                faellige->Vorausholen(kennungen[j]);
+        }
+        for (std::size_t j = 0; j < n; ++j)
+            ansehen(anfang + j, kennungen[j]);
+    }
+    return gefragt;
 }
 
 std::pair<std::vector<uKarteikasten::Stand>, std::vector<uKarteikasten::Stand>>

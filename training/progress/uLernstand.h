@@ -23,10 +23,11 @@
 // power cut may lose the last answers, never the database.
 //
 // Nothing is ever deleted: a damaged or unreadable database (it cannot be
-// opened, is not a database, fails SQLite's quick check of its cards (which
-// a sitting runs in the background while its set is built) or of its history
-// (run when the history is first read: a sitting has it run in the
-// background too) or holds a schema this program does not know) is renamed
+// opened, is not a database, fails SQLite's quick check of its cards or of
+// its history (run when the history is first read), or holds a schema this
+// program does not know; a sitting's start reads every page of its
+// direction's cards and walks every page of the history in the background
+// instead, see FuerSitzung) is renamed
 // to "<name>.beschaedigt-<yyyyMMdd-hhmmss>" beside itself (the time by
 // platform::clock(), with "-2", "-3"... when that name is taken) and a new one
 // starts. A database whose cards are sound but whose history table is gone
@@ -72,7 +73,7 @@
 class QSqlError;
 
 namespace uLernstandLesen {
-struct Vorrat;
+struct Faellige;
 }
 
 namespace uLernstand {
@@ -109,6 +110,12 @@ enum class Modus { Schreiben, NurLesen };
 int NiedrigsteVersion();
 int HoechsteVersion();
 
+// The cards of a set a sitting asks, in the order of the cards, each with its Stand.
+struct Gefragt {
+    std::vector<std::uint32_t> karten;
+    std::vector<uKarteikasten::Stand> staende;
+};
+
 // The database of the run: "lernstand.sqlite" in QStandardPaths::AppDataLocation
 // (empty when the platform names no such folder).
 QString StandardDatei();
@@ -118,12 +125,16 @@ public:
     // Opens the database file; Schreiben creates it (with its folder) when it
     // is missing and brings an older schema up to date, NurLesen changes nothing.
     explicit Lernstand(const QString& datei = StandardDatei(), Modus modus = Modus::Schreiben);
-    // Opens the database for a sitting in the direction richtung (Schreiben)
-    // and starts reading that direction's cards in the background, checked
-    // as an opening checks them, while the caller builds its set; the next
-    // Laden of that direction waits for them. A damaged file then shows, and
-    // is put aside, in that Laden rather than here.
-    static std::unique_ptr<Lernstand> FuerSitzung(const QString& datei, Richtung richtung);
+    // Opens the database for a sitting in the direction richtung on day
+    // heute (Schreiben) and starts reading in the background what the
+    // sitting asks while the caller builds its set: in one walk over the
+    // direction's cards the Kennung of every card kept and the question and
+    // Stand of the cards due by then, and a walk over every page of the
+    // history (uLernstandSchema::SeitenPruefung), which finds a damaged page
+    // there in a small part of the quick check's time; the next LadenGefragt of that direction and day waits for them. A
+    // damaged file then shows, and is put aside, in that LadenGefragt rather
+    // than here.
+    static std::unique_ptr<Lernstand> FuerSitzung(const QString& datei, Richtung richtung, qint64 heute);
     ~Lernstand();
     Lernstand(const Lernstand&) = delete;
     Lernstand& operator=(const Lernstand&) = delete;
@@ -147,6 +158,15 @@ public:
     // The Stand of every card of karten in the direction; cards not kept come
     // back as uKarteikasten::Neu(heute).
     std::vector<uKarteikasten::Stand> Laden(Richtung richtung, const uKartensatz::Kartensatz& karten, qint64 heute);
+
+    // The cards of karten a sitting in the direction asks on day heute, in
+    // the order of the cards: every card kept that is due, and of the cards
+    // not kept the first neuHeute, as new. Reads only those cards' rows and
+    // the Kennung of every card kept (uLernstandVerlauf::Kennung; two
+    // questions that share one, a chance of about 10^-7 for a million cards
+    // against a million kept, make the new one look kept); the Stand of the
+    // cards not due stays in the store for Laden.
+    Gefragt LadenGefragt(Richtung richtung, const uKartensatz::Kartensatz& karten, qint64 heute, std::size_t neuHeute);
 
     // The Stand of every card of hin (word to translation) and of umgekehrt
     // (the reversed set), from one pass over the database.
@@ -173,8 +193,9 @@ public:
 
     // The answers of the history given at seit (seconds since 1970) or later,
     // oldest first; empty when there are none or they cannot be read. The
-    // first reading checks the whole history (a damaged one is then met as
-    // any damage is, see Geoeffnet()).
+    // first reading checks the whole history, a sitting's store by the walk
+    // over its pages begun at its opening (a damaged one is then met as any
+    // damage is, see Geoeffnet()).
     std::vector<Antwort> Verlauf(qint64 seit);
     // The cards of the direction answered for the first time at seit or later.
     std::size_t NeuSeit(Richtung richtung, qint64 seit);
@@ -188,8 +209,8 @@ private:
     struct Spaeter { };  // opened without checking the cards: the background read does
     Lernstand(const QString& datei, Spaeter);
     void Anfangen();
-    // Starts reading the cards of richtung in the background.
-    void VorausLesen(Richtung richtung);
+    // Starts reading in the background what a sitting in richtung asks on day heute.
+    void VorausLesen(Richtung richtung, qint64 heute);
     // The URI the passes over the cards read.
     QString LeseUri() const;
     // Checks the cards' table now, when no pass has: false (after
@@ -245,9 +266,10 @@ private:
     int fehlercode_ = -1;  // SQLite's primary result code of the opening's failure (-1: none known)
     struct Abfragen;
     std::unique_ptr<Abfragen> abfragen_;
-    std::future<std::unique_ptr<uLernstandLesen::Vorrat>> vorrat_;  // the background read, until Laden takes it
-    Richtung vorratRichtung_ = Richtung::Hin;
-    std::future<int> verlaufPruefung_;    // a sitting's check of the history in the background
+    // the background read of a sitting's start, until LadenGefragt takes it
+    std::future<std::unique_ptr<uLernstandLesen::Faellige>> faellige_;
+    Richtung faelligeRichtung_ = Richtung::Hin;
+    std::future<int> verlaufPruefung_;    // a sitting's walk over the history's pages in the background
     std::atomic<bool> abbrechen_{false};  // tells the background read to stop early
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/HugePages.h"
 #include "training/progress/uLernstandSchema.h"
+#include "training/progress/uLernstandVerlauf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ namespace uLernstandLesen {
 
 namespace {
 
-static_assert(SQLITE_ERROR == 1, "Leser and Vorrat start at SQLITE_ERROR");
+static_assert(SQLITE_ERROR == 1, "Leser and Faellige start at SQLITE_ERROR");
 
 uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter)
 {
@@ -68,7 +69,7 @@ Leser::~Leser()
     sqlite3_close(db_);
 }
 
-int Leser::Pruefen(const char* tabelle, const std::atomic<bool>* abbrechen)
+int Leser::Einzeln(const QByteArray& sql, const std::atomic<bool>* abbrechen, std::string* ergebnis)
 {
     if (rc_ != SQLITE_OK)
         return rc_;
@@ -76,28 +77,35 @@ int Leser::Pruefen(const char* tabelle, const std::atomic<bool>* abbrechen)
         sqlite3_progress_handler(
             db_, 10000, [](void* flag) { return int(static_cast<const std::atomic<bool>*>(flag)->load()); },
             const_cast<std::atomic<bool>*>(abbrechen));
-    sqlite3_stmt* pruefung = nullptr;
-    int rc = sqlite3_prepare_v2(db_, uLernstandSchema::SchnellPruefung(tabelle).constData(), -1, &pruefung, nullptr);
+    sqlite3_stmt* abfrage = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.constData(), -1, &abfrage, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(pruefung);
+        rc = sqlite3_step(abfrage);
     if (rc == SQLITE_ROW) {
-        const auto* ergebnis = reinterpret_cast<const char*>(sqlite3_column_text(pruefung, 0));
-        rc = ergebnis && std::string_view(ergebnis) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(abfrage, 0));
+        if (ergebnis)
+            *ergebnis = text ? text : "";
+        rc = SQLITE_OK;
     }
-    sqlite3_finalize(pruefung);
+    sqlite3_finalize(abfrage);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    return rc;
+}
+
+int Leser::Pruefen(const char* tabelle, const std::atomic<bool>* abbrechen)
+{
+    std::string ergebnis;
+    int rc = Einzeln(uLernstandSchema::SchnellPruefung(tabelle), abbrechen, &ergebnis);
+    if (rc == SQLITE_OK && ergebnis != "ok")
+        rc = SQLITE_CORRUPT;
     return rc_ = rc;
 }
 
-std::size_t Leser::Anzahl() const
+int Leser::SeitenPruefen(const char* tabelle, const std::atomic<bool>* abbrechen)
 {
-    sqlite3_stmt* zaehlen = nullptr;
-    std::size_t anzahl = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM karte", -1, &zaehlen, nullptr) == SQLITE_OK
-        && sqlite3_step(zaehlen) == SQLITE_ROW)
-        anzahl = std::size_t(std::max<sqlite3_int64>(0, sqlite3_column_int64(zaehlen, 0)));
-    sqlite3_finalize(zaehlen);
-    return anzahl;
+    return rc_ = Einzeln(uLernstandSchema::SeitenPruefung(tabelle), abbrechen, nullptr);
 }
+
 
 int Leser::Schritt()
 {
@@ -113,6 +121,11 @@ std::string_view Leser::Frage() const
 {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(abfrage_, 1));
     return bytes ? std::string_view(bytes, std::size_t(sqlite3_column_bytes(abfrage_, 1))) : std::string_view();
+}
+
+std::uint64_t Leser::Kennung() const
+{
+    return std::uint64_t(sqlite3_column_int64(abfrage_, uLernstandSchema::KennungSpalte));
 }
 
 uKarteikasten::Stand Leser::Stand() const
@@ -161,84 +174,102 @@ void Zuordnung::Zuordnen(std::span<const std::string_view> fragen, std::span<con
     }
 }
 
-void Vorrat::Zuordnen(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const
+namespace {
+
+// The slot of kennung in a table of groesse slots (a power of two).
+std::size_t platzVon(std::uint64_t kennung, std::size_t groesse)
 {
-    // batch by batch, each pass asking early for what the next one reads:
-    // the slots and the cards' questions, then the texts the slots name
-    constexpr std::size_t kStapel = 32;
-    const std::size_t maske = plaetze.size() - 1;
-    std::array<std::string_view, kStapel> fragen;
-    for (std::size_t anfang = 0; anfang < karten.Anzahl(); anfang += kStapel) {
-        const std::size_t n = std::min(kStapel, karten.Anzahl() - anfang);
-        for (std::size_t j = 0; j < n; ++j) {
-            __builtin_prefetch(&plaetze[karten.StreuwertVon(anfang + j) & maske]);
-            fragen[j] = karten.Frage(anfang + j);
-            __builtin_prefetch(fragen[j].data());
-        }
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::uint64_t platz = plaetze[karten.StreuwertVon(anfang + j) & maske];
-            if (platz != 0)
-                __builtin_prefetch(texte.data() + Anfang(Zeile(platz)));
-        }
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t h = karten.StreuwertVon(anfang + j);
-            for (std::size_t s = h & maske; plaetze[s] != 0; s = (s + 1) & maske) {
-                const std::uint64_t platz = plaetze[s];
-                const std::size_t i = Zeile(platz);
-                if ((platz & ~std::uint64_t(0xffffffffu)) == Marke(h) && Frage(i) == fragen[j]) {
-                    ziel[anfang + j] = staende[i];
-                    break;
-                }
-            }
-        }
-    }
+    // the upper bits: FNV-1a's lower bits mix less
+    return std::size_t((kennung * 0x9e3779b97f4a7c15ull) >> 32) & (groesse - 1);
 }
 
-std::unique_ptr<Vorrat> VorausLesen(const QString& uri, Richtung richtung, bool pruefen,
-                                    const std::atomic<bool>& abbrechen)
+// Room for anzahl entries, at most half full.
+std::size_t tabellenGroesse(std::size_t anzahl)
 {
-    auto vorrat = std::make_unique<Vorrat>();
-    Leser lesen(uri, richtung);
-    if (const int rc = pruefen ? lesen.Pruefen() : lesen.Code(); rc != SQLITE_OK) {
-        vorrat->rc = rc;
-        return vorrat;
+    std::size_t groesse = 16;
+    while (groesse < 2 * anzahl)
+        groesse *= 2;
+    return groesse;
+}
+
+}  // namespace
+
+std::size_t Faellige::Zeile(std::uint64_t kennung, std::string_view frage) const
+{
+    const std::size_t maske = zeilen.size() - 1;
+    for (std::size_t s = platzVon(kennung, zeilen.size()); zeilen[s] != 0; s = (s + 1) & maske) {
+        const std::size_t i = zeilen[s] - 1;
+        if (kennungen[i] == kennung && Frage(i) == frage)
+            return i;
     }
-    // room for every card kept (both directions: an upper bound), so that nothing is copied as it grows
-    const std::size_t karten = lesen.Anzahl();
-    std::vector<std::size_t> streuwerte;
-    platform::ReserveLarge(streuwerte, karten);
-    platform::ReserveLarge(vorrat->enden, karten);
-    platform::ReserveLarge(vorrat->staende, karten);
-    vorrat->texte.reserve(karten * 16);
-    platform::AdviseHugePages(vorrat->texte.data(), vorrat->texte.capacity());
+    return npos;
+}
+
+bool Faellige::Bekannt(std::uint64_t kennung) const
+{
+    if (kennung == 0)
+        return nullBekannt;
+    const std::size_t maske = bekannt.size() - 1;
+    for (std::size_t s = platzVon(kennung, bekannt.size()); bekannt[s] != 0; s = (s + 1) & maske)
+        if (bekannt[s] == kennung)
+            return true;
+    return false;
+}
+
+void Faellige::Vorausholen(std::uint64_t kennung) const
+{
+    __builtin_prefetch(&zeilen[platzVon(kennung, zeilen.size())]);
+    __builtin_prefetch(&bekannt[platzVon(kennung, bekannt.size())]);
+}
+
+std::unique_ptr<Faellige> FaelligeLesen(const QString& uri, Richtung richtung, qint64 bis,
+                                        const std::atomic<bool>& abbrechen)
+{
+    auto faellige = std::make_unique<Faellige>();
+    faellige->bis = bis;
+    // one walk over the direction's cards: the Kennung of each, and the
+    // question and Stand of the due ones alone (a column not asked for is
+    // not decoded)
+    Leser lesen(uri, richtung);
+    std::vector<std::uint64_t> alle;
     int rc;
     while ((rc = lesen.Schritt()) == SQLITE_ROW) {
-        if ((streuwerte.size() & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed))
-            return vorrat;
-        const std::string_view frage = lesen.Frage();
-        vorrat->texte.append(frage);
-        vorrat->enden.push_back(vorrat->texte.size());
-        vorrat->staende.push_back(lesen.Stand());
-        streuwerte.push_back(uKartensatz::Kartensatz::Streuwert(frage));
+        if ((alle.size() & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed))
+            break;
+        const std::uint64_t kennung = lesen.Kennung();
+        if (kennung == 0)
+            faellige->nullBekannt = true;
+        else
+            alle.push_back(kennung);
+        const uKarteikasten::Stand stand = lesen.Stand();
+        if (stand.faellig > bis)
+            continue;
+        faellige->texte.append(lesen.Frage());
+        faellige->enden.push_back(faellige->texte.size());
+        faellige->staende.push_back(stand);
+        faellige->kennungen.push_back(kennung);
     }
     if (rc != SQLITE_DONE) {
-        vorrat->rc = rc;
-        return vorrat;
+        faellige->rc = rc == SQLITE_ROW ? SQLITE_INTERRUPT : rc;
+        return faellige;
     }
-    std::size_t groesse = 16;
-    while (groesse < 2 * streuwerte.size())
-        groesse *= 2;
-    platform::ReserveLarge(vorrat->plaetze, groesse);
-    vorrat->plaetze.resize(groesse);
-    const std::size_t maske = groesse - 1;
-    for (std::size_t i = 0; i < streuwerte.size(); ++i) {
-        std::size_t s = streuwerte[i] & maske;
-        while (vorrat->plaetze[s] != 0)
+    faellige->zeilen.assign(tabellenGroesse(faellige->kennungen.size()), 0);
+    for (std::size_t i = 0; i < faellige->kennungen.size(); ++i) {
+        std::size_t s = platzVon(faellige->kennungen[i], faellige->zeilen.size());
+        while (faellige->zeilen[s] != 0)
+            s = (s + 1) & (faellige->zeilen.size() - 1);
+        faellige->zeilen[s] = std::uint32_t(i + 1);
+    }
+    faellige->bekannt.assign(tabellenGroesse(alle.size()), 0);
+    const std::size_t maske = faellige->bekannt.size() - 1;
+    for (const std::uint64_t kennung : alle) {
+        std::size_t s = platzVon(kennung, faellige->bekannt.size());
+        while (faellige->bekannt[s] != 0 && faellige->bekannt[s] != kennung)
             s = (s + 1) & maske;
-        vorrat->plaetze[s] = (i + 1) | Vorrat::Marke(streuwerte[i]);
+        faellige->bekannt[s] = kennung;
     }
-    vorrat->rc = SQLITE_DONE;
-    return vorrat;
+    faellige->rc = abbrechen ? SQLITE_INTERRUPT : SQLITE_DONE;
+    return faellige;
 }
 
 int AlleLesen(const QString& uri, const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,

@@ -63,17 +63,22 @@ public:
     // opening runs it: SQLITE_OK when it passed, SQLITE_CORRUPT when it found
     // damage, SQLITE_INTERRUPT when abbrechen was set meanwhile.
     int Pruefen(const char* tabelle = "karte", const std::atomic<bool>* abbrechen = nullptr);
-    // The cards kept in both directions (0 when they cannot be counted).
-    std::size_t Anzahl() const;
+    // The walk over every page of tabelle (uLernstandSchema::SeitenPruefung):
+    // SQLITE_OK, or what it met.
+    int SeitenPruefen(const char* tabelle, const std::atomic<bool>* abbrechen = nullptr);
     // SQLITE_ROW with a row to read, SQLITE_DONE at the end, or an error.
     int Schritt();
     int Richtung() const;
     // The row's question, valid until the next Schritt.
     std::string_view Frage() const;
     uKarteikasten::Stand Stand() const;
+    std::uint64_t Kennung() const;
     int Code() const { return rc_; }
 
 private:
+    // Runs the one-row statement sql: its text in ergebnis (may be null).
+    int Einzeln(const QByteArray& sql, const std::atomic<bool>* abbrechen, std::string* ergebnis);
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* abfrage_ = nullptr;
     int rc_ = 1;  // SQLITE_ERROR until the connection is open
@@ -102,37 +107,43 @@ private:
     std::vector<uKarteikasten::Stand> gelesen_;
 };
 
-// Every card of one direction as the background read left it, with a table
-// of them by question for the cards of a set to be looked up in. Its own
-// table, not the set's: it is built in the background while the set is, and
-// looking the set's cards up in it is faster for a large store than matching
-// every row through the set's table once the set is built (measured with
-// bench_uKarteikasten at 10^6 cards).
-struct Vorrat {
-    int rc = 1;         // SQLITE_DONE when every card was read; else what stopped the pass
-    std::string texte;  // the questions one after the other
+// What a sitting's start reads of one direction's cards: the rows due on or
+// before a day (their questions and Stand), found by their Kennung, and the
+// Kennung of every card kept, so that the cards not kept (the new ones) are
+// told apart without reading the texts of the cards not due.
+struct Faellige {
+    int rc = 1;         // SQLITE_DONE when everything was read; else what stopped it
+    qint64 bis = 0;     // the day the rows are due by
+    std::string texte;  // the due rows' questions one after the other
     std::vector<std::size_t> enden;
     std::vector<uKarteikasten::Stand> staende;
-    // open addressing: card + 1 (0: free) and above it the upper half of its question's hash
-    std::vector<std::uint64_t> plaetze;
+    std::vector<std::uint64_t> kennungen;
+    // open addressing by Kennung: the due rows (row + 1, 0: free), and the
+    // Kennung of every card kept (0: free; a Kennung 0 is nullBekannt)
+    std::vector<std::uint32_t> zeilen;
+    std::vector<std::uint64_t> bekannt;
+    bool nullBekannt = false;
 
-    std::size_t Anfang(std::size_t i) const { return i == 0 ? 0 : enden[i - 1]; }
+    static constexpr std::size_t npos = std::size_t(-1);
     std::string_view Frage(std::size_t i) const
     {
-        return std::string_view(texte).substr(Anfang(i), enden[i] - Anfang(i));
+        const std::size_t anfang = i == 0 ? 0 : enden[i - 1];
+        return std::string_view(texte).substr(anfang, enden[i] - anfang);
     }
-    static std::uint64_t Marke(std::size_t h) { return std::uint64_t(h) >> 32 << 32; }
-    static std::size_t Zeile(std::uint64_t platz) { return std::size_t(platz & 0xffffffffu) - 1; }
-
-    // ziel[k] := the Stand kept of card k of karten, for every card kept.
-    void Zuordnen(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& ziel) const;
+    // The due row of the question frage (its Kennung kennung), or npos.
+    std::size_t Zeile(std::uint64_t kennung, std::string_view frage) const;
+    // Whether a card of this Kennung is kept.
+    bool Bekannt(std::uint64_t kennung) const;
+    // Requests the memory the lookups of kennung read.
+    void Vorausholen(std::uint64_t kennung) const;
 };
 
-// Reads the cards of richtung from uri, checking them first (pruefen) as the
-// opening would have; gives up, with nothing read, as soon as abbrechen is
-// set (the store is closing).
-std::unique_ptr<Vorrat> VorausLesen(const QString& uri, Richtung richtung, bool pruefen,
-                                    const std::atomic<bool>& abbrechen);
+// Reads from uri the rows of richtung due on or before bis and the Kennung
+// of every card of richtung kept; gives up, with nothing read, as soon as
+// abbrechen is set (the store is closing). Every page of the card table is
+// read on the way, so that damage there shows here.
+std::unique_ptr<Faellige> FaelligeLesen(const QString& uri, Richtung richtung, qint64 bis,
+                                        const std::atomic<bool>& abbrechen);
 
 // Reads every card kept from uri in one pass and matches those of each
 // direction against its set (a null set: that direction is not read).

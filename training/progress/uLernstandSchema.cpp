@@ -5,6 +5,7 @@
 #include "training/scheduler/uKarteikasten.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -24,8 +25,8 @@ namespace {
 
 // The columns of the card table and of the history, in the order every
 // statement lists them.
-const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",   "faellig",
-                                      "stabilitaet", "schwierigkeit", "letzter"};
+const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",    "faellig",
+                                      "stabilitaet", "schwierigkeit", "letzter", "kennung"};
 const char* const kVerlaufSpalten[] = {"zeit",   "richtung", "karte", "gewusst",
                                        "vorher", "nachher",  "note",  "abfrage"};
 
@@ -156,6 +157,33 @@ bool schema4(QSqlQuery& q)
     return verlauf4(q);
 }
 
+// SQLite's function kennung(frage): uLernstandVerlauf::Kennung of the question's bytes.
+void kennungVonFrage(sqlite3_context* kontext, int, sqlite3_value** werte)
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(werte[0]));
+    const std::string_view frage(bytes ? bytes : "", std::size_t(sqlite3_value_bytes(werte[0])));
+    sqlite3_result_int64(kontext, uLernstandVerlauf::Kennung(frage));
+}
+
+// A sitting's start reads only what it asks: one walk over its direction's
+// cards takes the Kennung of every card kept, a number beside the question,
+// and the Stand and question of the due ones alone, so that the texts of the
+// cards not due are not read. (An index on the due day would copy every
+// question, as every index of a table without rowid holds its key.)
+bool schema5(QSqlQuery& q)
+{
+    const QVariant handle = q.driver() ? q.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite3_create_function(db, "kennung", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &kennungVonFrage,
+                                nullptr, nullptr)
+        != SQLITE_OK)
+        return false;
+    return q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN kennung INTEGER NOT NULL DEFAULT 0"))
+           && q.exec(QStringLiteral("UPDATE karte SET kennung = kennung(frage)"));
+}
+
 // One upgrade step: brings a database of version nach - 1 to version nach.
 // It runs inside a transaction that also sets the version; a failing step
 // leaves the database as it was.
@@ -170,6 +198,7 @@ constexpr Schritt kSchritte[] = {
     {2, &schema2},
     {3, &schema3},
     {4, &schema4},
+    {5, &schema5},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
@@ -190,6 +219,7 @@ int HoechsteVersion()
 {
     return kHoechste;
 }
+
 
 QString KarteSchreiben()
 {
@@ -240,6 +270,11 @@ QString Pruefung()
 QByteArray SchnellPruefung(const char* tabelle)
 {
     return tabelle ? QByteArray("PRAGMA quick_check(") + tabelle + ')' : QByteArray("PRAGMA quick_check");
+}
+
+QByteArray SeitenPruefung(const char* tabelle)
+{
+    return QByteArray("SELECT count(*) FROM ") + tabelle + " NOT INDEXED";
 }
 
 // The history, one row per answer, a table with a rowid in the order the

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlError;
@@ -31,8 +32,9 @@ inline constexpr int ErsteMitVerlauf = 2;
 
 // A row of the card table as the statements below list it: richtung, frage,
 // then the Stand's columns from StandSpalte on (fach, faellig, stabilitaet,
-// schwierigkeit, letzter).
+// schwierigkeit, letzter), then the question's uLernstandVerlauf::Kennung.
 inline constexpr int StandSpalte = 2;
+inline constexpr int KennungSpalte = 7;
 
 // INSERT OR REPLACE of one card, its columns bound in the order of a row.
 QString KarteSchreiben();
@@ -55,6 +57,10 @@ QString Pruefung();
 // SQLite's quick check of one table ("karte", "verlauf"), or of the whole
 // file (nullptr): a single row "ok" when it found nothing wrong.
 QByteArray SchnellPruefung(const char* tabelle);
+// A walk over every page of one table's b-tree that reads no row: it finds a
+// page that is no page of the table (damage SQLite meets whenever it reads
+// there), in a small part of the quick check's time.
+QByteArray SeitenPruefung(const char* tabelle);
 
 // Creates the empty history table of the shape a database of version keeps
 // (ErsteMitVerlauf or later).
