@@ -19,8 +19,9 @@ ensure_packages() {
 }
 
 # What building and running the program needs.
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev
-                qt6-charts-dev)
+# qt6-base-private-dev: the editor lets go of far lines' layouts through Qt's text document.
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-base-private-dev qt6-translations-l10n libqt6sql6-sqlite
+                libsqlite3-dev qt6-charts-dev)
 # The fonts the Debian package recommends (packaging/CMakeLists.txt): the tests
 # lay the windows out in the faces a learner's machine shows them in.
 RECOMMENDED_FONTS=(fonts-dejavu-core fonts-noto-core fonts-noto-cjk)

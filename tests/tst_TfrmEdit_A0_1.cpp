@@ -34,9 +34,31 @@
 #include <algorithm>
 #include <random>
 
+// where the editor lets its far lines' layout objects go (the Qt its window
+// was built for), the test sees into the document's block map
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#include <private/qtextdocument_p.h>
+#define LUMERIX_FREE_BLOCK_LAYOUTS 1
+#endif
+
 using namespace platform;
 
 namespace {
+
+// Whether the block still holds anything of a layout. Asking the block for
+// its layout would make one, so where the editor deletes layout objects the
+// document's own entry for the block is read: any layout object counts, even
+// an empty one. Elsewhere a cleared layout (no lines, no formats) counts as
+// none.
+bool HoldsLayout(const QTextBlock& block)
+{
+#ifdef LUMERIX_FREE_BLOCK_LAYOUTS
+    return QTextDocumentPrivate::get(block)->blockMap().fragment(block.fragmentIndex())->layout != nullptr;
+#else
+    const QTextLayout* layout = block.layout();
+    return layout->lineCount() != 0 || !layout->formats().isEmpty();
+#endif
+}
 
 const QString kLoaded = describe(QStringLiteral("Hinweis."),
                                  QString::fromUtf8("Die Vokabeln wurden erfolgreich geladen."), MsgIcon::Information);
@@ -551,11 +573,13 @@ void tst_TfrmEdit_A0_1::linesFarFromTheViewGiveUpTheirLayout()
     QCOMPARE(editor.rtxtLum->textCursor().blockNumber(), end);
     QCOMPARE(bar->value(), bar->maximum());
 
-    // far from the view and from the caret: no layout, no colours
-    for (int line = 500; line <= end - 2000; line += 97) {
-        const QTextLayout* layout = document->findBlockByNumber(line).layout();
-        QVERIFY2(layout->lineCount() == 0 && layout->formats().isEmpty(), qPrintable(QString::number(line)));
-    }
+    // far from the view and from the caret: no layout, no shaping, no colours
+    for (int line = 500; line <= end - 2000; line += 97)
+        QVERIFY2(!HoldsLayout(document->findBlockByNumber(line)), qPrintable(QString::number(line)));
+    // near the view: laid out and coloured still
+    const QTextBlock shown = editor.rtxtLum->cursorForPosition(QPoint(0, 0)).block();
+    QVERIFY(HoldsLayout(shown));
+    QVERIFY(shown.layout()->lineCount() == 1 && !shown.layout()->formats().isEmpty());
     // the scroll bar still goes by every line
     QCOMPARE(document->documentLayout()->documentSize().height(), qreal(end + 1));
 

@@ -27,6 +27,15 @@
 #include <cstdlib>
 #include <vector>
 
+// The layout object of a line hangs from the line's entry in the text
+// document's own block map, which only Qt's private header shows. Its shape
+// was checked against Qt 6.4's; any other Qt builds without it and clears
+// lines through the public calls alone.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#include <private/qtextdocument_p.h>
+#define LUMERIX_FREE_BLOCK_LAYOUTS 1
+#endif
+
 TfrmEdit_A0_1* frmEdit_A0_1 = nullptr;
 
 namespace {
@@ -48,12 +57,12 @@ constexpr int kClientHeight = 345;
 //
 // Lines the view has left behind give their layout and colours up again:
 // after every so many lines newly laid out, the lines further than a few
-// screens from the view (and from the caret and the selection's anchor) are
-// cleared, and laid out and coloured anew when they are shown again. Paging
-// through a long text thus keeps the shaping, lines and colours only of the
-// lines near the view; what stays of a line once shown is the empty layout
-// object, which the text document lets go only with its line. Each line keeps
-// its count of lines, which the scroll bar and the caret's moves go by.
+// screens from the view (and from the caret and the selection's anchor) let
+// go of their layout object, with its shaping, lines and colours, and get a
+// new one when they are shown again. Paging through a long text thus keeps
+// layouts only for the lines near the view. Each line keeps its count of
+// lines, which the scroll bar and the caret's moves go by; that count lives
+// in the document, not in the layout.
 class ColouredLines final : public QPlainTextDocumentLayout {
 public:
     ColouredLines(QTextDocument* document, QPlainTextEdit* view) : QPlainTextDocumentLayout(document), view_(view)
@@ -207,13 +216,43 @@ private:
                 kept.push_back(number);  // an input method is composing there
                 continue;
             }
+            if (FreeLayout(block))
+                continue;
             if (!layout->formats().isEmpty()) {
-                layout->setFormats({});
+                layout->setFormats({});  // also drops the shaping
                 handInFormatChange(block);
             }
             block.clearLayout();
         }
         laidOut_ = std::move(kept);
+    }
+
+    // Deletes the block's layout object, shaping, lines and formats and all,
+    // so that the block holds none until it is asked for one again, which it
+    // then makes afresh; true when it did. QTextBlock::clearLayout() takes
+    // only the lines and leaves the layout object (with its engine, and its
+    // shaping when it had no formats) to the block for as long as the block
+    // lives. Only the block's entry in the document holds the layout: the
+    // plain text layout, the painting, the cursor, the text control, input
+    // methods and accessibility all ask the block for it within one call, and
+    // this runs outside any of them, from the event loop. The private block
+    // map is that of the Qt this was built with; with another Qt at run time
+    // the block is left alone and cleared through the public calls.
+    static bool FreeLayout(const QTextBlock& block)
+    {
+#ifdef LUMERIX_FREE_BLOCK_LAYOUTS
+        static const bool builtWithThisQt = qstrcmp(qVersion(), QT_VERSION_STR) == 0;
+        const QTextDocumentPrivate* text = QTextDocumentPrivate::get(block);
+        if (!builtWithThisQt || text == nullptr)
+            return false;
+        const QTextBlockData* data = text->blockMap().fragment(block.fragmentIndex());
+        delete data->layout;
+        data->layout = nullptr;
+        return true;
+#else
+        Q_UNUSED(block);
+        return false;
+#endif
     }
 
     // Keeps the noted block numbers on their blocks when lines come or go:
