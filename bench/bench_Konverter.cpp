@@ -42,30 +42,10 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// Runs work in a child process and gives back the number it wrote, or -1.
+// Runs work in a child process and gives back the number it gave, or -1.
 double inChild(const std::function<double()>& work)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        ::close(fds[0]);
-        const double value = work();
-        (void)!::write(fds[1], &value, sizeof value);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    double value = -1;
-    if (::read(fds[0], &value, sizeof value) != ssize_t(sizeof value))
-        value = -1;
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return value;
+    return bench::InChild<double>([&] { return std::optional<double>(work()); }).value_or(-1);
 }
 
 // The heap bytes of the table a file reads into.

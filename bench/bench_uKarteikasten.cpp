@@ -23,6 +23,8 @@
 //    (sched_setaffinity), so that its background reads take their time from
 //    the thread that builds the set, as when another program occupies the
 //    other core. Wall time is printed beside them.
+//    A start asking by four answers to choose from, against View & Show's
+//    too (at most 1.3).
 // 2. One answer kept with its history row, committed on its own: the median
 //    (at most 5 ms), the 90th percentile and the longest (a WAL checkpoint
 //    falls among them), in wall time: the commit waits for the disk.
@@ -48,10 +50,15 @@
 #include <QTemporaryDir>
 
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -189,8 +196,10 @@ Start viewAndShowStart(const TStrArray& names)
 }
 
 // The trainer window's start: the store opened first, so that it reads the
-// progress while the set is built, then the sitting on the set.
-Start karteikastenStart(const TStrArray& names, const QString& file)
+// progress while the set is built, then the sitting on the set; auswaehlen:
+// the first card offered with its four answers to choose from, as the window
+// asks when cards are chosen (the index of the answers built for it).
+Start karteikastenStart(const TStrArray& names, const QString& file, bool auswaehlen = false)
 {
     Start s;
     const Stopwatch start;
@@ -201,9 +210,12 @@ Start karteikastenStart(const TStrArray& names, const QString& file)
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
         return s;
     t = Stopwatch();
-    const uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand),
-                                    platform::randomGenerator(), StandardFsrs(), 20);
+    uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand),
+                              platform::randomGenerator(), StandardFsrs(), 20,
+                              auswaehlen ? uLernstand::Abfrage::Auswaehlen : uLernstand::Abfrage::Aufdecken);
     const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : sitzung.Eintrag();
+    if (auswaehlen && !sitzung.Fertig())
+        benchmark::DoNotOptimize(sitzung.Anbieten());
     s.sitzung = t.Cpu();
     s.wall = start.Wall();
     s.cpu = start.Cpu();
@@ -257,37 +269,46 @@ int main(int argc, char** argv)
         }
     }
     QTemporaryDir dir;
-    TStrArray names;
-    if (WriteLists(dir.path(), kFiles, entriesPerFile, names) < 0)
-        return 1;
+    const TStrArray names = listNames(dir.path());
     platform::SeedRandom(1);
     const qint64 heute = platform::Today();
     const QString file = dir.filePath(QStringLiteral("daten/lernstand.sqlite"));
 
-    TStrArray2D pool;
-    if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
-        return 1;
-    const auto fillStart = Clock::now();
-    const double laenge = fillDatabase(file, pool, heute);
-    const double fillSeconds = secondsSince(fillStart);
-    const double bytes = double(QFileInfo(file).size());
-    const auto historyStart = Clock::now();
-    if (!fillHistory(file, heute)) {
-        std::printf("cannot fill the history\n");
+    // The lists and the database are made in a child process, so that this
+    // process stays small: a start run as a process of its own inherits its
+    // parent's high-water mark of resident memory, which would hide its own.
+    struct Fixture {
+        double laenge, fillSeconds, bytes, historySeconds, historyBytes, setCards;
+    };
+    const std::optional<Fixture> fixture = bench::InChild<Fixture>([&]() -> std::optional<Fixture> {
+        TStrArray written;
+        if (WriteLists(dir.path(), kFiles, entriesPerFile, written) < 0 || written != names)
+            return std::nullopt;
+        TStrArray2D pool;
+        if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
+            return std::nullopt;
+        Fixture f{};
+        const auto fillStart = Clock::now();
+        f.laenge = fillDatabase(file, pool, heute);
+        f.fillSeconds = secondsSince(fillStart);
+        f.bytes = double(QFileInfo(file).size());
+        const auto historyStart = Clock::now();
+        if (!fillHistory(file, heute))
+            return std::nullopt;
+        f.historySeconds = secondsSince(historyStart);
+        f.historyBytes = double(QFileInfo(file).size()) - f.bytes;
+        f.setCards = double(pool.size());
+        return f;
+    });
+    if (!fixture) {
+        std::printf("cannot make the lists and the database\n");
         return 1;
     }
-    const double historySeconds = secondsSince(historyStart);
-    const double historyBytes = double(QFileInfo(file).size()) - bytes;
-    const std::size_t setCards = pool.size();
-    TStrArray2D().swap(pool);
+    const double laenge = fixture->laenge, fillSeconds = fixture->fillSeconds, bytes = fixture->bytes;
+    const double historySeconds = fixture->historySeconds, historyBytes = fixture->historyBytes;
+    const auto setCards = std::size_t(fixture->setCards);
 
-    std::vector<Start> vns, kk;
-    for (int r = 0; r < runs; ++r) {
-        // alternating, so that a busy spell of the machine does not fall on one side only
-        vns.push_back(viewAndShowStart(names));
-        kk.push_back(karteikastenStart(names, file));
-    }
-    // each start a process of its own, both cores free or one
+    // each start a process of its own, both cores free or one, while this process is still small
     const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     const std::string root = QFile::encodeName(dir.path()).toStdString();
     std::vector<std::string> environment;
@@ -311,6 +332,14 @@ int main(int argc, char** argv)
                 }
                 (std::string_view(trainer) == "--start=vns" ? runden[einKern].vns : runden[einKern].kk).push_back(p);
             }
+    // then each start in this process, for the parts of its time
+    std::vector<Start> vns, kk, kkWahl;
+    for (int r = 0; r < runs; ++r) {
+        // alternating, so that a busy spell of the machine does not fall on one side only
+        vns.push_back(viewAndShowStart(names));
+        kk.push_back(karteikastenStart(names, file));
+        kkWahl.push_back(karteikastenStart(names, file, true));
+    }
     const auto medP = [](const std::vector<bench::Process>& runs, double bench::Process::*figure) {
         std::vector<double> v;
         for (const bench::Process& p : runs)
@@ -369,6 +398,13 @@ int main(int argc, char** argv)
                 "  thread's processor time, %.2f wall time\n",
                 med(kk, &Start::prozess) / med(vns, &Start::prozess), med(kk, &Start::cpu) / med(vns, &Start::cpu),
                 med(kk, &Start::wall) / med(vns, &Start::wall));
+    std::printf("  Karteikasten asking by four answers to choose from (the first card's answers offered, the\n"
+                "  index of the set's answers built for it): %.3f ms in all threads, %.3f ms wall\n",
+                med(kkWahl, &Start::prozess) * 1e3, med(kkWahl, &Start::wall) * 1e3);
+    std::printf("  Karteikasten choosing / View & Show: %.2f processor time in all threads (needs at most 1.3),\n"
+                "  %.2f wall time\n",
+                med(kkWahl, &Start::prozess) / med(vns, &Start::prozess),
+                med(kkWahl, &Start::wall) / med(vns, &Start::wall));
     std::printf("\nEach start a process of its own (median of %d alternating runs; wait4: processor time of all\n"
                 "threads, user and system, and peak resident memory; wall time beside them)\n",
                 runs);

@@ -21,8 +21,13 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
 
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
                  std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
-                 const uKarteikasten::Planer& planer, std::size_t neuProTag)
-    : set_(std::move(set)), richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)),
+                 const uKarteikasten::Planer& planer, std::size_t neuProTag, uLernstand::Abfrage abfrage)
+    : set_(std::move(set)),
+      auswahlBau_(abfrage == uLernstand::Abfrage::Auswaehlen
+                      ? std::async(std::launch::async,
+                                   [this] { return std::make_unique<uAuswahl::Auswahl>(set_, 1); })
+                      : std::future<std::unique_ptr<uAuswahl::Auswahl>>()),
+      richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)),
       neuProTag_(neuProTag), random_(random)
 {
     const qint64 heute = platform::Today();
@@ -147,7 +152,7 @@ TStrArray Sitzung::Antworten() const
 Sitzung::Angebot Sitzung::Anbieten()
 {
     if (!auswahl_)
-        auswahl_ = std::make_unique<uAuswahl::Auswahl>(set_, 1);
+        auswahl_ = auswahlBau_.valid() ? auswahlBau_.get() : std::make_unique<uAuswahl::Auswahl>(set_, 1);
     Angebot angebot;
     const TStrArray eigene = Antworten();
     const std::size_t karte = gefragt_[reihe_->Karte()];

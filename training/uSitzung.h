@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <random>
@@ -74,10 +75,13 @@ public:
             std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
     // The same with the store already open: lernstand comes from LernstandOeffnen,
     // called before the set was built, so that the store was read meanwhile.
+    // Asked by Auswaehlen, the index of the answers to choose from is built
+    // on the other core while the sitting reads its cards.
     Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
             std::unique_ptr<uLernstand::Lernstand> lernstand, std::mt19937& random,
             const uKarteikasten::Planer& planer = uKarteikasten::StandardFsrs(),
-            std::size_t neuProTag = uEinstellungen::kNeuProTagStandard);
+            std::size_t neuProTag = uEinstellungen::kNeuProTagStandard,
+            uLernstand::Abfrage abfrage = uLernstand::Abfrage::Aufdecken);
     ~Sitzung();
     Sitzung(const Sitzung&) = delete;
     Sitzung& operator=(const Sitzung&) = delete;
@@ -158,6 +162,9 @@ private:
     const std::vector<uKarteikasten::Stand>& AlleStaende(qint64 heute) const;
 
     const TStrArray2D set_;  // the cards' text: karten_ keeps views into it
+    // the index of the answers to choose from, being built (declared after
+    // set_, which it reads, and before karten_, which is built meanwhile)
+    std::future<std::unique_ptr<uAuswahl::Auswahl>> auswahlBau_;
     const uLernstand::Richtung richtung_;
     const uFormat::MergeOptions optionen_;
     const uKartensatz::Kartensatz karten_;

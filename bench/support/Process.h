@@ -12,7 +12,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace bench {
@@ -59,6 +62,38 @@ inline Process RunProcess(const std::string& program, std::vector<std::string> a
     result.peakBytes = double(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
     result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
+}
+
+// Runs work in a forked child process and gives back what it returned
+// (nothing when it failed or the child died): work that makes a process
+// large leaves the caller small. T is copied as bytes.
+template <typename T>
+    requires std::is_trivially_copyable_v<T>
+std::optional<T> InChild(const std::function<std::optional<T>()>& work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::optional<T> value = work();
+        if (value)
+            (void)!::write(fds[1], &*value, sizeof(T));
+        ::_exit(value ? 0 : 1);
+    }
+    ::close(fds[1]);
+    T value{};
+    const ssize_t read = ::read(fds[0], &value, sizeof value);
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (read != ssize_t(sizeof value) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace bench

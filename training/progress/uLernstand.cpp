@@ -599,7 +599,7 @@ Gefragt Lernstand::LadenGefragt(Richtung richtung, const uKartensatz::Kartensatz
     std::size_t neu = 0;
     const auto ansehen = [&](std::size_t k, std::uint64_t kennung) {
         if (faellige) {
-            if (const std::size_t zeile = faellige->Zeile(kennung, karten.Frage(k));
+            if (const std::size_t zeile = faellige->Zeile(kennung, karten, k);
                 zeile != uLernstandLesen::Faellige::npos) {
                 gefragt.karten.push_back(std::uint32_t(k));
                 gefragt.staende.push_back(faellige->staende[zeile]);
@@ -620,7 +620,7 @@ Gefragt Lernstand::LadenGefragt(Richtung richtung, const uKartensatz::Kartensatz
     for (std::size_t anfang = 0; anfang < karten.Anzahl(); anfang += kStapel) {
         const std::size_t n = std::min(kStapel, karten.Anzahl() - anfang);
         for (std::size_t j = 0; j < n; ++j) {
-            kennungen[j] = std::uint64_t(uLernstandVerlauf::Kennung(karten.Frage(anfang + j)));
+            kennungen[j] = std::uint64_t(karten.StreuwertVon(anfang + j));  // its Kennung
             if (faellige)
                 faellige->Vorausholen(kennungen[j]);
         }

@@ -50,17 +50,20 @@ QString NurLesenUri(const QString& datei)
     return LeseUri(datei, !QFileInfo::exists(datei + QStringLiteral("-wal")) && !MitJournal(datei));
 }
 
-Leser::Leser(const QString& uri, std::optional<uLernstand::Richtung> nur)
+Leser::Leser(const QString& uri, std::optional<uLernstand::Richtung> nur, std::optional<qint64> bis)
 {
     rc_ = sqlite3_open_v2(uri.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                           nullptr);
     if (rc_ == SQLITE_OK)
         rc_ = sqlite3_busy_timeout(db_, 5000);
+    const QString abfrage =
+        nur && bis ? uLernstandSchema::KennungenUndFaelligeLesen() : uLernstandSchema::KartenLesen(nur.has_value());
     if (rc_ == SQLITE_OK)
-        rc_ = sqlite3_prepare_v2(db_, uLernstandSchema::KartenLesen(nur.has_value()).toUtf8().constData(), -1,
-                                 &abfrage_, nullptr);
+        rc_ = sqlite3_prepare_v2(db_, abfrage.toUtf8().constData(), -1, &abfrage_, nullptr);
     if (rc_ == SQLITE_OK && nur)
         rc_ = sqlite3_bind_int(abfrage_, 1, int(*nur));
+    if (rc_ == SQLITE_OK && nur && bis)
+        rc_ = sqlite3_bind_int64(abfrage_, 2, *bis);
 }
 
 Leser::~Leser()
@@ -121,6 +124,11 @@ std::string_view Leser::Frage() const
 {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(abfrage_, 1));
     return bytes ? std::string_view(bytes, std::size_t(sqlite3_column_bytes(abfrage_, 1))) : std::string_view();
+}
+
+qint64 Leser::Faellig() const
+{
+    return sqlite3_column_int64(abfrage_, uLernstandSchema::StandSpalte + 1);
 }
 
 std::uint64_t Leser::Kennung() const
@@ -194,12 +202,12 @@ std::size_t tabellenGroesse(std::size_t anzahl)
 
 }  // namespace
 
-std::size_t Faellige::Zeile(std::uint64_t kennung, std::string_view frage) const
+std::size_t Faellige::Zeile(std::uint64_t kennung, const uKartensatz::Kartensatz& karten, std::size_t karte) const
 {
     const std::size_t maske = zeilen.size() - 1;
     for (std::size_t s = platzVon(kennung, zeilen.size()); zeilen[s] != 0; s = (s + 1) & maske) {
         const std::size_t i = zeilen[s] - 1;
-        if (kennungen[i] == kennung && Frage(i) == frage)
+        if (kennungen[i] == kennung && Frage(i) == karten.Frage(karte))
             return i;
     }
     return npos;
@@ -230,7 +238,7 @@ std::unique_ptr<Faellige> FaelligeLesen(const QString& uri, Richtung richtung, q
     // one walk over the direction's cards: the Kennung of each, and the
     // question and Stand of the due ones alone (a column not asked for is
     // not decoded)
-    Leser lesen(uri, richtung);
+    Leser lesen(uri, richtung, bis);
     std::vector<std::uint64_t> alle;
     int rc;
     while ((rc = lesen.Schritt()) == SQLITE_ROW) {
@@ -241,12 +249,11 @@ std::unique_ptr<Faellige> FaelligeLesen(const QString& uri, Richtung richtung, q
             faellige->nullBekannt = true;
         else
             alle.push_back(kennung);
-        const uKarteikasten::Stand stand = lesen.Stand();
-        if (stand.faellig > bis)
+        if (lesen.Faellig() > bis)
             continue;
         faellige->texte.append(lesen.Frage());
         faellige->enden.push_back(faellige->texte.size());
-        faellige->staende.push_back(stand);
+        faellige->staende.push_back(lesen.Stand());
         faellige->kennungen.push_back(kennung);
     }
     if (rc != SQLITE_DONE) {

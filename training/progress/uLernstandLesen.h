@@ -53,8 +53,11 @@ QString NurLesenUri(const QString& datei);
 // connection of its own, never the Qt SQL one's handle.
 class Leser {
 public:
-    // Every card, or (nur) those of one direction.
-    explicit Leser(const QString& uri, std::optional<uLernstand::Richtung> nur = std::nullopt);
+    // Every card, or (nur) those of one direction; with bis, only the due
+    // day and Kennung of those not due on or before the day bis
+    // (uLernstandSchema::KennungenUndFaelligeLesen).
+    explicit Leser(const QString& uri, std::optional<uLernstand::Richtung> nur = std::nullopt,
+                   std::optional<qint64> bis = std::nullopt);
     ~Leser();
     Leser(const Leser&) = delete;
     Leser& operator=(const Leser&) = delete;
@@ -72,6 +75,7 @@ public:
     // The row's question, valid until the next Schritt.
     std::string_view Frage() const;
     uKarteikasten::Stand Stand() const;
+    qint64 Faellig() const;
     std::uint64_t Kennung() const;
     int Code() const { return rc_; }
 
@@ -130,8 +134,9 @@ struct Faellige {
         const std::size_t anfang = i == 0 ? 0 : enden[i - 1];
         return std::string_view(texte).substr(anfang, enden[i] - anfang);
     }
-    // The due row of the question frage (its Kennung kennung), or npos.
-    std::size_t Zeile(std::uint64_t kennung, std::string_view frage) const;
+    // The due row of card karte of karten (its Kennung kennung), or npos;
+    // the card's text is read only when a due row has its Kennung.
+    std::size_t Zeile(std::uint64_t kennung, const uKartensatz::Kartensatz& karten, std::size_t karte) const;
     // Whether a card of this Kennung is kept.
     bool Bekannt(std::uint64_t kennung) const;
     // Requests the memory the lookups of kennung read.

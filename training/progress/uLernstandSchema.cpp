@@ -245,6 +245,22 @@ QString KartenLesen(bool eineRichtung)
            + (eineRichtung ? QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(kKartenSpalten[0])) : QString());
 }
 
+QString KennungenUndFaelligeLesen()
+{
+    // the columns of a row in their places; those a card not due does not
+    // need are NULL for it, and SQLite does not decode them
+    QStringList spalten;
+    for (const char* spalte : kKartenSpalten) {
+        const QLatin1String name(spalte);
+        const bool immer = name == QLatin1String(kKartenSpalten[0]) || name == QLatin1String(kKartenSpalten[3])
+                           || name == QLatin1String(kKartenSpalten[KennungSpalte]);
+        spalten << (immer ? QString(name)
+                          : QStringLiteral("CASE WHEN %1 <= ?2 THEN %2 END").arg(QLatin1String(kKartenSpalten[3]), name));
+    }
+    return QStringLiteral("SELECT %1 FROM karte WHERE %2 = ?1")
+        .arg(spalten.join(QStringLiteral(", ")), QLatin1String(kKartenSpalten[0]));
+}
+
 QString VerlaufSchreiben()
 {
     return QStringLiteral("INSERT INTO verlauf (%1) VALUES (%2)")

@@ -44,6 +44,10 @@ QString KarteLesen();
 QString KarteLoeschen();
 // Every row of the card table, or (eineRichtung) those of the richtung bound.
 QString KartenLesen(bool eineRichtung);
+// The rows of the richtung bound first, in the places of KartenLesen's, with
+// the question and the Stand only of those due on or before the day bound
+// second (NULL for the others; their due day and Kennung are always there).
+QString KennungenUndFaelligeLesen();
 // INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher,
 // nachher, note, abfrage; its rowid is the answer's number.
 QString VerlaufSchreiben();

@@ -12,18 +12,18 @@ namespace uLernstandVerlauf {
 
 std::int64_t Kennung(std::string_view frage)
 {
+    return std::int64_t(uKartensatz::Kartensatz::Streuwert(frage));
+}
+
+std::int64_t KartenSchluessel(std::string_view frage)
+{
     // FNV-1a over the bytes: the same on every platform and in every run
     std::uint64_t h = 14695981039346656037ull;
     for (const char c : frage) {
         h ^= std::uint8_t(c);
         h *= 1099511628211ull;
     }
-    return std::int64_t(h);
-}
-
-std::int64_t KartenSchluessel(std::string_view frage)
-{
-    return std::int64_t(std::uint64_t(Kennung(frage)) & ((std::uint64_t(1) << 47) - 1));
+    return std::int64_t(h & ((std::uint64_t(1) << 47) - 1));
 }
 
 namespace {

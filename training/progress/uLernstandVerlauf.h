@@ -64,13 +64,13 @@ using uLernstand::Antwort;
 using uLernstand::Richtung;
 using uLernstand::Rueckblick;
 
-// The 64-bit hash of a card's question (FNV-1a over its bytes, the same on
-// every platform and in every run) that the card table keeps beside it, so
-// that a sitting can tell which of its cards are kept without reading their
-// texts.
+// The 64-bit hash of a card's question (uKartensatz::Kartensatz::Streuwert,
+// the same on every machine and in every run) that the card table keeps
+// beside it, so that a sitting can tell which of its cards are kept without
+// reading their texts: the hash its set already has of each card.
 std::int64_t Kennung(std::string_view frage);
-// The 47-bit hash of a card's question that its history rows name it by: the
-// lower bits of its Kennung.
+// The 47-bit hash of a card's question that its history rows name it by
+// (FNV-1a over its bytes).
 std::int64_t KartenSchluessel(std::string_view frage);
 
 // Runs q, prepared with uLernstandSchema::VerlaufSchreiben, for the answer

@@ -22,7 +22,35 @@ std::string_view frageVon(const TStrArray& zeile)
 
 std::size_t Kartensatz::Streuwert(std::string_view frage)
 {
-    return std::hash<std::string_view>()(frage);
+    // MurmurHash64A (public domain), eight bytes at a time, little-endian
+    // reads: fast, and the same on every machine and in every run
+    constexpr std::uint64_t m = 0xc6a4a7935bd1e995ull;
+    constexpr int r = 47;
+    std::uint64_t h = 0x8445d61a4e774912ull ^ (std::uint64_t(frage.size()) * m);
+    const char* p = frage.data();
+    const char* const ende = p + (frage.size() & ~std::size_t(7));
+    for (; p != ende; p += 8) {
+        std::uint64_t k = 0;
+        for (int i = 7; i >= 0; --i)
+            k = k << 8 | std::uint8_t(p[i]);
+        k *= m;
+        k ^= k >> r;
+        k *= m;
+        h ^= k;
+        h *= m;
+    }
+    const std::size_t rest = frage.size() & 7;
+    if (rest != 0) {
+        std::uint64_t k = 0;
+        for (std::size_t i = rest; i-- > 0;)
+            k = k << 8 | std::uint8_t(p[i]);
+        h ^= k;
+        h *= m;
+    }
+    h ^= h >> r;
+    h *= m;
+    h ^= h >> r;
+    return std::size_t(h);
 }
 
 Kartensatz::Kartensatz(const TStrArray2D& set) : set_(&set)

@@ -40,6 +40,8 @@ public:
     void FindeViele(std::span<const std::string_view> fragen, std::span<std::size_t> karten) const;
     // The hash of a question, and that of a card's question (kept, so that a
     // caller matching the cards against other questions need not read them).
+    // The same on every machine and in every run: the progress store keeps it
+    // beside each question.
     static std::size_t Streuwert(std::string_view frage);
     std::size_t StreuwertVon(std::size_t karte) const { return streuwerte_[karte]; }
 

@@ -332,7 +332,7 @@ void TfrmTrain_a0_1_Kartei::FormShow()
     planer_ = std::make_unique<uKarteikasten::Fsrs>(einstellungen.Retention());
     sitzung_ = std::make_unique<uSitzung::Sitzung>(std::move(set), richtung_, uFormat::ListOptions(),
                                                    std::move(lernstand), platform::randomGenerator(), *planer_,
-                                                   std::size_t(einstellungen.neuProTag));
+                                                   std::size_t(einstellungen.neuProTag), abfrage_);
     uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
         pnlUebersetzung->setVisible(true);
