@@ -31,12 +31,16 @@
 // 3. The database's bytes per card, beside the average length of a question
 //    (at most 100 bytes per card besides its text), and per history row (at
 //    most 40).
+// 4. The check of the history a start runs in the background (a walk over
+//    its pages) against SQLite's quick check of the same table, in processor
+//    time, medians.
 
 #include "BenchSupport.h"
 #include "bench/support/Process.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "training/progress/uLernstand.h"
+#include "training/progress/uLernstandLesen.h"
 #include "training/scheduler/uKarteikasten.h"
 #include "training/set/uFormat.h"
 #include "training/uSitzung.h"
@@ -435,6 +439,26 @@ int main(int argc, char** argv)
         "most 40)\n",
         storeCards * kVerlauf, kVerlauf, historySeconds, historyBytes / (1024.0 * 1024.0),
         historyBytes / double(storeCards * kVerlauf));
+
+    // the history's check at the start against the quick check it stands in for
+    std::vector<double> walks, quickChecks;
+    const QString uri = uLernstandLesen::NurLesenUri(file);
+    for (int r = 0; r < runs; ++r) {
+        for (const bool walk : {true, false}) {
+            uLernstandLesen::Leser leser(uri);
+            const Stopwatch t;
+            const int rc = walk ? leser.SeitenPruefen("verlauf") : leser.Pruefen("verlauf");
+            if (rc != SQLITE_OK) {
+                std::printf("the history's check failed (%d)\n", rc);
+                return 1;
+            }
+            (walk ? walks : quickChecks).push_back(t.Cpu());
+        }
+    }
+    std::printf("\nThe start's check of the history (%zu rows): a walk over its pages %.1f ms of processor time,\n"
+                "against %.1f ms for SQLite's quick check of the table: %.2f\n",
+                storeCards * kVerlauf, median(walks) * 1e3, median(quickChecks) * 1e3,
+                median(walks) / median(quickChecks));
     std::printf("  peak memory (ru_maxrss): %.0f MiB\n", peakMiB());
     return 0;
 }
