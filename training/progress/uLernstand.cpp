@@ -350,8 +350,9 @@ Lernstand::Verbindung Lernstand::Verbinden()
     // The cards are checked whole at every opening; the history, far larger
     // and only ever appended to, is not read here (a damaged page of it shows
     // when an answer or a look back reaches it, and the file is put aside then).
-    // A sitting's store leaves the cards of a current schema to the pass that
-    // reads them all in the background (VorausLesen), which checks them first.
+    // A sitting's store leaves the cards of a current schema to the pass over
+    // its direction's cards in the background (VorausLesen), which meets any
+    // damaged page among them.
     const bool mitVerlauf = version >= uLernstandSchema::ErsteMitVerlauf;
     if (pruefen_ || version != uLernstandSchema::HoechsteVersion() || modus_ == Modus::NurLesen) {
         if (!q.exec(QString::fromLatin1(uLernstandSchema::SchnellPruefung(mitVerlauf ? "karte" : nullptr)))
