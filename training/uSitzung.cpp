@@ -108,25 +108,13 @@ bool Sitzung::Geben(uFSRS::Note note, uLernstand::Abfrage abfrage, std::optional
     qint64 nummer = 0;
     const bool bewahrt = lernstand_->Speichern(karten_.Frage(karte), stand, antwort, &nummer, statt);
     gegeben_.push_back(Gegeben{karte, vorher, bewahrt ? std::optional<qint64>(nummer) : std::nullopt, note, abfrage});
-    Zaehlen(gegeben_.back(), +1);
     return bewahrt;
-}
-
-void Sitzung::Zaehlen(const Gegeben& gegeben, int schritt)
-{
-    if (gegeben.abfrage == uLernstand::Abfrage::Aufdecken)
-        return;
-    std::size_t& zahl = gegeben.note == uFSRS::Note::Again  ? falsch_
-                        : gegeben.note == uFSRS::Note::Hard ? fast_
-                                                            : richtig_;
-    zahl = std::size_t(std::ptrdiff_t(zahl) + schritt);
 }
 
 Sitzung::Gegeben Sitzung::Zurueck()
 {
     const Gegeben gegeben = gegeben_.back();
     gegeben_.pop_back();
-    Zaehlen(gegeben, -1);
     reihe_->Zuruecknehmen();
     // a miss taken back is no miss of today's any more
     nichtGewusstAm_.reset();
@@ -170,12 +158,17 @@ Sitzung::Angebot Sitzung::Anbieten()
 Bilanz Sitzung::Ergebnis() const
 {
     const qint64 heute = platform::Today();
-    return Bilanz{reihe_->Beantwortet(),
-                  reihe_->AufAnhieb(),
-                  uKarteikasten::NaechsterTag(AlleStaende(heute), heute, NeueAb(heute)),
-                  richtig_,
-                  fast_,
-                  falsch_};
+    Bilanz bilanz{reihe_->Beantwortet(), reihe_->AufAnhieb(),
+                  uKarteikasten::NaechsterTag(AlleStaende(heute), heute, NeueAb(heute))};
+    // the answers written or chosen, as they stand (those taken back are gone)
+    for (const Gegeben& gegeben : gegeben_) {
+        if (gegeben.abfrage == uLernstand::Abfrage::Aufdecken)
+            continue;
+        ++(gegeben.note == uFSRS::Note::Again  ? bilanz.falsch
+           : gegeben.note == uFSRS::Note::Hard ? bilanz.fast
+                                               : bilanz.richtig);
+    }
+    return bilanz;
 }
 
 uLernstand::Rueckblick Sitzung::Rueckblick() const

@@ -187,13 +187,10 @@ private:
     bool Geben(uFSRS::Note note, uLernstand::Abfrage abfrage, std::optional<qint64> statt);
     // Takes the last answer back from the sitting (not from the store).
     Gegeben Zurueck();
-    // Counts an answer into the Bilanz's right, almost and wrong (schritt -1 takes it out).
-    void Zaehlen(const Gegeben& gegeben, int schritt);
 
     std::mt19937& random_;
     std::unique_ptr<uAuswahl::Auswahl> auswahl_;  // built when a choice is first asked for
-    std::vector<Gegeben> gegeben_;
-    std::size_t richtig_ = 0, fast_ = 0, falsch_ = 0;
+    std::vector<Gegeben> gegeben_;  // every answer of the sitting not taken back, oldest first
     // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
     // from the history when first asked that day.
     std::optional<qint64> nichtGewusstAm_;

@@ -272,14 +272,15 @@ QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, std::size_t n
                                                                      + uEinstellungen::AbfrageName(abfrage);
 }
 
-void TfrmTrain_a0_1_Kartei::AbfrageZeigen()
+void TfrmTrain_a0_1_Kartei::AbfrageZeigen(bool ende)
 {
     const bool aufdecken = abfrage_ == uLernstand::Abfrage::Aufdecken;
-    const bool schreiben = abfrage_ == uLernstand::Abfrage::Schreiben;
-    const bool auswaehlen = abfrage_ == uLernstand::Abfrage::Auswaehlen;
+    const bool schreiben = abfrage_ == uLernstand::Abfrage::Schreiben && !ende;
+    const bool auswaehlen = abfrage_ == uLernstand::Abfrage::Auswaehlen && !ende;
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, cmdNext2, lblGewusst, lblNichtGewusst})
         w->setVisible(aufdecken);
-    pnlUebersetzung->setVisible(aufdecken);
+    // the end's words stand where the translations do
+    pnlUebersetzung->setVisible(aufdecken || ende);
     edtAntwort->setVisible(schreiben);
     for (QPushButton* button : cmdAuswahl)
         button->setVisible(auswaehlen);
@@ -335,8 +336,7 @@ void TfrmTrain_a0_1_Kartei::FormShow()
                                                    std::size_t(einstellungen.neuProTag), abfrage_);
     uLernstandMeldung::Melden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
-        pnlUebersetzung->setVisible(true);
-        edtAntwort->setVisible(false);
+        AbfrageZeigen(true);
         ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag, sitzung_->Auswerten().karten > 0),
                 QString::fromUtf8("Nichts fällig"));
         return;
@@ -406,12 +406,7 @@ void TfrmTrain_a0_1_Kartei::EndeZeigen()
 {
     SetAnswersEnabled(false);
     urteil_ = false;
-    AbfrageZeigen();
-    // the end's words stand where the translations do
-    pnlUebersetzung->setVisible(true);
-    edtAntwort->setVisible(false);
-    for (QPushButton* button : cmdAuswahl)
-        button->setVisible(false);
+    AbfrageZeigen(true);
     ShowEnd(Ende(sitzung_->Ergebnis(), platform::Today()), QStringLiteral("0 verbleiben"));
     mnuRueckgaengig->setEnabled(sitzung_->KannZuruecknehmen());
 }

@@ -111,8 +111,9 @@ private:
     // Keeps an answer of grade note in the sitting (the store told of a failure).
     void Geben(uFSRS::Note note);
     void ShowCurrentCard();
-    // The controls of the way of asking: shown, hidden and placed.
-    void AbfrageZeigen();
+    // The controls of the way of asking: shown, hidden and placed; at the
+    // end (ende) the translations' panel in place of the line or the answers.
+    void AbfrageZeigen(bool ende = false);
     // Shows the verdict: text plain (as announced) and rich (as shown).
     void UrteilZeigen(const QString& gesprochen, const QString& gezeigt, bool dochGewusst);
     // After a verdict: the next card, or the end.
