@@ -47,6 +47,33 @@ struct Antwort {
     bool operator==(const Antwort&) const = default;
 };
 
+// The learner's hand on a card, kept in the history beside the answers (the
+// numbers are the ones the history keeps): set aside (never asked until
+// brought back), brought back, back to new (its answers stay in the
+// history), due today.
+enum class Eingriff { Zurueckstellen = 1, Zurueckholen = 2, NeuLernen = 3, HeuteFaellig = 4 };
+
+// One entry of a card's history: an answer, or (eingriff set) the learner's
+// hand on it, of which antwort holds only the time and the direction.
+struct Ereignis {
+    Antwort antwort;
+    std::optional<Eingriff> eingriff;
+
+    bool operator==(const Ereignis&) const = default;
+};
+
+// What the history knows of one card: its answers, of those the ones not
+// known (Again), and the time of the last.
+struct Kennzahlen {
+    Richtung richtung = Richtung::Hin;
+    std::int64_t karte = 0;  // KartenSchluessel of its question
+    std::uint32_t antworten = 0;
+    std::uint32_t nichtGewusst = 0;
+    qint64 letzte = 0;  // seconds since 1970 (UTC)
+
+    bool operator==(const Kennzahlen&) const = default;
+};
+
 // The answers of the last days, from the history: per day (index 0 is
 // kTage - 1 days ago, the last one today) the answers "gewusst" and "nicht
 // gewusst".

@@ -64,6 +64,9 @@ struct Stand {
     double stabilitaet = 0;
     double schwierigkeit = 0;
     qint64 letzterTag = 0;  // the day of the last answer
+    // Set aside by the learner: never asked and left out of every count
+    // until brought back; the rest of its Stand waits as it was.
+    bool zurueckgestellt = false;
 
     bool operator==(const Stand&) const = default;
 };
