@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <map>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +102,7 @@ private slots:
     void actionChangesTheCard();
     void setAsideIsNeitherAskedNorCounted();
     void learningAnewKeepsTheAnswers();
+    void figuresOfTheHistoryCountEveryCard();
     void actionsSurviveKill();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
@@ -560,6 +563,46 @@ void tst_uLernstand::learningAnewKeepsTheAnswers()
     QVERIFY(Lernstand(dir_->filePath(QStringLiteral("keine.sqlite")), Modus::NurLesen).KennzahlenLesen(weiter)
             == std::vector<Kennzahlen>());
     QVERIFY(!Lernstand(QString()).KennzahlenLesen(weiter));
+}
+
+// The figures of a history of many cards in both directions, each card's
+// answers far apart: every card once, with all its answers; asked to stop,
+// the reading stops early with what it has.
+void tst_uLernstand::figuresOfTheHistoryCountEveryCard()
+{
+    constexpr int kZeilen = 20000;
+    constexpr int kKarten = 3000;
+    QVERIFY(Lernstand(datei()).Bewahrt());
+    QVERIFY(sql(datei(), {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                         " INSERT INTO verlauf (zeit, richtung, karte, gewusst, nachher)"
+                                         " SELECT %2 + i, i / %3 % 2, (i % %3) * 40503, i % 3 <> 0, 1 FROM n")
+                              .arg(kZeilen - 1)
+                              .arg(kZeit)
+                              .arg(kKarten)}));
+    std::map<std::pair<int, std::int64_t>, Kennzahlen> erwartet;
+    for (int i = 0; i < kZeilen; ++i) {
+        const auto richtung = Richtung((i / kKarten) % 2);
+        Kennzahlen& k = erwartet[{int(richtung), std::int64_t(i % kKarten) * 40503}];
+        k = {richtung, std::int64_t(i % kKarten) * 40503, k.antworten + 1, k.nichtGewusst + (i % 3 == 0 ? 1u : 0u),
+             kZeit + i};
+    }
+    std::vector<Kennzahlen> alle;
+    for (const auto& [schluessel, k] : erwartet)
+        alle.push_back(k);
+    Lernstand lernstand(datei(), Modus::NurLesen);
+    std::atomic<bool> abbrechen{false};
+    const auto kennzahlen = lernstand.KennzahlenLesen(abbrechen);
+    QVERIFY(kennzahlen);
+    QCOMPARE(kennzahlen->size(), alle.size());
+    QVERIFY(*kennzahlen == alle);
+
+    abbrechen = true;
+    const auto teil = lernstand.KennzahlenLesen(abbrechen);
+    QVERIFY(teil);
+    std::size_t antworten = 0;
+    for (const Kennzahlen& k : *teil)
+        antworten += k.antworten;
+    QVERIFY(antworten > 0 && antworten < std::size_t(kZeilen));
 }
 
 // A child process sets cards aside and brings one back, and is killed with

@@ -365,33 +365,28 @@ std::optional<QSqlError> KarteLesen(QSqlQuery& q, Richtung richtung, std::string
 
 namespace {
 
-// The entries of KennzahlenLesen by (richtung, karte), open addressing
-// (slot 0: free; a key is karte + 1 in the lower bits, richtung above them).
+// The entries of KennzahlenLesen by (richtung, karte), open addressing in
+// one table of the entries themselves (a free slot has no answers).
 class Zaehlung {
 public:
-    Zaehlung() : schluessel_(1024, 0), werte_(1024) { }
+    Zaehlung() : eintraege_(1024) { }
 
     void Hinzu(int richtung, std::int64_t karte, bool gewusst, qint64 zeit)
     {
-        // a card's key has 47 bits: the direction goes above them
-        const std::uint64_t schluessel =
-            ((std::uint64_t(karte) & ((std::uint64_t(1) << 48) - 1)) + 1) | (std::uint64_t(richtung & 1) << 48);
-        std::size_t s = platz(schluessel);
-        while (schluessel_[s] != 0 && schluessel_[s] != schluessel)
-            s = (s + 1) & (schluessel_.size() - 1);
-        uLernstand::Kennzahlen& k = werte_[s];
-        const bool neu = schluessel_[s] == 0;
-        if (neu) {
-            schluessel_[s] = schluessel;
-            k.richtung = richtung == int(uLernstand::Richtung::Umgekehrt) ? uLernstand::Richtung::Umgekehrt
-                                                                          : uLernstand::Richtung::Hin;
+        const uLernstand::Richtung r = richtung == int(uLernstand::Richtung::Umgekehrt)
+                                           ? uLernstand::Richtung::Umgekehrt
+                                           : uLernstand::Richtung::Hin;
+        uLernstand::Kennzahlen& k = eintrag(r, karte);
+        if (k.antworten == 0) {
+            k.richtung = r;
             k.karte = karte;
             k.letzte = zeit;
+            ++belegt_;
         }
         ++k.antworten;
         k.nichtGewusst += gewusst ? 0 : 1;
         k.letzte = std::max(k.letzte, zeit);
-        if (neu && ++belegt_ * 2 > schluessel_.size())
+        if (belegt_ * 4 > eintraege_.size() * 3)
             Wachsen();  // k is gone with the old table
     }
 
@@ -400,9 +395,9 @@ public:
     {
         std::vector<uLernstand::Kennzahlen> ergebnis;
         ergebnis.reserve(belegt_);
-        for (std::size_t s = 0; s < schluessel_.size(); ++s)
-            if (schluessel_[s] != 0)
-                ergebnis.push_back(werte_[s]);
+        for (const uLernstand::Kennzahlen& k : eintraege_)
+            if (k.antworten != 0)
+                ergebnis.push_back(k);
         std::sort(ergebnis.begin(), ergebnis.end(), [](const auto& a, const auto& b) {
             return std::pair(int(a.richtung), a.karte) < std::pair(int(b.richtung), b.karte);
         });
@@ -410,30 +405,28 @@ public:
     }
 
 private:
-    std::size_t platz(std::uint64_t schluessel) const
+    // The slot of the card's entry, or the free one where it goes.
+    uLernstand::Kennzahlen& eintrag(uLernstand::Richtung richtung, std::int64_t karte)
     {
-        return std::size_t((schluessel * 0x9e3779b97f4a7c15ull) >> 32) & (schluessel_.size() - 1);
+        const std::size_t maske = eintraege_.size() - 1;
+        const std::uint64_t h = (std::uint64_t(karte) * 2 + std::uint64_t(richtung)) * 0x9e3779b97f4a7c15ull;
+        for (std::size_t s = std::size_t(h >> 32) & maske;; s = (s + 1) & maske) {
+            uLernstand::Kennzahlen& k = eintraege_[s];
+            if (k.antworten == 0 || (k.karte == karte && k.richtung == richtung))
+                return k;
+        }
     }
 
     void Wachsen()
     {
-        std::vector<std::uint64_t> alteSchluessel(schluessel_.size() * 2, 0);
-        std::vector<uLernstand::Kennzahlen> alteWerte(werte_.size() * 2);
-        alteSchluessel.swap(schluessel_);
-        alteWerte.swap(werte_);
-        for (std::size_t i = 0; i < alteSchluessel.size(); ++i) {
-            if (alteSchluessel[i] == 0)
-                continue;
-            std::size_t s = platz(alteSchluessel[i]);
-            while (schluessel_[s] != 0)
-                s = (s + 1) & (schluessel_.size() - 1);
-            schluessel_[s] = alteSchluessel[i];
-            werte_[s] = alteWerte[i];
-        }
+        std::vector<uLernstand::Kennzahlen> alte(eintraege_.size() * 2);
+        alte.swap(eintraege_);
+        for (const uLernstand::Kennzahlen& k : alte)
+            if (k.antworten != 0)
+                eintrag(k.richtung, k.karte) = k;
     }
 
-    std::vector<std::uint64_t> schluessel_;
-    std::vector<uLernstand::Kennzahlen> werte_;
+    std::vector<uLernstand::Kennzahlen> eintraege_;
     std::size_t belegt_ = 0;
 };
 
