@@ -22,10 +22,16 @@ namespace {
 
 static_assert(SQLITE_ERROR == 1, "Leser and Faellige start at SQLITE_ERROR");
 
-uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter)
+uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter,
+                              bool zurueckgestellt, bool neu)
 {
-    return uKarteikasten::Stand{
-        std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false, stabilitaet, schwierigkeit, letzter};
+    return uKarteikasten::Stand{std::clamp(fach, 1, uKarteikasten::kFaecher),
+                                faellig,
+                                neu,
+                                stabilitaet,
+                                schwierigkeit,
+                                letzter,
+                                zurueckgestellt};
 }
 
 // Matches this many rows at once: enough for the lookups to overlap.
@@ -51,19 +57,23 @@ QString NurLesenUri(const QString& datei)
 }
 
 Leser::Leser(const QString& uri, std::optional<uLernstand::Richtung> nur, std::optional<qint64> bis)
+    : Leser(uri,
+            nur && bis ? uLernstandSchema::KennungenUndFaelligeLesen() : uLernstandSchema::KartenLesen(nur.has_value()))
+{
+    if (rc_ == SQLITE_OK && nur)
+        rc_ = sqlite3_bind_int(abfrage_, 1, int(*nur));
+    if (rc_ == SQLITE_OK && nur && bis)
+        rc_ = sqlite3_bind_int64(abfrage_, 2, *bis);
+}
+
+Leser::Leser(const QString& uri, const QString& abfrage)
 {
     rc_ = sqlite3_open_v2(uri.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                           nullptr);
     if (rc_ == SQLITE_OK)
         rc_ = sqlite3_busy_timeout(db_, 5000);
-    const QString abfrage =
-        nur && bis ? uLernstandSchema::KennungenUndFaelligeLesen() : uLernstandSchema::KartenLesen(nur.has_value());
     if (rc_ == SQLITE_OK)
         rc_ = sqlite3_prepare_v2(db_, abfrage.toUtf8().constData(), -1, &abfrage_, nullptr);
-    if (rc_ == SQLITE_OK && nur)
-        rc_ = sqlite3_bind_int(abfrage_, 1, int(*nur));
-    if (rc_ == SQLITE_OK && nur && bis)
-        rc_ = sqlite3_bind_int64(abfrage_, 2, *bis);
 }
 
 Leser::~Leser()
@@ -109,7 +119,6 @@ int Leser::SeitenPruefen(const char* tabelle, const std::atomic<bool>* abbrechen
     return rc_ = Einzeln(uLernstandSchema::SeitenPruefung(tabelle), abbrechen, nullptr);
 }
 
-
 int Leser::Schritt()
 {
     return rc_ == SQLITE_OK || rc_ == SQLITE_ROW ? (rc_ = sqlite3_step(abfrage_)) : rc_;
@@ -136,12 +145,23 @@ std::uint64_t Leser::Kennung() const
     return std::uint64_t(sqlite3_column_int64(abfrage_, uLernstandSchema::KennungSpalte));
 }
 
+bool Leser::Zurueckgestellt() const
+{
+    return sqlite3_column_int(abfrage_, uLernstandSchema::ZurueckgestelltSpalte) != 0;
+}
+
+std::int64_t Leser::Zahl(int spalte) const
+{
+    return sqlite3_column_int64(abfrage_, spalte);
+}
+
 uKarteikasten::Stand Leser::Stand() const
 {
     constexpr int s = uLernstandSchema::StandSpalte;
     return standAus(sqlite3_column_int(abfrage_, s), sqlite3_column_int64(abfrage_, s + 1),
                     sqlite3_column_double(abfrage_, s + 2), sqlite3_column_double(abfrage_, s + 3),
-                    sqlite3_column_int64(abfrage_, s + 4));
+                    sqlite3_column_int64(abfrage_, s + 4), Zurueckgestellt(),
+                    sqlite3_column_int(abfrage_, uLernstandSchema::NeuSpalte) != 0);
 }
 
 Zuordnung::Zuordnung(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& staende)
@@ -249,8 +269,8 @@ std::unique_ptr<Faellige> FaelligeLesen(const QString& uri, Richtung richtung, q
             faellige->nullBekannt = true;
         else
             alle.push_back(kennung);
-        if (lesen.Faellig() > bis)
-            continue;
+        if (lesen.Faellig() > bis || lesen.Zurueckgestellt())
+            continue;  // kept, and not asked
         faellige->texte.append(lesen.Frage());
         faellige->enden.push_back(faellige->texte.size());
         faellige->staende.push_back(lesen.Stand());
@@ -302,21 +322,172 @@ int AlleLesen(const QString& uri, const uKartensatz::Kartensatz* hin, std::vecto
     return rc;
 }
 
+namespace {
+
+// Runs q (KarteLesen) for one card: stand := its Stand when it is kept.
+bool karteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, uKarteikasten::Stand& stand)
+{
+    // the columns from StandSpalte on
+    constexpr int z = uLernstandSchema::ZurueckgestelltSpalte - uLernstandSchema::StandSpalte;
+    constexpr int n = uLernstandSchema::NeuSpalte - uLernstandSchema::StandSpalte;
+    q.bindValue(0, int(richtung));
+    q.bindValue(1, Blob(frage));
+    if (!q.exec())
+        return false;
+    if (q.next())
+        stand = standAus(q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toDouble(), q.value(3).toDouble(),
+                         q.value(4).toLongLong(), q.value(z).toInt() != 0, q.value(n).toInt() != 0);
+    return !q.lastError().isValid();
+}
+
+}  // namespace
+
 std::optional<QSqlError> EinzelnLesen(QSqlQuery& q, Richtung richtung, const uKartensatz::Kartensatz& karten,
                                       std::vector<uKarteikasten::Stand>& staende)
 {
     std::optional<QSqlError> fehler;
-    for (std::size_t k = 0; k < karten.Anzahl() && !fehler; ++k) {
-        q.bindValue(0, int(richtung));
-        q.bindValue(1, Blob(karten.Frage(k)));
-        if (!q.exec())
+    for (std::size_t k = 0; k < karten.Anzahl() && !fehler; ++k)
+        if (!karteLesen(q, richtung, karten.Frage(k), staende[k]))
             fehler = q.lastError();
-        else if (q.next())
-            staende[k] = standAus(q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toDouble(),
-                                  q.value(3).toDouble(), q.value(4).toLongLong());
-    }
     q.finish();
     return fehler;
+}
+
+std::optional<QSqlError> KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, qint64 heute,
+                                    uKarteikasten::Stand& stand)
+{
+    stand = uKarteikasten::Neu(heute);
+    if (!karteLesen(q, richtung, frage, stand))
+        return q.lastError();  // q keeps it for its caller
+    q.finish();
+    return std::nullopt;
+}
+
+namespace {
+
+// The entries of KennzahlenLesen by (richtung, karte), open addressing in
+// one table of the entries themselves (a free slot has no answers). A
+// history's cards are spread over the whole table, so rows are added in
+// batches whose slots are asked for first, and the table's memory comes in
+// huge pages where the kernel has them.
+class Zaehlung {
+public:
+    Zaehlung() { Anlegen(4096); }
+
+    // One row of the history.
+    struct Zeile {
+        uLernstand::Richtung richtung;
+        std::int64_t karte;
+        bool gewusst;
+        qint64 zeit;
+    };
+
+    void Vorausholen(const Zeile& zeile) const { __builtin_prefetch(&eintraege_[platz(zeile.richtung, zeile.karte)]); }
+
+    void Hinzu(const Zeile& zeile)
+    {
+        uLernstand::Kennzahlen& k = eintrag(zeile.richtung, zeile.karte);
+        if (k.antworten == 0) {
+            k.richtung = zeile.richtung;
+            k.karte = zeile.karte;
+            k.letzte = zeile.zeit;
+            ++belegt_;
+        }
+        ++k.antworten;
+        k.nichtGewusst += zeile.gewusst ? 0 : 1;
+        k.letzte = std::max(k.letzte, zeile.zeit);
+        if (belegt_ * 4 > eintraege_.size() * 3)
+            Wachsen();  // k is gone with the old table
+    }
+
+    // Every entry, sorted by (richtung, karte).
+    std::vector<uLernstand::Kennzahlen> Ergebnis() const
+    {
+        std::vector<uLernstand::Kennzahlen> ergebnis;
+        platform::ReserveLarge(ergebnis, belegt_);
+        for (const uLernstand::Kennzahlen& k : eintraege_)
+            if (k.antworten != 0)
+                ergebnis.push_back(k);
+        // a card's key has 47 bits: the direction goes above them
+        const auto schluessel = [](const uLernstand::Kennzahlen& k) {
+            return std::uint64_t(k.richtung) << 47 | (std::uint64_t(k.karte) & ((std::uint64_t(1) << 47) - 1));
+        };
+        std::sort(ergebnis.begin(), ergebnis.end(), [&](const auto& a, const auto& b) {
+            const std::uint64_t sa = schluessel(a), sb = schluessel(b);
+            return sa != sb ? sa < sb : a.karte < b.karte;  // a key beyond 47 bits in the plain order
+        });
+        return ergebnis;
+    }
+
+private:
+    void Anlegen(std::size_t groesse)
+    {
+        std::vector<uLernstand::Kennzahlen> neu;
+        platform::ReserveLarge(neu, groesse);
+        neu.resize(groesse);
+        eintraege_.swap(neu);
+    }
+
+    std::size_t platz(uLernstand::Richtung richtung, std::int64_t karte) const
+    {
+        const std::uint64_t h = (std::uint64_t(karte) * 2 + std::uint64_t(richtung)) * 0x9e3779b97f4a7c15ull;
+        return std::size_t(h >> 32) & (eintraege_.size() - 1);
+    }
+
+    // The slot of the card's entry, or the free one where it goes.
+    uLernstand::Kennzahlen& eintrag(uLernstand::Richtung richtung, std::int64_t karte)
+    {
+        const std::size_t maske = eintraege_.size() - 1;
+        for (std::size_t s = platz(richtung, karte);; s = (s + 1) & maske) {
+            uLernstand::Kennzahlen& k = eintraege_[s];
+            if (k.antworten == 0 || (k.karte == karte && k.richtung == richtung))
+                return k;
+        }
+    }
+
+    void Wachsen()
+    {
+        std::vector<uLernstand::Kennzahlen> alte;
+        alte.swap(eintraege_);
+        Anlegen(alte.size() * 2);
+        for (const uLernstand::Kennzahlen& k : alte)
+            if (k.antworten != 0)
+                eintrag(k.richtung, k.karte) = k;
+    }
+
+    std::vector<uLernstand::Kennzahlen> eintraege_;
+    std::size_t belegt_ = 0;
+};
+
+}  // namespace
+
+int KennzahlenLesen(const QString& uri, const std::atomic<bool>& abbrechen,
+                    std::vector<uLernstand::Kennzahlen>& kennzahlen)
+{
+    Leser leser(uri, uLernstandSchema::KennzahlenLesen());
+    Zaehlung zaehlung;
+    constexpr std::size_t kStapel = 64;
+    std::array<Zaehlung::Zeile, kStapel> stapel;
+    int rc = SQLITE_ROW;
+    std::size_t zeilen = 0;
+    while (rc == SQLITE_ROW) {
+        if ((zeilen & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed)) {
+            rc = SQLITE_INTERRUPT;
+            break;
+        }
+        // a batch of rows (the columns: richtung, karte, gewusst, zeit), their slots asked for, then added
+        std::size_t n = 0;
+        for (; n < kStapel && (rc = leser.Schritt()) == SQLITE_ROW; ++n) {
+            stapel[n] = {leser.Zahl(0) == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin, leser.Zahl(1),
+                         leser.Zahl(2) != 0, leser.Zahl(3)};
+            zaehlung.Vorausholen(stapel[n]);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            zaehlung.Hinzu(stapel[i]);
+        zeilen += n;
+    }
+    kennzahlen = zaehlung.Ergebnis();
+    return rc;
 }
 
 std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const char* tabelle)
