@@ -495,8 +495,8 @@ bool TfrmEdit_A0_1::EintragOeffnen(const std::string& name, std::string_view wor
     Zeigen(name, table, false);
     const QTextDocument* dokument = rtxtLum->document();
     const u_Edit_a0_1::EintragZeilen eintrag = u_Edit_a0_1::EintragFinden(
-        dokument->blockCount(), [dokument](int i) { return dokument->findBlockByNumber(i).text().toStdString(); },
-        wort, uebersetzung);
+        dokument->blockCount(), [dokument](int i) { return dokument->findBlockByNumber(i).text().toStdString(); }, wort,
+        uebersetzung);
     if (eintrag.erste < 0)
         return true;
     QTextCursor cursor(dokument->findBlockByNumber(eintrag.erste));
