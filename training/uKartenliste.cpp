@@ -1,0 +1,545 @@
+#include "training/uKartenliste.h"
+
+#include "training/answers/uAntwortPruefung.h"
+#include "training/set/uUmkehrung.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace uKartenliste {
+
+namespace {
+
+using uKarteikasten::Stand;
+
+constexpr std::uint64_t kOhneWert = std::numeric_limits<std::uint64_t>::max();
+
+TStrArray2D umgekehrt(const TStrArray2D& hin, const uFormat::MergeOptions& optionen)
+{
+    TStrArray2D ergebnis;
+    uUmkehrung::Umkehren(hin, optionen, ergebnis);
+    return ergebnis;
+}
+
+// Appends the folding of text to out (UTF-8): plain ASCII folded here, letter
+// by letter as the comparison folds it, anything else through Falten.
+void faltenAnhaengen(std::string& out, std::string_view text)
+{
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        out += uAntwortPruefung::Falten(QString::fromUtf8(text.data(), qsizetype(text.size()))).toStdString();
+        return;
+    }
+    // spaces trimmed and each run made one, as Normalisieren does
+    const std::size_t start = out.size();
+    bool leer = false;
+    for (const char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            leer = out.size() > start;
+            continue;
+        }
+        if (leer)
+            out += ' ';
+        leer = false;
+        const char32_t k = uAntwortPruefung::Faltschluessel(char32_t(c));
+        if (k != 0)
+            out += char(k);  // the folding keeps ASCII in ASCII
+    }
+}
+
+// The date of a day number as German readers write it.
+QString datum(qint64 tag)
+{
+    return QDate::fromJulianDay(tag).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// A number with one decimal and a decimal comma.
+QString dezimal(float wert)
+{
+    QLocale deutsch(QLocale::German, QLocale::Germany);
+    deutsch.setNumberOptions(QLocale::OmitGroupSeparator);
+    return deutsch.toString(double(wert), 'f', 1);
+}
+
+// Sort keys that order as their values: a signed number, a float.
+std::uint64_t geordnet(qint64 wert)
+{
+    return std::uint64_t(wert) ^ (std::uint64_t(1) << 63);
+}
+
+std::uint64_t geordnet(float wert)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &wert, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits & 0xffffffffu : bits | 0x80000000u;
+}
+
+// The first eight bytes of a folded text, big-endian, as a key; never kOhneWert
+// (UTF-8 holds no byte 0xff).
+std::uint64_t praefix(std::string_view text)
+{
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        k = (k << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return k;
+}
+
+const char* const kUeberschriften[Spalten] = {
+    "Frage",
+    "Antworten",
+    "Richtung",
+    "Fach",
+    "Fällig",
+    "Letzte Antwort",
+    "Antworten gegeben",
+    "Nicht gewusst",
+    "Stabilität (Tage)",
+    "Schwierigkeit",
+    "Zurückgestellt",
+};
+
+}  // namespace
+
+std::string Falten(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    faltenAnhaengen(s, text);
+    return s;
+}
+
+Bestand::Bestand(TStrArray2D hin, const uFormat::MergeOptions& optionen)
+    : optionen_(optionen), hin_(std::move(hin)), umgekehrt_(umgekehrt(hin_, optionen)), kartenHin_(hin_),
+      kartenUmgekehrt_(umgekehrt_)
+{
+}
+
+std::unique_ptr<Bestand> Bestand::Bauen(TStrArray2D hin, const uFormat::MergeOptions& optionen)
+{
+    return std::make_unique<Bestand>(std::move(hin), optionen);
+}
+
+TStrArray Bestand::AntwortenVon(Richtung richtung, std::size_t karte) const
+{
+    TStrArray eintrag = uKartensatz::Eintrag(Set(richtung), Karten(richtung), karte, optionen_);
+    eintrag.erase(eintrag.begin());
+    return eintrag;
+}
+
+Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, const std::vector<Stand>& staendeHin,
+                         const std::vector<Stand>& staendeUmgekehrt, qint64 heute, QObject* parent)
+    : QAbstractTableModel(parent), bestand_(std::move(bestand)), heute_(heute)
+{
+    anzahlHin_ = std::uint32_t(bestand_->Karten(Richtung::Hin).Anzahl());
+    const std::size_t anzahlUmgekehrt = bestand_->Karten(Richtung::Umgekehrt).Anzahl();
+    zeilen_.reserve(anzahlHin_ + anzahlUmgekehrt);
+    // a card the store gave no Stand for is new
+    const Stand neu = uKarteikasten::Neu(heute);
+    for (std::size_t k = 0; k < anzahlHin_; ++k)
+        zeilen_.push_back(Verdichten(k < staendeHin.size() ? staendeHin[k] : neu));
+    for (std::size_t k = 0; k < anzahlUmgekehrt; ++k)
+        zeilen_.push_back(Verdichten(k < staendeUmgekehrt.size() ? staendeUmgekehrt[k] : neu));
+    ordnung_.resize(zeilen_.size());
+    std::iota(ordnung_.begin(), ordnung_.end(), 0u);
+    sichtbar_ = ordnung_;
+}
+
+Kartenliste::~Kartenliste() = default;
+
+Kartenliste::Zeile Kartenliste::Verdichten(const Stand& stand)
+{
+    Zeile z;
+    z.faellig = std::int32_t(stand.faellig);
+    z.letzterTag = std::int32_t(stand.letzterTag);
+    z.stabilitaet = float(stand.stabilitaet);
+    z.schwierigkeit = float(stand.schwierigkeit);
+    z.fach = std::uint8_t(std::clamp(stand.fach, 1, uKarteikasten::kFaecher));
+    z.flags = std::uint8_t((stand.neu ? kNeu : 0) | (stand.zurueckgestellt ? kZurueckgestellt : 0));
+    return z;
+}
+
+int Kartenliste::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(sichtbar_.size());
+}
+
+int Kartenliste::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Spalten;
+}
+
+QString Kartenliste::Text(std::uint32_t id, int spalte) const
+{
+    const Zeile& z = zeilen_[id];
+    const Richtung richtung = RichtungVon(id);
+    const bool neu = z.flags & kNeu;
+    switch (spalte) {
+    case SpalteFrage: {
+        const std::string_view frage = bestand_->Karten(richtung).Frage(KarteVon(id));
+        return QString::fromUtf8(frage.data(), qsizetype(frage.size()));
+    }
+    case SpalteAntworten: {
+        QStringList antworten;
+        for (const std::string& a : bestand_->AntwortenVon(richtung, KarteVon(id)))
+            antworten << QString::fromStdString(a);
+        return antworten.join(QStringLiteral(", "));
+    }
+    case SpalteRichtung:
+        return richtung == Richtung::Hin ? QStringLiteral("Wort → Übersetzung") : QStringLiteral("Übersetzung → Wort");
+    case SpalteFach:
+        return neu ? QStringLiteral("neu") : QString::number(z.fach);
+    case SpalteFaellig:
+        return neu ? QString() : datum(z.faellig);
+    case SpalteLetzteAntwort:
+        return z.letzte == 0 ? QString()
+                             : QDateTime::fromSecsSinceEpoch(z.letzte).toLocalTime().date().toString(
+                                 QStringLiteral("dd.MM.yyyy"));
+    case SpalteAntwortenGegeben:
+        return QString::number(z.antworten);
+    case SpalteNichtGewusst:
+        return QString::number(z.nichtGewusst);
+    case SpalteStabilitaet:
+        return neu ? QString() : dezimal(z.stabilitaet);
+    case SpalteSchwierigkeit:
+        return neu ? QString() : dezimal(z.schwierigkeit);
+    case SpalteZurueckgestellt:
+        return (z.flags & kZurueckgestellt) ? QStringLiteral("ja") : QString();
+    default:
+        return {};
+    }
+}
+
+QVariant Kartenliste::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(sichtbar_.size()) || index.column() >= Spalten)
+        return {};
+    const std::uint32_t id = sichtbar_[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(id, index.column());
+    case Qt::ToolTipRole:
+        // the view cuts long questions and answers; the tip shows them whole
+        if (index.column() == SpalteFrage || index.column() == SpalteAntworten)
+            return Text(id, index.column());
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() >= SpalteAntwortenGegeben && index.column() <= SpalteSchwierigkeit)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant Kartenliste::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || section < 0)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return section < Spalten ? QString::fromUtf8(kUeberschriften[section]) : QVariant();
+}
+
+Suchindex Kartenliste::SuchindexBauen() const
+{
+    Suchindex index;
+    const Bestand& b = *bestand_;
+    index.anfang.reserve(b.Karten(Richtung::Hin).Anzahl() + b.Karten(Richtung::Umgekehrt).Anzahl() + 1);
+    for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt}) {
+        const TStrArray2D& set = b.Set(richtung);
+        const uKartensatz::Kartensatz& karten = b.Karten(richtung);
+        for (std::size_t k = 0; k < karten.Anzahl(); ++k) {
+            index.anfang.push_back(index.text.size());
+            faltenAnhaengen(index.text, karten.Frage(k));
+            index.text += '\0';
+            const auto zeilen = karten.Zeilen(k);
+            const auto anhaengen = [&](const std::string& antwort) {
+                faltenAnhaengen(index.text, antwort);
+                index.text += '\0';
+            };
+            // a card of one row shows that row's cells as they are
+            if (zeilen.size() == 1) {
+                const TStrArray& zeile = set[zeilen.front()];
+                std::for_each(zeile.begin() + (zeile.empty() ? 0 : 1), zeile.end(), anhaengen);
+            } else {
+                const TStrArray antworten = b.AntwortenVon(richtung, k);
+                std::for_each(antworten.begin(), antworten.end(), anhaengen);
+            }
+        }
+    }
+    index.anfang.push_back(index.text.size());
+    index.text.shrink_to_fit();
+    return index;
+}
+
+void Kartenliste::SuchindexSetzen(Suchindex index)
+{
+    if (index.anfang.size() == zeilen_.size() + 1)
+        index_ = std::move(index);
+}
+
+const Suchindex& Kartenliste::Index()
+{
+    if (index_.Leer())
+        index_ = SuchindexBauen();
+    return index_;
+}
+
+bool Kartenliste::EnthaeltText(std::uint32_t id, std::string_view nadel) const
+{
+    const char* anfang = index_.text.data() + index_.anfang[id];
+    const std::size_t laenge = index_.anfang[id + 1] - index_.anfang[id];
+    return nadel.empty() || ::memmem(anfang, laenge, nadel.data(), nadel.size()) != nullptr;
+}
+
+bool Kartenliste::PasstZuKaesten(const Zeile& z, const Filter& filter) const
+{
+    const bool neu = z.flags & kNeu;
+    const bool zurueck = z.flags & kZurueckgestellt;
+    const bool imSpiel = !neu && !zurueck;
+    if (filter.heuteFaellig && !(imSpiel && z.faellig <= heute_))
+        return false;
+    if (filter.ueberfaellig && !(imSpiel && z.faellig < heute_))
+        return false;
+    if (filter.neu && !neu)
+        return false;
+    if (filter.zurueckgestellt && !zurueck)
+        return false;
+    if (filter.fach != 0 && (neu || z.fach != filter.fach))
+        return false;
+    return true;
+}
+
+void Kartenliste::Suchen(const Filter& filter)
+{
+    const std::string nadel = uKartenliste::Falten(filter.text.toStdString());
+    const bool gleicheKaesten = filter.heuteFaellig == filter_.heuteFaellig
+                                && filter.ueberfaellig == filter_.ueberfaellig && filter.neu == filter_.neu
+                                && filter.zurueckgestellt == filter_.zurueckgestellt && filter.fach == filter_.fach;
+    const bool keinText = nadel.empty();
+    if (!keinText)
+        Index();
+    std::vector<std::uint32_t> sichtbar;
+    if (gesucht_ && gleicheKaesten && nadel.find(gefaltet_) != std::string::npos) {
+        // every card that matches now matched before: look among those only
+        for (const std::uint32_t id : sichtbar_)
+            if (PasstZuKaesten(zeilen_[id], filter) && EnthaeltText(id, nadel))
+                sichtbar.push_back(id);
+    } else {
+        std::vector<std::uint8_t> treffer(zeilen_.size(), keinText ? 1 : 0);
+        if (!keinText) {
+            // one pass over the whole index; a hit marks its card, and the
+            // search goes on with the next card
+            const char* text = index_.text.data();
+            const std::size_t laenge = index_.text.size();
+            std::size_t id = 0;
+            for (std::size_t pos = 0; pos < laenge;) {
+                const void* fund = ::memmem(text + pos, laenge - pos, nadel.data(), nadel.size());
+                if (!fund)
+                    break;
+                const auto bei = std::size_t(static_cast<const char*>(fund) - text);
+                while (index_.anfang[id + 1] <= bei)
+                    ++id;
+                treffer[id] = 1;
+                pos = index_.anfang[id + 1];
+            }
+        }
+        for (const std::uint32_t id : ordnung_)
+            if (treffer[id] && PasstZuKaesten(zeilen_[id], filter))
+                sichtbar.push_back(id);
+    }
+    filter_ = filter;
+    gefaltet_ = nadel;
+    gesucht_ = true;
+    Zeigen(std::move(sichtbar));
+}
+
+void Kartenliste::Zeigen(std::vector<std::uint32_t> sichtbar)
+{
+    beginResetModel();
+    sichtbar_ = std::move(sichtbar);
+    endResetModel();
+}
+
+void Kartenliste::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= Spalten)
+        return;
+    const bool text = column == SpalteFrage || column == SpalteAntworten;
+    if (text)
+        Index();
+    // the folded cell(s) a text column sorts by: the question, or every answer
+    const auto zelle = [&](std::uint32_t id) {
+        const std::string_view karte(index_.text.data() + index_.anfang[id], index_.anfang[id + 1] - index_.anfang[id]);
+        const std::size_t ende = karte.find('\0');
+        return column == SpalteFrage ? karte.substr(0, ende) : karte.substr(ende + 1);
+    };
+    const auto schluessel = [&](std::uint32_t id) -> std::uint64_t {
+        const Zeile& z = zeilen_[id];
+        const bool neu = z.flags & kNeu;
+        switch (column) {
+        case SpalteFrage:
+        case SpalteAntworten: {
+            const std::string_view s = zelle(id);
+            return s.empty() ? kOhneWert : praefix(s);
+        }
+        case SpalteRichtung:
+            return id < anzahlHin_ ? 0 : 1;
+        case SpalteFach:
+            return neu ? kOhneWert : z.fach;
+        case SpalteFaellig:
+            return neu ? kOhneWert : geordnet(qint64(z.faellig));
+        case SpalteLetzteAntwort:
+            return z.letzte == 0 ? kOhneWert : geordnet(z.letzte);
+        case SpalteAntwortenGegeben:
+            return z.antworten;
+        case SpalteNichtGewusst:
+            return z.nichtGewusst;
+        case SpalteStabilitaet:
+            return neu ? kOhneWert : geordnet(z.stabilitaet);
+        case SpalteSchwierigkeit:
+            return neu ? kOhneWert : geordnet(z.schwierigkeit);
+        default:  // set aside first, the others have no value here
+            return (z.flags & kZurueckgestellt) ? 0 : kOhneWert;
+        }
+    };
+    const bool absteigend = order == Qt::DescendingOrder;
+    struct Eintrag {
+        std::uint64_t schluessel;
+        std::uint32_t id;
+        std::uint32_t platz;  // in the order before: equal cards keep it
+    };
+    std::vector<Eintrag> eintraege(ordnung_.size());
+    for (std::size_t p = 0; p < ordnung_.size(); ++p) {
+        std::uint64_t k = schluessel(ordnung_[p]);
+        // descending turns the values round; cards without one stay last
+        if (absteigend && k != kOhneWert)
+            k = kOhneWert - 1 - k;
+        eintraege[p] = {k, ordnung_[p], std::uint32_t(p)};
+    }
+    std::sort(eintraege.begin(), eintraege.end(), [&](const Eintrag& a, const Eintrag& b) {
+        if (a.schluessel != b.schluessel)
+            return a.schluessel < b.schluessel;
+        if (text && a.schluessel != kOhneWert) {
+            const int c = zelle(a.id).compare(zelle(b.id));
+            if (c != 0)
+                return absteigend ? c > 0 : c < 0;
+        }
+        return a.platz < b.platz;
+    });
+    for (std::size_t p = 0; p < eintraege.size(); ++p)
+        ordnung_[p] = eintraege[p].id;
+    eintraege = {};
+
+    // the cards shown stay the same, in the new order
+    std::vector<std::uint8_t> gezeigt(zeilen_.size(), 0);
+    for (const std::uint32_t id : sichtbar_)
+        gezeigt[id] = 1;
+    std::vector<std::uint32_t> sichtbar;
+    sichtbar.reserve(sichtbar_.size());
+    for (const std::uint32_t id : ordnung_)
+        if (gezeigt[id])
+            sichtbar.push_back(id);
+    Zeigen(std::move(sichtbar));
+}
+
+void Kartenliste::KennzahlenSetzen(const std::vector<uLernstand::Kennzahlen>& kennzahlen)
+{
+    // the cards and the counts, each by (key of the question, direction), merged
+    const auto kombiniert = [](std::int64_t schluessel, Richtung richtung) {
+        return (std::uint64_t(schluessel) << 1) | (richtung == Richtung::Hin ? 0u : 1u);
+    };
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> karten(zeilen_.size());
+    for (std::uint32_t id = 0; id < zeilen_.size(); ++id) {
+        const Richtung richtung = RichtungVon(id);
+        const std::string_view frage = bestand_->Karten(richtung).Frage(KarteVon(id));
+        karten[id] = {kombiniert(uLernstandVerlauf::KartenSchluessel(frage), richtung), id};
+    }
+    std::sort(karten.begin(), karten.end());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> zahlen(kennzahlen.size());
+    for (std::uint32_t i = 0; i < kennzahlen.size(); ++i)
+        zahlen[i] = {kombiniert(kennzahlen[i].karte, kennzahlen[i].richtung), i};
+    std::sort(zahlen.begin(), zahlen.end());
+    auto z = zahlen.begin();
+    for (const auto& [schluessel, id] : karten) {
+        while (z != zahlen.end() && z->first < schluessel)
+            ++z;
+        Zeile& zeile = zeilen_[id];
+        if (z != zahlen.end() && z->first == schluessel) {
+            const uLernstand::Kennzahlen& k = kennzahlen[z->second];
+            zeile.antworten = k.antworten;
+            zeile.nichtGewusst = k.nichtGewusst;
+            zeile.letzte = k.letzte;
+        } else {
+            zeile.antworten = 0;
+            zeile.nichtGewusst = 0;
+            zeile.letzte = 0;
+        }
+    }
+    if (!sichtbar_.empty())
+        emit dataChanged(index(0, SpalteLetzteAntwort), index(int(sichtbar_.size()) - 1, SpalteNichtGewusst));
+}
+
+void Kartenliste::StandSetzen(int row, const Stand& stand)
+{
+    if (row < 0 || row >= int(sichtbar_.size()))
+        return;
+    Zeile& z = zeilen_[sichtbar_[std::size_t(row)]];
+    const Zeile neu = Verdichten(stand);
+    z.faellig = neu.faellig;
+    z.letzterTag = neu.letzterTag;
+    z.stabilitaet = neu.stabilitaet;
+    z.schwierigkeit = neu.schwierigkeit;
+    z.fach = neu.fach;
+    z.flags = neu.flags;
+    emit dataChanged(index(row, 0), index(row, Spalten - 1));
+}
+
+Stand Kartenliste::StandVon(int row) const
+{
+    const Zeile& z = zeilen_[sichtbar_.at(std::size_t(row))];
+    Stand stand;
+    stand.fach = z.fach;
+    stand.faellig = z.faellig;
+    stand.neu = z.flags & kNeu;
+    stand.stabilitaet = z.stabilitaet;
+    stand.schwierigkeit = z.schwierigkeit;
+    stand.letzterTag = z.letzterTag;
+    stand.zurueckgestellt = z.flags & kZurueckgestellt;
+    return stand;
+}
+
+KarteDerZeile Kartenliste::Karte(int row) const
+{
+    const std::uint32_t id = sichtbar_.at(std::size_t(row));
+    const Richtung richtung = RichtungVon(id);
+    return {richtung, KarteVon(id), std::string(bestand_->Karten(richtung).Frage(KarteVon(id)))};
+}
+
+TStrArray2D Kartenliste::Tabelle() const
+{
+    TStrArray2D tabelle;
+    tabelle.reserve(sichtbar_.size() + 1);
+    TStrArray kopf;
+    for (const char* ueberschrift : kUeberschriften)
+        kopf.emplace_back(ueberschrift);
+    tabelle.push_back(std::move(kopf));
+    for (const std::uint32_t id : sichtbar_) {
+        TStrArray zeile;
+        zeile.reserve(Spalten);
+        for (int spalte = 0; spalte < Spalten; ++spalte)
+            zeile.push_back(Text(id, spalte).toStdString());
+        tabelle.push_back(std::move(zeile));
+    }
+    return tabelle;
+}
+
+}  // namespace uKartenliste
