@@ -290,7 +290,8 @@ void tst_u_Train_a0_1_Kartei::window()
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), QStringLiteral("Behalten"), QStringLiteral("-"),
                                 QStringLiteral("Statistik"), QStringLiteral("Karteikasten-Einstellungen"),
-                                QString::fromUtf8("Rückgängig"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+                                QString::fromUtf8("Rückgängig"), QStringLiteral("Karten"), QStringLiteral("-"),
+                                QStringLiteral("Abbrechen")}));
     // the controls of the other ways of asking are hidden while the cards are revealed
     QStringList sichtbar;
     for (const QString& name : TabOrder(kartei.window.get()))
