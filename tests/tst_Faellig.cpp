@@ -8,7 +8,6 @@
 
 #include "platform/Clock.h"
 #include "support/Files.h"
-#include "platform/Clock.h"
 #include "support/ListedFiles.h"
 #include "training/progress/uLernstand.h"
 #include "training/uEinstellungen.h"
@@ -77,6 +76,7 @@ private slots:
     void newListAllDue();
     void eachFileCountsItsDistinctCards();
     void allKnownNoneDue();
+    void setAsideCardIsNotCounted();
     void killedAfterKAnswers_data();
     void killedAfterKAnswers();
     void storeThatCannotBeCounted_data();
@@ -230,6 +230,32 @@ void tst_Faellig::allKnownNoneDue()
                                          "%2: 0 fällig, 2 Karten; umgekehrt: 3 fällig, 3 Karten\n"
                                          "Gesamt: 0 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")
                            .arg(vier_, zwei_));
+}
+
+// A card set aside counts in no file, due or not, until it is brought back.
+void tst_Faellig::setAsideCardIsNotCounted()
+{
+    const std::string_view hund = "Hund";
+    {
+        uLernstand::Lernstand lernstand;
+        QVERIFY(lernstand.Eingreifen(uLernstand::Eingriff::Zurueckstellen, uLernstand::Richtung::Hin, {&hund, 1},
+                                     platform::Today(), 1765000000));
+    }
+    Lauf lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.err, QString());
+    QCOMPARE(lauf.code, 0);
+    QCOMPARE(lauf.out, QString::fromUtf8("%1: 3 fällig, 3 Karten; umgekehrt: 4 fällig, 4 Karten\n"
+                                         "%2: 1 fällig, 1 Karte; umgekehrt: 3 fällig, 3 Karten\n"
+                                         "Gesamt: 4 fällig, 4 Karten; umgekehrt: 6 fällig, 6 Karten\n")
+                           .arg(vier_, zwei_));
+    {
+        uLernstand::Lernstand lernstand;
+        QVERIFY(lernstand.Eingreifen(uLernstand::Eingriff::Zurueckholen, uLernstand::Richtung::Hin, {&hund, 1},
+                                     platform::Today(), 1765000001));
+    }
+    lauf = Due({vier_, zwei_});
+    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: 5 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")),
+             qPrintable(lauf.out));
 }
 
 void tst_Faellig::killedAfterKAnswers_data()
@@ -502,9 +528,9 @@ void tst_Faellig::writerDiedInsideATransaction()
     {
         // back to a rollback journal, as a store of an older version keeps it
         sqlite3* db = nullptr;
-        const bool umgestellt = sqlite3_open(pfad.constData(), &db) == SQLITE_OK
-                                && sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr)
-                                       == SQLITE_OK;
+        const bool umgestellt =
+            sqlite3_open(pfad.constData(), &db) == SQLITE_OK
+            && sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         QVERIFY(umgestellt);
     }

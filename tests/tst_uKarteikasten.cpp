@@ -55,6 +55,8 @@ private slots:
     void answersAreTakenBackInTurn();
     void nothingDueNamesTheNextDay();
     void statistics();
+    void setAsideCardIsNeitherAskedNorCounted_data();
+    void setAsideCardIsNeitherAskedNorCounted();
     void newCardsComeAsTheLimitLetsThemIn_data();
     void newCardsComeAsTheLimitLetsThemIn();
     void fachPicturesTheInterval_data();
@@ -280,8 +282,8 @@ void tst_uKarteikasten::answersAreTakenBackInTurn()
         bool operator==(const Bild&) const = default;
     };
     const auto bild = [](const Reihe& r) {
-        return Bild{r.Karte(),       r.Verbleibend(), r.NeuVerbleibend(), r.Beantwortet(), r.AufAnhieb(),
-                    {r.Staende().begin(), r.Staende().end()}};
+        return Bild{r.Karte(),       r.Verbleibend(), r.NeuVerbleibend(),
+                    r.Beantwortet(), r.AufAnhieb(),   {r.Staende().begin(), r.Staende().end()}};
     };
     std::mt19937 random(11);
     std::vector<Stand> staende(6, Neu(kHeute));
@@ -390,6 +392,45 @@ void tst_uKarteikasten::statistics()
     tage[14] = 1;
     QCOMPARE(s.faelligAm, tage);
     QCOMPARE(s.FaelligHeute(), std::size_t(4));
+}
+
+void tst_uKarteikasten::setAsideCardIsNeitherAskedNorCounted_data()
+{
+    QTest::addColumn<Stand>("karte");
+    QTest::newRow("overdue") << bekannt(2, -4);
+    QTest::newRow("due today") << bekannt(1, 0);
+    QTest::newRow("due tomorrow") << bekannt(3, 1);
+    QTest::newRow("new") << Neu(kHeute);
+}
+
+// A card set aside is asked by no sitting and counted by no figure, whatever
+// it was; brought back, the same Stand is asked and counted again.
+void tst_uKarteikasten::setAsideCardIsNeitherAskedNorCounted()
+{
+    QFETCH(Stand, karte);
+    const std::vector<Stand> andere{bekannt(4, 5), bekannt(5, 9)};
+    Stand beiseite = karte;
+    beiseite.zurueckgestellt = true;
+    std::vector<Stand> staende = andere;
+    staende.push_back(beiseite);
+
+    QVERIFY(!IstFaellig(beiseite, kHeute + 100));
+    std::mt19937 random(1);
+    QVERIFY(Reihe(staende, kHeute, random).Fertig());
+    QCOMPARE(NaechsterTag(staende, kHeute), std::optional<qint64>(kHeute + 5));
+    const Statistik mit = Auswerten(staende, kHeute);
+    const Statistik ohne = Auswerten(andere, kHeute);
+    QCOMPARE(mit.karten, ohne.karten);
+    QCOMPARE(mit.neu, ohne.neu);
+    QCOMPARE(mit.proFach, ohne.proFach);
+    QCOMPARE(mit.faelligAm, ohne.faelligAm);
+
+    // brought back, it counts as before it was set aside
+    staende.back() = karte;
+    QCOMPARE(Auswerten(staende, kHeute).karten, ohne.karten + 1);
+    QCOMPARE(NaechsterTag(staende, kHeute), std::optional<qint64>(std::max(karte.faellig, kHeute)));
+    const Reihe zurueck(staende, kHeute, random);
+    QCOMPARE(zurueck.Verbleibend(), std::size_t(IstFaellig(karte, kHeute) ? 1 : 0));
 }
 
 void tst_uKarteikasten::newCardsComeAsTheLimitLetsThemIn_data()

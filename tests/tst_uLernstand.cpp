@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <map>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,8 @@ using uFSRS::Note;
 Q_DECLARE_METATYPE(uLernstand::Zustand)
 Q_DECLARE_METATYPE(uLernstand::Ursache)
 Q_DECLARE_METATYPE(uLernstand::Modus)
+Q_DECLARE_METATYPE(uLernstand::Eingriff)
+Q_DECLARE_METATYPE(uKarteikasten::Stand)
 
 namespace {
 
@@ -94,6 +98,12 @@ private slots:
     void answerSurvivesKill();
     void historyKeepsEveryAnswer();
     void answerTakenBackLeavesNoTrace();
+    void actionChangesTheCard_data();
+    void actionChangesTheCard();
+    void setAsideIsNeitherAskedNorCounted();
+    void learningAnewKeepsTheAnswers();
+    void figuresOfTheHistoryCountEveryCard();
+    void actionsSurviveKill();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void keptAsideNameComesFromTheClock();
@@ -346,8 +356,8 @@ void tst_uLernstand::answerTakenBackLeavesNoTrace()
     QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(2));
     QCOMPARE(lernstand.Verlauf(0).back().note, Note::Good);
     QVariant wert;
-    QVERIFY(sql(datei(), {QStringLiteral("SELECT note * 10 + abfrage FROM verlauf WHERE rowid = %1").arg(nummer3)},
-                &wert));
+    QVERIFY(
+        sql(datei(), {QStringLiteral("SELECT note * 10 + abfrage FROM verlauf WHERE rowid = %1").arg(nummer3)}, &wert));
     QCOMPARE(wert.toInt(), int(Note::Good) * 10 + int(Abfrage::Schreiben));
     // taken back: the card known before has its Stand again, and the row is gone
     QVERIFY(lernstand.Zuruecknehmen(Richtung::Hin, "Wort2", alt.second, nummer3));
@@ -359,6 +369,272 @@ void tst_uLernstand::answerTakenBackLeavesNoTrace()
     QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))), text({Neu(kHeute), Neu(kHeute), alt.second}));
     QVERIFY(sql(datei(), {QStringLiteral("SELECT count(*) FROM karte")}, &wert));
     QCOMPARE(wert.toInt(), 1);
+}
+
+namespace {
+
+// A card answered before, set aside.
+Stand beiseite(Stand stand)
+{
+    stand.zurueckgestellt = true;
+    return stand;
+}
+
+// The rows of the card table.
+int kartenZeilen(const QString& datei)
+{
+    QVariant wert;
+    return sql(datei, {QStringLiteral("SELECT count(*) FROM karte")}, &wert) ? wert.toInt() : -1;
+}
+
+}  // namespace
+
+void tst_uLernstand::actionChangesTheCard_data()
+{
+    QTest::addColumn<Eingriff>("eingriff");
+    QTest::addColumn<bool>("gespeichert");  // vorher is kept (else the card is not kept at all)
+    QTest::addColumn<Stand>("vorher");
+    QTest::addColumn<Stand>("nachher");
+    QTest::addColumn<bool>("behalten");     // the card has a row afterwards
+    QTest::addColumn<bool>("eingetragen");  // the action has a history row
+    const Stand neu = Neu(kHeute);
+    QTest::newRow("set aside: a card answered before")
+        << Eingriff::Zurueckstellen << true << bekannt(3, 0) << beiseite(bekannt(3, 0)) << true << true;
+    QTest::newRow("set aside: a new card is kept, marked new")
+        << Eingriff::Zurueckstellen << false << neu << beiseite(neu) << true << true;
+    QTest::newRow("set aside: set aside already")
+        << Eingriff::Zurueckstellen << true << beiseite(bekannt(2, 4)) << beiseite(bekannt(2, 4)) << true << false;
+    QTest::newRow("brought back: overdue, as it was")
+        << Eingriff::Zurueckholen << true << beiseite(bekannt(2, -3)) << bekannt(2, -3) << true << true;
+    QTest::newRow("brought back: a new card is no longer kept")
+        << Eingriff::Zurueckholen << true << beiseite(neu) << neu << false << true;
+    QTest::newRow("brought back: never set aside")
+        << Eingriff::Zurueckholen << true << bekannt(4, 9) << bekannt(4, 9) << true << false;
+    QTest::newRow("learnt anew: no longer kept")
+        << Eingriff::NeuLernen << true << bekannt(5, 20) << neu << false << true;
+    QTest::newRow("learnt anew: set aside, it stays so, marked new")
+        << Eingriff::NeuLernen << true << beiseite(bekannt(5, 20)) << beiseite(neu) << true << true;
+    QTest::newRow("learnt anew: a new card") << Eingriff::NeuLernen << false << neu << neu << false << false;
+    QTest::newRow("due today: a card answered before")
+        << Eingriff::HeuteFaellig << true << bekannt(3, 5) << bekannt(3, 0) << true << true;
+    QTest::newRow("due today: set aside, it stays so")
+        << Eingriff::HeuteFaellig << true << beiseite(bekannt(3, 5)) << beiseite(bekannt(3, 0)) << true << true;
+    QTest::newRow("due today: due today already")
+        << Eingriff::HeuteFaellig << true << bekannt(3, 0) << bekannt(3, 0) << true << false;
+    QTest::newRow("due today: a new card comes under the day's limit")
+        << Eingriff::HeuteFaellig << false << neu << neu << false << false;
+}
+
+// An action gives the card its new Stand, which every way of reading finds
+// (card by card, one pass, a sitting's start), a history row when it changed
+// it, and a sitting asks the card just when it is due and not set aside.
+void tst_uLernstand::actionChangesTheCard()
+{
+    QFETCH(Eingriff, eingriff);
+    QFETCH(bool, gespeichert);
+    QFETCH(Stand, vorher);
+    QFETCH(Stand, nachher);
+    QFETCH(bool, behalten);
+    QFETCH(bool, eingetragen);
+    ScriptedMessageBoxes boxes;
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Bewahrt());
+    if (gespeichert)
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", vorher));
+    // the same word the other way round is not touched
+    QVERIFY(lernstand.Speichern(Richtung::Umgekehrt, "Wort1", bekannt(2, 0)));
+    const std::string_view frage = "Wort1";
+    const auto staende = lernstand.Eingreifen(eingriff, Richtung::Hin, {&frage, 1}, kHeute, kZeit);
+    QVERIFY(staende);
+    QCOMPARE(text(*staende), text(std::vector<Stand>{nachher}));
+
+    const TStrArray2D set = woerter(2);
+    Lernstand lesen(datei(), Modus::NurLesen);
+    for (Lernstand* l : {&lernstand, &lesen}) {
+        const std::vector<Stand> geladen = laden(*l, Richtung::Hin, set);
+        QVERIFY2(geladen[1] == nachher, text(geladen).constData());
+        QVERIFY(l->LadenBeide(Kartensatz(set), Kartensatz(set), kHeute).first[1] == nachher);
+        QVERIFY(laden(*l, Richtung::Umgekehrt, set)[1] == bekannt(2, 0));
+    }
+    const Gefragt gefragt = lernstand.LadenGefragt(Richtung::Hin, Kartensatz(set), kHeute, 5);
+    const bool gefragtErwartet = IstFaellig(nachher, kHeute);
+    QCOMPARE(std::count(gefragt.karten.begin(), gefragt.karten.end(), 1u), gefragtErwartet ? 1 : 0);
+    if (gefragtErwartet)
+        QVERIFY(gefragt.staende.back() == nachher);
+    QCOMPARE(kartenZeilen(datei()), behalten ? 2 : 1);
+
+    std::vector<Ereignis> erwartet;
+    if (eingetragen) {
+        Ereignis ereignis{Antwort{}, eingriff};
+        ereignis.antwort.zeit = kZeit;
+        erwartet.push_back(ereignis);
+    }
+    QVERIFY(lernstand.KartenVerlauf(Richtung::Hin, "Wort1") == erwartet);
+    QVERIFY(lernstand.KartenVerlauf(Richtung::Umgekehrt, "Wort1").empty());
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+// Cards set aside, one answered before and one new, in one action: no
+// sitting asks them and no count counts them; brought back, they are asked
+// and counted as before. A store that keeps nothing changes nothing.
+void tst_uLernstand::setAsideIsNeitherAskedNorCounted()
+{
+    ScriptedMessageBoxes boxes;
+    const TStrArray2D set = woerter(4);
+    const Kartensatz karten(set);
+    Lernstand lernstand(datei());
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort0", bekannt(2, -1)));
+    QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(3, 0)));
+    const auto gefragt = [&] { return lernstand.LadenGefragt(Richtung::Hin, karten, kHeute, 10).karten; };
+    const auto zaehlen = [&] {
+        Lernstand lesen(datei(), Modus::NurLesen);
+        const Statistik s = Zaehlen(lesen, Richtung::Hin, set, kHeute);
+        return std::vector<std::size_t>{s.karten, s.neu, s.FaelligHeute()};
+    };
+    const std::vector<std::uint32_t> alleGefragt = gefragt();
+    QCOMPARE(alleGefragt, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+    QCOMPARE(zaehlen(), (std::vector<std::size_t>{4, 2, 4}));
+
+    const std::array<std::string_view, 2> fragen{"Wort1", "Wort3"};
+    const auto beiseite = lernstand.Eingreifen(Eingriff::Zurueckstellen, Richtung::Hin, fragen, kHeute, kZeit);
+    QVERIFY(beiseite);
+    QCOMPARE(beiseite->size(), std::size_t(2));
+    QCOMPARE(gefragt(), (std::vector<std::uint32_t>{0, 2}));
+    QCOMPARE(zaehlen(), (std::vector<std::size_t>{2, 1, 2}));
+    // a sitting's store opened anew reads them in the background just as well
+    {
+        const auto sitzung = Lernstand::FuerSitzung(datei(), Richtung::Hin, kHeute);
+        QCOMPARE(sitzung->LadenGefragt(Richtung::Hin, karten, kHeute, 10).karten, (std::vector<std::uint32_t>{0, 2}));
+    }
+
+    QVERIFY(lernstand.Eingreifen(Eingriff::Zurueckholen, Richtung::Hin, fragen, kHeute, kZeit + 60));
+    QCOMPARE(gefragt(), alleGefragt);
+    QCOMPARE(zaehlen(), (std::vector<std::size_t>{4, 2, 4}));
+    QCOMPARE(kartenZeilen(datei()), 2);
+
+    // counting keeps nothing
+    Lernstand lesen(datei(), Modus::NurLesen);
+    const QMap<QString, QByteArray> vorher = alles();
+    QVERIFY(!lesen.Eingreifen(Eingriff::Zurueckstellen, Richtung::Hin, fragen, kHeute, kZeit));
+    QCOMPARE(alles(), vorher);
+    QCOMPARE(boxes.shown.size(), 0);
+}
+
+// Learnt anew, a card keeps its answers: its history shows them before the
+// action, and the figures of the history still count them.
+void tst_uLernstand::learningAnewKeepsTheAnswers()
+{
+    Lernstand lernstand(datei());
+    const Antwort erste{kZeit, Richtung::Hin, Note::Again, std::nullopt, 0, 0, Abfrage::Schreiben};
+    const Antwort zweite{kZeit + 30, Richtung::Hin, Note::Good, 0, 1};
+    const Antwort andere{kZeit + 40, Richtung::Umgekehrt, Note::Good, std::nullopt, 3};
+    QVERIFY(lernstand.Speichern("Wort1", bekannt(1, 0), erste));
+    QVERIFY(lernstand.Speichern("Wort1", bekannt(2, 1), zweite));
+    QVERIFY(lernstand.Speichern("Wort1", bekannt(2, 3), andere));
+    QVERIFY(lernstand.Speichern("Wort0", bekannt(2, 3), erste));
+    const std::string_view frage = "Wort1";
+    QVERIFY(lernstand.Eingreifen(Eingriff::NeuLernen, Richtung::Hin, {&frage, 1}, kHeute, kZeit + 50));
+    // the same second as the answer before it: the answer comes first
+    QVERIFY(lernstand.Eingreifen(Eingriff::Zurueckstellen, Richtung::Hin, {&frage, 1}, kHeute, kZeit + 30));
+
+    std::vector<Ereignis> erwartet{{erste, std::nullopt}, {zweite, std::nullopt}, {}, {}};
+    for (std::size_t i = 0; i < 2; ++i)
+        erwartet[i].antwort.karte = KartenSchluessel(frage);
+    erwartet[2].eingriff = Eingriff::Zurueckstellen;
+    erwartet[2].antwort.zeit = kZeit + 30;
+    erwartet[3].eingriff = Eingriff::NeuLernen;
+    erwartet[3].antwort.zeit = kZeit + 50;
+    QVERIFY(lernstand.KartenVerlauf(Richtung::Hin, frage) == erwartet);
+    QVERIFY(laden(lernstand, Richtung::Hin, woerter(2))[1] == beiseite(Neu(kHeute)));
+
+    const std::atomic<bool> weiter{false};
+    const auto kennzahlen = lernstand.KennzahlenLesen(weiter);
+    QVERIFY(kennzahlen);
+    const std::int64_t wort0 = KartenSchluessel("Wort0");
+    const std::int64_t wort1 = KartenSchluessel("Wort1");
+    std::vector<Kennzahlen> hin{{Richtung::Hin, wort0, 1, 1, kZeit}, {Richtung::Hin, wort1, 2, 1, kZeit + 30}};
+    if (wort1 < wort0)
+        std::swap(hin[0], hin[1]);
+    hin.push_back({Richtung::Umgekehrt, wort1, 1, 0, kZeit + 40});
+    QVERIFY(*kennzahlen == hin);
+    // read on a thread of its own, as the card browser does
+    QVERIFY(std::async(std::launch::async, [&] { return lernstand.KennzahlenLesen(weiter); }).get() == kennzahlen);
+    // a store with no file yet knows no answers; one that cannot be read says so
+    QVERIFY(Lernstand(dir_->filePath(QStringLiteral("keine.sqlite")), Modus::NurLesen).KennzahlenLesen(weiter)
+            == std::vector<Kennzahlen>());
+    QVERIFY(!Lernstand(QString()).KennzahlenLesen(weiter));
+}
+
+// The figures of a history of many cards in both directions, each card's
+// answers far apart: every card once, with all its answers; asked to stop,
+// the reading stops early with what it has.
+void tst_uLernstand::figuresOfTheHistoryCountEveryCard()
+{
+    constexpr int kZeilen = 20000;
+    constexpr int kKarten = 3000;
+    QVERIFY(Lernstand(datei()).Bewahrt());
+    QVERIFY(sql(datei(), {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                         " INSERT INTO verlauf (zeit, richtung, karte, gewusst, nachher)"
+                                         " SELECT %2 + i, i / %3 % 2, (i % %3) * 40503, i % 3 <> 0, 1 FROM n")
+                              .arg(kZeilen - 1)
+                              .arg(kZeit)
+                              .arg(kKarten)}));
+    std::map<std::pair<int, std::int64_t>, Kennzahlen> erwartet;
+    for (int i = 0; i < kZeilen; ++i) {
+        const auto richtung = Richtung((i / kKarten) % 2);
+        Kennzahlen& k = erwartet[{int(richtung), std::int64_t(i % kKarten) * 40503}];
+        k = {richtung, std::int64_t(i % kKarten) * 40503, k.antworten + 1, k.nichtGewusst + (i % 3 == 0 ? 1u : 0u),
+             kZeit + i};
+    }
+    std::vector<Kennzahlen> alle;
+    for (const auto& [schluessel, k] : erwartet)
+        alle.push_back(k);
+    Lernstand lernstand(datei(), Modus::NurLesen);
+    std::atomic<bool> abbrechen{false};
+    const auto kennzahlen = lernstand.KennzahlenLesen(abbrechen);
+    QVERIFY(kennzahlen);
+    QCOMPARE(kennzahlen->size(), alle.size());
+    QVERIFY(*kennzahlen == alle);
+
+    abbrechen = true;
+    const auto teil = lernstand.KennzahlenLesen(abbrechen);
+    QVERIFY(teil);
+    std::size_t antworten = 0;
+    for (const Kennzahlen& k : *teil)
+        antworten += k.antworten;
+    QVERIFY(antworten > 0 && antworten < std::size_t(kZeilen));
+}
+
+// A child process sets cards aside and brings one back, and is killed with
+// SIGKILL right after: both actions are kept.
+void tst_uLernstand::actionsSurviveKill()
+{
+    {
+        Lernstand lernstand(datei());
+        QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(3, 2)));
+    }
+    const pid_t kind = fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        auto* lernstand = new Lernstand(datei());  // never closed
+        const std::array<std::string_view, 2> fragen{"Wort1", "Wort2"};
+        if (!lernstand->Eingreifen(Eingriff::Zurueckstellen, Richtung::Hin, fragen, kHeute, kZeit)
+            || !lernstand->Eingreifen(Eingriff::Zurueckholen, Richtung::Hin, {&fragen[1], 1}, kHeute, kZeit + 1))
+            _exit(2);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(kind, &status, 0), kind);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the child did not act and die as planned");
+
+    Lernstand lernstand(datei());
+    QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
+    QCOMPARE(text(laden(lernstand, Richtung::Hin, woerter(3))),
+             text({Neu(kHeute), beiseite(bekannt(3, 2)), Neu(kHeute)}));
+    QCOMPARE(lernstand.KartenVerlauf(Richtung::Hin, "Wort2").size(), std::size_t(2));
+    QCOMPARE(lernstand.KartenVerlauf(Richtung::Hin, "Wort1").size(), std::size_t(1));
+    QCOMPARE(kartenZeilen(datei()), 1);
 }
 
 void tst_uLernstand::damagedFileIsKeptAside_data()
@@ -563,6 +839,10 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
         // the cards the fixture keeps ("Wort1" in Fach 3 when it keeps any) are there afterwards
         QVERIFY(sql(alt, {QStringLiteral("SELECT count(*) FROM sqlite_schema")}, &wert));
         const bool mitKarten = wert.toInt() > 0;
+        const int karten = mitKarten ? kartenZeilen(alt) : 0;
+        QVariant antworten = 0;
+        if (mitVerlauf)
+            QVERIFY(sql(alt, {QStringLiteral("SELECT count(*) FROM verlauf")}, &antworten));
         {
             // a reading opening counts from an upgraded copy and leaves the file as it is
             const QByteArray vorher = inhalt(alt);
@@ -595,6 +875,14 @@ void tst_uLernstand::upgradesFromEveryOlderVersion()
             }
         }
         QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);
+        // every card and every answer is kept, none of the cards set aside
+        QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(antworten.toInt()));
+        if (mitKarten) {
+            QCOMPARE(kartenZeilen(alt), karten);
+            QVariant beiseite;
+            QVERIFY(sql(alt, {QStringLiteral("SELECT count(*) FROM karte WHERE zurueckgestellt OR neu")}, &beiseite));
+            QCOMPARE(beiseite.toInt(), 0);
+        }
         if (mitVerlauf && version < kMitNote) {
             // rows kept before grades were: revealed, Good or Again as gewusst says
             QStringList gewusst;
@@ -827,7 +1115,8 @@ void tst_uLernstand::missingHistoryKeepsTheCards()
             QCOMPARE(alles(), vorher);
             return;
         }
-        QVERIFY(lernstand.Speichern("Wort55", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, Note::Good, std::nullopt, 3}));
+        QVERIFY(
+            lernstand.Speichern("Wort55", bekannt(2, 3), Antwort{kZeit, Richtung::Hin, Note::Good, std::nullopt, 3}));
         QCOMPARE(lernstand.Verlauf(0).size(), std::size_t(1));
     }
     Lernstand lernstand(datei());

@@ -22,7 +22,7 @@ inline uKarteikasten::Stand bekannt(int fach, qint64 inTagen)
 inline QByteArray text(const uKarteikasten::Stand& s)
 {
     return QByteArray("Fach ") + QByteArray::number(s.fach) + " faellig " + QByteArray::number(s.faellig - kHeute)
-           + (s.neu ? " neu" : "");
+           + (s.neu ? " neu" : "") + (s.zurueckgestellt ? " zurueckgestellt" : "");
 }
 
 inline QByteArray text(const std::vector<uKarteikasten::Stand>& staende)

@@ -54,6 +54,8 @@ bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uK
     q.bindValue(5, stand.schwierigkeit);
     q.bindValue(6, stand.letzterTag);
     q.bindValue(7, qint64(uLernstandVerlauf::Kennung(frage)));
+    q.bindValue(8, int(stand.zurueckgestellt));
+    q.bindValue(9, int(stand.neu));
     return q.exec();
 }
 
@@ -102,19 +104,24 @@ int systemfehler(const QString& datei, int code, sqlite3* db)
 
 struct Lernstand::Abfragen {
     explicit Abfragen(const QSqlDatabase& db)
-        : schreiben(db), lesen(db), verlauf(db), loeschen(db), verlaufLoeschen(db)
+        : schreiben(db), lesen(db), verlauf(db), loeschen(db), verlaufLoeschen(db), eingriff(db), karteVerlauf(db)
     {
+        lesen.setForwardOnly(true);
+        karteVerlauf.setForwardOnly(true);
         bereit = schreiben.prepare(uLernstandSchema::KarteSchreiben()) && lesen.prepare(uLernstandSchema::KarteLesen())
                  && verlauf.prepare(uLernstandSchema::VerlaufSchreiben())
                  && loeschen.prepare(uLernstandSchema::KarteLoeschen())
-                 && verlaufLoeschen.prepare(uLernstandSchema::VerlaufLoeschen());
-        lesen.setForwardOnly(true);
+                 && verlaufLoeschen.prepare(uLernstandSchema::VerlaufLoeschen())
+                 && eingriff.prepare(uLernstandSchema::EingriffSchreiben())
+                 && karteVerlauf.prepare(uLernstandSchema::KartenVerlaufLesen());
     }
     QSqlQuery schreiben;
     QSqlQuery lesen;
     QSqlQuery verlauf;
     QSqlQuery loeschen;
     QSqlQuery verlaufLoeschen;
+    QSqlQuery eingriff;
+    QSqlQuery karteVerlauf;
     bool bereit = false;
 };
 
@@ -127,7 +134,6 @@ int HoechsteVersion()
 {
     return uLernstandSchema::HoechsteVersion();
 }
-
 
 QString StandardDatei()
 {
@@ -366,7 +372,7 @@ Lernstand::Verbindung Lernstand::Verbinden()
     // cards whose history table is gone keep their progress: a writing
     // opening begins a new history, a reading one reads a copy that has one
     if (mitVerlauf) {
-        const std::optional<bool> fehlt = uLernstandSchema::OhneVerlauf(q);
+        const std::optional<bool> fehlt = uLernstandSchema::OhneVerlauf(q, version);
         if (!fehlt)
             return nach(q.lastError());
         if (*fehlt && modus_ == Modus::NurLesen)
@@ -474,7 +480,7 @@ Lernstand::Verbindung Lernstand::KopieVerbinden()
         return zurueck();
     // a history table that is gone starts empty in the copy
     if (version >= uLernstandSchema::ErsteMitVerlauf) {
-        const std::optional<bool> fehlt = uLernstandSchema::OhneVerlauf(q);
+        const std::optional<bool> fehlt = uLernstandSchema::OhneVerlauf(q, version);
         if (!fehlt || (*fehlt && !uLernstandSchema::VerlaufAnlegen(q, version)))
             return zurueck();
     }
@@ -730,6 +736,87 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
                 return &abfragen_->schreiben;
         return nullptr;
     });
+}
+
+std::optional<std::vector<uKarteikasten::Stand>> Lernstand::Eingreifen(Eingriff eingriff, Richtung richtung,
+                                                                       std::span<const std::string_view> fragen,
+                                                                       qint64 heute, qint64 zeit)
+{
+    if (!bewahrt_)
+        return std::nullopt;
+    std::vector<uKarteikasten::Stand> staende;
+    staende.reserve(fragen.size());
+    const bool behalten = InTransaktion([&]() -> QSqlQuery* {
+        for (const std::string_view frage : fragen) {
+            uKarteikasten::Stand vorher;
+            if (uLernstandLesen::KarteLesen(abfragen_->lesen, richtung, frage, heute, vorher))
+                return &abfragen_->lesen;
+            uKarteikasten::Stand nachher = vorher;
+            switch (eingriff) {
+            case Eingriff::Zurueckstellen:
+                nachher.zurueckgestellt = true;
+                break;
+            case Eingriff::Zurueckholen:
+                nachher.zurueckgestellt = false;
+                break;
+            case Eingriff::NeuLernen:
+                // a card new already stays as it is (its day as new stays too)
+                if (!vorher.neu) {
+                    nachher = uKarteikasten::Neu(heute);
+                    nachher.zurueckgestellt = vorher.zurueckgestellt;
+                }
+                break;
+            case Eingriff::HeuteFaellig:
+                // a new card comes under the day's limit of new cards
+                if (!vorher.neu)
+                    nachher.faellig = heute;
+                break;
+            }
+            if (nachher != vorher) {
+                // a new card is kept only while it is set aside
+                if (nachher.neu && !nachher.zurueckgestellt) {
+                    QSqlQuery& loeschen = abfragen_->loeschen;
+                    loeschen.bindValue(0, int(richtung));
+                    loeschen.bindValue(1, uLernstandLesen::Blob(frage));
+                    if (!loeschen.exec())
+                        return &loeschen;
+                    nachher = uKarteikasten::Neu(heute);  // as every card not kept reads
+                } else if (!schreiben(abfragen_->schreiben, richtung, frage, nachher)) {
+                    return &abfragen_->schreiben;
+                }
+                if (!uLernstandVerlauf::Schreiben(abfragen_->eingriff, frage, richtung, eingriff, zeit))
+                    return &abfragen_->eingriff;
+            }
+            staende.push_back(nachher);
+        }
+        return nullptr;
+    });
+    if (!behalten)
+        return std::nullopt;
+    return staende;
+}
+
+std::vector<Ereignis> Lernstand::KartenVerlauf(Richtung richtung, std::string_view frage)
+{
+    std::vector<Ereignis> ereignisse;
+    if (!lesbar_)
+        return ereignisse;
+    if (!uLernstandVerlauf::KarteLesen(abfragen_->karteVerlauf, richtung, frage, ereignisse)) {
+        Fehlgeschlagen(abfragen_->karteVerlauf.lastError());
+        return {};
+    }
+    return ereignisse;
+}
+
+std::optional<std::vector<Kennzahlen>> Lernstand::KennzahlenLesen(const std::atomic<bool>& abbrechen) const
+{
+    if (!lesbar_)
+        return zustand_ == Zustand::Neu ? std::optional(std::vector<Kennzahlen>()) : std::nullopt;
+    std::vector<Kennzahlen> kennzahlen;
+    const int rc = uLernstandLesen::KennzahlenLesen(LeseUri(), abbrechen, kennzahlen);
+    if (rc != SQLITE_DONE && rc != SQLITE_INTERRUPT)
+        return std::nullopt;
+    return kennzahlen;
 }
 
 std::vector<Antwort> Lernstand::Verlauf(qint64 seit)

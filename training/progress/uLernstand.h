@@ -131,9 +131,8 @@ public:
     // direction's cards the Kennung of every card kept and the question and
     // Stand of the cards due by then, and a walk over every page of the
     // history (uLernstandSchema::SeitenPruefung), which finds a damaged page
-    // there in a small part of the quick check's time; the next LadenGefragt of that direction and day waits for them. A
-    // damaged file then shows, and is put aside, in that LadenGefragt rather
-    // than here.
+    // there in a small part of the quick check's time; the next LadenGefragt of that direction and day waits for them.
+    // A damaged file then shows, and is put aside, in that LadenGefragt rather than here.
     static std::unique_ptr<Lernstand> FuerSitzung(const QString& datei, Richtung richtung, qint64 heute);
     ~Lernstand();
     Lernstand(const Lernstand&) = delete;
@@ -188,8 +187,7 @@ public:
     // Takes an answer back in one transaction committed before it returns:
     // the card of frage in the direction gets its Stand vorher again (a card
     // that was new is no longer kept) and the history row of that number goes.
-    bool Zuruecknehmen(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& vorher,
-                       qint64 nummer);
+    bool Zuruecknehmen(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& vorher, qint64 nummer);
 
     // The answers of the history given at seit (seconds since 1970) or later,
     // oldest first; empty when there are none or they cannot be read. The
@@ -199,6 +197,29 @@ public:
     std::vector<Antwort> Verlauf(qint64 seit);
     // The cards of the direction answered for the first time at seit or later.
     std::size_t NeuSeit(Richtung richtung, qint64 seit);
+
+    // Applies eingriff to the cards of the direction named by fragen, all in one
+    // transaction committed before it returns, each with a row in the history of
+    // actions (time zeit, seconds since 1970); returns each card's Stand after it
+    // (in the order of fragen), or nullopt when nothing was kept (Geoeffnet() says why).
+    // Zurueckstellen sets a card aside (a card never answered is kept for it,
+    // marked new), Zurueckholen brings it back as it was (a card never
+    // answered is no longer kept), NeuLernen makes a card answered before new
+    // again on day heute (its mark stays; its answers stay in the history),
+    // HeuteFaellig makes a card answered before due on day heute. A card the
+    // action does not change gets no row.
+    std::optional<std::vector<uKarteikasten::Stand>> Eingreifen(Eingriff eingriff, Richtung richtung,
+                                                                std::span<const std::string_view> fragen, qint64 heute,
+                                                                qint64 zeit);
+
+    // What the history knows of every card answered: one entry per direction and
+    // card key, sorted by (richtung, karte). Reads the history in one pass on a
+    // read-only connection of its own (uLernstandLesen style, raw SQLite), so it may
+    // run on a worker thread while the store is used on its own thread; stops early,
+    // returning what it has, when abbrechen becomes true. nullopt when it cannot be read.
+    std::optional<std::vector<Kennzahlen>> KennzahlenLesen(const std::atomic<bool>& abbrechen) const;
+    // One card's history, answers and actions, oldest first (by time, then row order).
+    std::vector<Ereignis> KartenVerlauf(Richtung richtung, std::string_view frage);
 
     // Keeps many cards in one transaction (an import, a test's or a
     // benchmark's fixture).

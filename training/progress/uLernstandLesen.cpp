@@ -22,10 +22,16 @@ namespace {
 
 static_assert(SQLITE_ERROR == 1, "Leser and Faellige start at SQLITE_ERROR");
 
-uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter)
+uKarteikasten::Stand standAus(int fach, qint64 faellig, double stabilitaet, double schwierigkeit, qint64 letzter,
+                              bool zurueckgestellt, bool neu)
 {
-    return uKarteikasten::Stand{
-        std::clamp(fach, 1, uKarteikasten::kFaecher), faellig, false, stabilitaet, schwierigkeit, letzter};
+    return uKarteikasten::Stand{std::clamp(fach, 1, uKarteikasten::kFaecher),
+                                faellig,
+                                neu,
+                                stabilitaet,
+                                schwierigkeit,
+                                letzter,
+                                zurueckgestellt};
 }
 
 // Matches this many rows at once: enough for the lookups to overlap.
@@ -51,19 +57,23 @@ QString NurLesenUri(const QString& datei)
 }
 
 Leser::Leser(const QString& uri, std::optional<uLernstand::Richtung> nur, std::optional<qint64> bis)
+    : Leser(uri,
+            nur && bis ? uLernstandSchema::KennungenUndFaelligeLesen() : uLernstandSchema::KartenLesen(nur.has_value()))
+{
+    if (rc_ == SQLITE_OK && nur)
+        rc_ = sqlite3_bind_int(abfrage_, 1, int(*nur));
+    if (rc_ == SQLITE_OK && nur && bis)
+        rc_ = sqlite3_bind_int64(abfrage_, 2, *bis);
+}
+
+Leser::Leser(const QString& uri, const QString& abfrage)
 {
     rc_ = sqlite3_open_v2(uri.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                           nullptr);
     if (rc_ == SQLITE_OK)
         rc_ = sqlite3_busy_timeout(db_, 5000);
-    const QString abfrage =
-        nur && bis ? uLernstandSchema::KennungenUndFaelligeLesen() : uLernstandSchema::KartenLesen(nur.has_value());
     if (rc_ == SQLITE_OK)
         rc_ = sqlite3_prepare_v2(db_, abfrage.toUtf8().constData(), -1, &abfrage_, nullptr);
-    if (rc_ == SQLITE_OK && nur)
-        rc_ = sqlite3_bind_int(abfrage_, 1, int(*nur));
-    if (rc_ == SQLITE_OK && nur && bis)
-        rc_ = sqlite3_bind_int64(abfrage_, 2, *bis);
 }
 
 Leser::~Leser()
@@ -109,7 +119,6 @@ int Leser::SeitenPruefen(const char* tabelle, const std::atomic<bool>* abbrechen
     return rc_ = Einzeln(uLernstandSchema::SeitenPruefung(tabelle), abbrechen, nullptr);
 }
 
-
 int Leser::Schritt()
 {
     return rc_ == SQLITE_OK || rc_ == SQLITE_ROW ? (rc_ = sqlite3_step(abfrage_)) : rc_;
@@ -136,12 +145,23 @@ std::uint64_t Leser::Kennung() const
     return std::uint64_t(sqlite3_column_int64(abfrage_, uLernstandSchema::KennungSpalte));
 }
 
+bool Leser::Zurueckgestellt() const
+{
+    return sqlite3_column_int(abfrage_, uLernstandSchema::ZurueckgestelltSpalte) != 0;
+}
+
+std::int64_t Leser::Zahl(int spalte) const
+{
+    return sqlite3_column_int64(abfrage_, spalte);
+}
+
 uKarteikasten::Stand Leser::Stand() const
 {
     constexpr int s = uLernstandSchema::StandSpalte;
     return standAus(sqlite3_column_int(abfrage_, s), sqlite3_column_int64(abfrage_, s + 1),
                     sqlite3_column_double(abfrage_, s + 2), sqlite3_column_double(abfrage_, s + 3),
-                    sqlite3_column_int64(abfrage_, s + 4));
+                    sqlite3_column_int64(abfrage_, s + 4), Zurueckgestellt(),
+                    sqlite3_column_int(abfrage_, uLernstandSchema::NeuSpalte) != 0);
 }
 
 Zuordnung::Zuordnung(const uKartensatz::Kartensatz& karten, std::vector<uKarteikasten::Stand>& staende)
@@ -249,8 +269,8 @@ std::unique_ptr<Faellige> FaelligeLesen(const QString& uri, Richtung richtung, q
             faellige->nullBekannt = true;
         else
             alle.push_back(kennung);
-        if (lesen.Faellig() > bis)
-            continue;
+        if (lesen.Faellig() > bis || lesen.Zurueckgestellt())
+            continue;  // kept, and not asked
         faellige->texte.append(lesen.Frage());
         faellige->enden.push_back(faellige->texte.size());
         faellige->staende.push_back(lesen.Stand());
@@ -302,21 +322,133 @@ int AlleLesen(const QString& uri, const uKartensatz::Kartensatz* hin, std::vecto
     return rc;
 }
 
+namespace {
+
+// Runs q (KarteLesen) for one card: stand := its Stand when it is kept.
+bool karteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, uKarteikasten::Stand& stand)
+{
+    // the columns from StandSpalte on
+    constexpr int z = uLernstandSchema::ZurueckgestelltSpalte - uLernstandSchema::StandSpalte;
+    constexpr int n = uLernstandSchema::NeuSpalte - uLernstandSchema::StandSpalte;
+    q.bindValue(0, int(richtung));
+    q.bindValue(1, Blob(frage));
+    if (!q.exec())
+        return false;
+    if (q.next())
+        stand = standAus(q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toDouble(), q.value(3).toDouble(),
+                         q.value(4).toLongLong(), q.value(z).toInt() != 0, q.value(n).toInt() != 0);
+    return !q.lastError().isValid();
+}
+
+}  // namespace
+
 std::optional<QSqlError> EinzelnLesen(QSqlQuery& q, Richtung richtung, const uKartensatz::Kartensatz& karten,
                                       std::vector<uKarteikasten::Stand>& staende)
 {
     std::optional<QSqlError> fehler;
-    for (std::size_t k = 0; k < karten.Anzahl() && !fehler; ++k) {
-        q.bindValue(0, int(richtung));
-        q.bindValue(1, Blob(karten.Frage(k)));
-        if (!q.exec())
+    for (std::size_t k = 0; k < karten.Anzahl() && !fehler; ++k)
+        if (!karteLesen(q, richtung, karten.Frage(k), staende[k]))
             fehler = q.lastError();
-        else if (q.next())
-            staende[k] = standAus(q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toDouble(),
-                                  q.value(3).toDouble(), q.value(4).toLongLong());
-    }
     q.finish();
     return fehler;
+}
+
+std::optional<QSqlError> KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, qint64 heute,
+                                    uKarteikasten::Stand& stand)
+{
+    stand = uKarteikasten::Neu(heute);
+    if (!karteLesen(q, richtung, frage, stand))
+        return q.lastError();  // q keeps it for its caller
+    q.finish();
+    return std::nullopt;
+}
+
+namespace {
+
+// The entries of KennzahlenLesen by (richtung, karte), open addressing in
+// one table of the entries themselves (a free slot has no answers).
+class Zaehlung {
+public:
+    Zaehlung() : eintraege_(1024) { }
+
+    void Hinzu(int richtung, std::int64_t karte, bool gewusst, qint64 zeit)
+    {
+        const uLernstand::Richtung r = richtung == int(uLernstand::Richtung::Umgekehrt)
+                                           ? uLernstand::Richtung::Umgekehrt
+                                           : uLernstand::Richtung::Hin;
+        uLernstand::Kennzahlen& k = eintrag(r, karte);
+        if (k.antworten == 0) {
+            k.richtung = r;
+            k.karte = karte;
+            k.letzte = zeit;
+            ++belegt_;
+        }
+        ++k.antworten;
+        k.nichtGewusst += gewusst ? 0 : 1;
+        k.letzte = std::max(k.letzte, zeit);
+        if (belegt_ * 4 > eintraege_.size() * 3)
+            Wachsen();  // k is gone with the old table
+    }
+
+    // Every entry, sorted by (richtung, karte).
+    std::vector<uLernstand::Kennzahlen> Ergebnis() const
+    {
+        std::vector<uLernstand::Kennzahlen> ergebnis;
+        ergebnis.reserve(belegt_);
+        for (const uLernstand::Kennzahlen& k : eintraege_)
+            if (k.antworten != 0)
+                ergebnis.push_back(k);
+        std::sort(ergebnis.begin(), ergebnis.end(), [](const auto& a, const auto& b) {
+            return std::pair(int(a.richtung), a.karte) < std::pair(int(b.richtung), b.karte);
+        });
+        return ergebnis;
+    }
+
+private:
+    // The slot of the card's entry, or the free one where it goes.
+    uLernstand::Kennzahlen& eintrag(uLernstand::Richtung richtung, std::int64_t karte)
+    {
+        const std::size_t maske = eintraege_.size() - 1;
+        const std::uint64_t h = (std::uint64_t(karte) * 2 + std::uint64_t(richtung)) * 0x9e3779b97f4a7c15ull;
+        for (std::size_t s = std::size_t(h >> 32) & maske;; s = (s + 1) & maske) {
+            uLernstand::Kennzahlen& k = eintraege_[s];
+            if (k.antworten == 0 || (k.karte == karte && k.richtung == richtung))
+                return k;
+        }
+    }
+
+    void Wachsen()
+    {
+        std::vector<uLernstand::Kennzahlen> alte(eintraege_.size() * 2);
+        alte.swap(eintraege_);
+        for (const uLernstand::Kennzahlen& k : alte)
+            if (k.antworten != 0)
+                eintrag(k.richtung, k.karte) = k;
+    }
+
+    std::vector<uLernstand::Kennzahlen> eintraege_;
+    std::size_t belegt_ = 0;
+};
+
+}  // namespace
+
+int KennzahlenLesen(const QString& uri, const std::atomic<bool>& abbrechen,
+                    std::vector<uLernstand::Kennzahlen>& kennzahlen)
+{
+    Leser leser(uri, uLernstandSchema::KennzahlenLesen());
+    Zaehlung zaehlung;
+    int rc;
+    std::size_t zeilen = 0;
+    // the columns: richtung, karte, gewusst, zeit
+    while ((rc = leser.Schritt()) == SQLITE_ROW) {
+        if ((++zeilen & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed)) {
+            rc = SQLITE_INTERRUPT;
+            break;
+        }
+        zaehlung.Hinzu(int(leser.Zahl(0)), leser.Zahl(1), leser.Zahl(2) != 0, leser.Zahl(3));
+    }
+    kennzahlen = zaehlung.Ergebnis();
+    return rc;
 }
 
 std::optional<QSqlError> SchnellPruefen(const QString& verbindung, const char* tabelle)

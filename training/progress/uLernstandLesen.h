@@ -11,6 +11,7 @@
 // Internal to the progress store: the rest of the program goes through
 // uLernstand.
 
+#include "training/progress/uLernstandVerlauf.h"
 #include "training/scheduler/uKarteikasten.h"
 #include "training/scheduler/uRichtung.h"
 #include "training/set/uKartensatz.h"
@@ -58,6 +59,8 @@ public:
     // (uLernstandSchema::KennungenUndFaelligeLesen).
     explicit Leser(const QString& uri, std::optional<uLernstand::Richtung> nur = std::nullopt,
                    std::optional<qint64> bis = std::nullopt);
+    // The rows of the statement abfrage (one of uLernstandSchema's), read by Zahl.
+    Leser(const QString& uri, const QString& abfrage);
     ~Leser();
     Leser(const Leser&) = delete;
     Leser& operator=(const Leser&) = delete;
@@ -77,6 +80,10 @@ public:
     uKarteikasten::Stand Stand() const;
     qint64 Faellig() const;
     std::uint64_t Kennung() const;
+    // Whether the row's card is set aside.
+    bool Zurueckgestellt() const;
+    // The row's column spalte as a number.
+    std::int64_t Zahl(int spalte) const;
     int Code() const { return rc_; }
 
 private:
@@ -161,6 +168,19 @@ int AlleLesen(const QString& uri, const uKartensatz::Kartensatz* hin, std::vecto
 // failed, if anything.
 std::optional<QSqlError> EinzelnLesen(QSqlQuery& q, Richtung richtung, const uKartensatz::Kartensatz& karten,
                                       std::vector<uKarteikasten::Stand>& staende);
+
+// Looks the card of frage up with q, prepared with uLernstandSchema::KarteLesen:
+// stand := the Stand kept, or uKarteikasten::Neu(heute) for a card not kept.
+// What failed, if anything.
+std::optional<QSqlError> KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, qint64 heute,
+                                    uKarteikasten::Stand& stand);
+
+// Reads from uri what the history knows of every card answered, in one pass
+// over its rows (uLernstandSchema::KennzahlenLesen), into kennzahlen sorted by
+// (richtung, karte); stops early (SQLITE_INTERRUPT), with what it has, when
+// abbrechen is set. SQLITE_DONE when every row was read, else what stopped it.
+int KennzahlenLesen(const QString& uri, const std::atomic<bool>& abbrechen,
+                    std::vector<uLernstand::Kennzahlen>& kennzahlen);
 
 // SQLite's quick check of one table on the Qt SQL connection named
 // verbindung: what it found wrong, if anything.

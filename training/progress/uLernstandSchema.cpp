@@ -25,10 +25,11 @@ namespace {
 
 // The columns of the card table and of the history, in the order every
 // statement lists them.
-const char* const kKartenSpalten[] = {"richtung",    "frage",         "fach",    "faellig",
-                                      "stabilitaet", "schwierigkeit", "letzter", "kennung"};
-const char* const kVerlaufSpalten[] = {"zeit",   "richtung", "karte", "gewusst",
-                                       "vorher", "nachher",  "note",  "abfrage"};
+const char* const kKartenSpalten[] = {"richtung",      "frage",   "fach",    "faellig",         "stabilitaet",
+                                      "schwierigkeit", "letzter", "kennung", "zurueckgestellt", "neu"};
+const char* const kVerlaufSpalten[] = {"zeit", "richtung", "karte", "gewusst", "vorher", "nachher", "note", "abfrage"};
+const char* const kEingriffSpalten[] = {"zeit", "richtung", "karte", "aktion"};
+static_assert(std::size(kKartenSpalten) == NeuSpalte + 1);
 
 // "a, b, c" of spalten from erste on, each after vor ("k." names a table's alias).
 template <std::size_t N>
@@ -184,6 +185,48 @@ bool schema5(QSqlQuery& q)
            && q.exec(QStringLiteral("UPDATE karte SET kennung = kennung(frage)"));
 }
 
+// The learner's actions on a card, one row each in the order they came,
+// naming the card as the answers' rows do.
+bool eingriffAnlegen(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE eingriff ("
+                                 " zeit INTEGER NOT NULL,"
+                                 " richtung INTEGER NOT NULL,"
+                                 " karte INTEGER NOT NULL,"
+                                 " aktion INTEGER NOT NULL)"))
+           && q.exec(QStringLiteral("CREATE INDEX eingriff_karte ON eingriff (karte)"));
+}
+
+// One card's answers are found without a scan of the whole history.
+bool verlauf6(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE INDEX verlauf_karte ON verlauf (karte)"));
+}
+
+// The learner's hand on a card: a card set aside keeps its row (marked),
+// and one set aside before it was ever answered gets a row (marked new) so
+// that the mark is kept; the actions have a history of their own beside
+// the answers'. Every card kept so far was answered and is not set aside.
+bool schema6(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN zurueckgestellt INTEGER NOT NULL DEFAULT 0"))
+           && q.exec(QStringLiteral("ALTER TABLE karte ADD COLUMN neu INTEGER NOT NULL DEFAULT 0")) && verlauf6(q)
+           && eingriffAnlegen(q);
+}
+
+// Whether the database lacks the table name; nullopt when that cannot be read.
+std::optional<bool> ohneTabelle(QSqlQuery& q, const char* name)
+{
+    if (!q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?")))
+        return std::nullopt;
+    q.addBindValue(QString::fromLatin1(name));
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    const bool ohne = q.value(0).toInt() == 0;
+    q.finish();
+    return ohne;
+}
+
 // One upgrade step: brings a database of version nach - 1 to version nach.
 // It runs inside a transaction that also sets the version; a failing step
 // leaves the database as it was.
@@ -194,11 +237,7 @@ struct Schritt {
 
 // Version 0 is the empty database. A new version is one more step here.
 constexpr Schritt kSchritte[] = {
-    {1, &schema1},
-    {2, &schema2},
-    {3, &schema3},
-    {4, &schema4},
-    {5, &schema5},
+    {1, &schema1}, {2, &schema2}, {3, &schema3}, {4, &schema4}, {5, &schema5}, {6, &schema6},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
@@ -219,7 +258,6 @@ int HoechsteVersion()
 {
     return kHoechste;
 }
-
 
 QString KarteSchreiben()
 {
@@ -253,9 +291,12 @@ QString KennungenUndFaelligeLesen()
     for (const char* spalte : kKartenSpalten) {
         const QLatin1String name(spalte);
         const bool immer = name == QLatin1String(kKartenSpalten[0]) || name == QLatin1String(kKartenSpalten[3])
-                           || name == QLatin1String(kKartenSpalten[KennungSpalte]);
+                           || name == QLatin1String(kKartenSpalten[KennungSpalte])
+                           || name == QLatin1String(kKartenSpalten[ZurueckgestelltSpalte]);
         spalten << (immer ? QString(name)
-                          : QStringLiteral("CASE WHEN %1 <= ?2 THEN %2 END").arg(QLatin1String(kKartenSpalten[3]), name));
+                          : QStringLiteral("CASE WHEN %1 <= ?2 AND %2 = 0 THEN %3 END")
+                                .arg(QLatin1String(kKartenSpalten[3]),
+                                     QLatin1String(kKartenSpalten[ZurueckgestelltSpalte]), name));
     }
     return QStringLiteral("SELECT %1 FROM karte WHERE %2 = ?1")
         .arg(spalten.join(QStringLiteral(", ")), QLatin1String(kKartenSpalten[0]));
@@ -277,10 +318,39 @@ QString VerlaufLesen()
     return QStringLiteral("SELECT %1 FROM verlauf ORDER BY rowid DESC").arg(liste(kVerlaufSpalten));
 }
 
+QString EingriffSchreiben()
+{
+    return QStringLiteral("INSERT INTO eingriff (%1) VALUES (%2)")
+        .arg(liste(kEingriffSpalten), platzhalter(kEingriffSpalten));
+}
+
+QString KartenVerlaufLesen()
+{
+    // the answers' columns in their places, an action's after them (NULL for
+    // an answer), then the table's own row order
+    QStringList eingriffe;
+    for (const char* spalte : kVerlaufSpalten) {
+        const bool da = std::find_if(std::begin(kEingriffSpalten), std::end(kEingriffSpalten),
+                                     [spalte](const char* e) { return qstrcmp(e, spalte) == 0; })
+                        != std::end(kEingriffSpalten);
+        eingriffe << (da ? QString::fromLatin1(spalte) : QStringLiteral("NULL"));
+    }
+    return QStringLiteral("SELECT %1, NULL, rowid FROM verlauf WHERE karte = ? AND richtung = ?"
+                          " UNION ALL SELECT %2, aktion, rowid FROM eingriff WHERE karte = ? AND richtung = ?")
+        .arg(liste(kVerlaufSpalten), eingriffe.join(QStringLiteral(", ")));
+}
+
+QString KennzahlenLesen()
+{
+    // the table's own order: one sequential pass, no index
+    return QStringLiteral("SELECT richtung, karte, gewusst, zeit FROM verlauf NOT INDEXED");
+}
+
 QString Pruefung()
 {
-    return QStringLiteral("SELECT %1, %2 FROM karte k, verlauf v LIMIT 0")
-        .arg(liste(kKartenSpalten, 0, QStringLiteral("k.")), liste(kVerlaufSpalten, 0, QStringLiteral("v.")));
+    return QStringLiteral("SELECT %1, %2, %3 FROM karte k, verlauf v, eingriff e LIMIT 0")
+        .arg(liste(kKartenSpalten, 0, QStringLiteral("k.")), liste(kVerlaufSpalten, 0, QStringLiteral("v.")),
+             liste(kEingriffSpalten, 0, QStringLiteral("e.")));
 }
 
 QByteArray SchnellPruefung(const char* tabelle)
@@ -297,27 +367,35 @@ QByteArray SeitenPruefung(const char* tabelle)
 // rows came: a row holds its own few numbers (about 25 bytes with the
 // b-tree's own), and names its card by a hash of the question, never by its
 // text. Version 2 brings it; version 4 adds the grade and how the card was
-// asked.
+// asked, version 6 an index by card and the table of the learner's actions.
+// Of the two tables only the one that is gone is created.
 bool VerlaufAnlegen(QSqlQuery& q, int version)
 {
-    return q.exec(QStringLiteral("CREATE TABLE verlauf ("
-                                 " zeit INTEGER NOT NULL,"
-                                 " richtung INTEGER NOT NULL,"
-                                 " karte INTEGER NOT NULL,"
-                                 " gewusst INTEGER NOT NULL,"
-                                 " vorher INTEGER,"
-                                 " nachher INTEGER NOT NULL)"))
-           && (version < 4 || verlauf4(q));
+    const std::optional<bool> ohneVerlauf = ohneTabelle(q, "verlauf");
+    if (!ohneVerlauf)
+        return false;
+    if (*ohneVerlauf
+        && !(q.exec(QStringLiteral("CREATE TABLE verlauf ("
+                                   " zeit INTEGER NOT NULL,"
+                                   " richtung INTEGER NOT NULL,"
+                                   " karte INTEGER NOT NULL,"
+                                   " gewusst INTEGER NOT NULL,"
+                                   " vorher INTEGER,"
+                                   " nachher INTEGER NOT NULL)"))
+             && (version < 4 || verlauf4(q)) && (version < 6 || verlauf6(q))))
+        return false;
+    if (version < 6)
+        return true;
+    const std::optional<bool> ohneEingriff = ohneTabelle(q, "eingriff");
+    return ohneEingriff && (!*ohneEingriff || eingriffAnlegen(q));
 }
 
-std::optional<bool> OhneVerlauf(QSqlQuery& q)
+std::optional<bool> OhneVerlauf(QSqlQuery& q, int version)
 {
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'verlauf'"))
-        || !q.next())
-        return std::nullopt;
-    const bool ohne = q.value(0).toInt() == 0;
-    q.finish();
-    return ohne;
+    const std::optional<bool> ohneVerlauf = ohneTabelle(q, "verlauf");
+    if (!ohneVerlauf || *ohneVerlauf || version < 6)
+        return ohneVerlauf;
+    return ohneTabelle(q, "eingriff");
 }
 
 std::optional<Fehlschlag> Aufruesten(QSqlDatabase& db, int version)

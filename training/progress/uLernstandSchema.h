@@ -32,9 +32,13 @@ inline constexpr int ErsteMitVerlauf = 2;
 
 // A row of the card table as the statements below list it: richtung, frage,
 // then the Stand's columns from StandSpalte on (fach, faellig, stabilitaet,
-// schwierigkeit, letzter), then the question's uLernstandVerlauf::Kennung.
+// schwierigkeit, letzter), then the question's uLernstandVerlauf::Kennung,
+// then whether the card is set aside and whether it is new (a card set
+// aside before it was ever answered).
 inline constexpr int StandSpalte = 2;
 inline constexpr int KennungSpalte = 7;
+inline constexpr int ZurueckgestelltSpalte = 8;
+inline constexpr int NeuSpalte = 9;
 
 // INSERT OR REPLACE of one card, its columns bound in the order of a row.
 QString KarteSchreiben();
@@ -46,7 +50,8 @@ QString KarteLoeschen();
 QString KartenLesen(bool eineRichtung);
 // The rows of the richtung bound first, in the places of KartenLesen's, with
 // the question and the Stand only of those due on or before the day bound
-// second (NULL for the others; their due day and Kennung are always there).
+// second and not set aside (NULL for the others; their due day, Kennung and
+// set-aside mark are always there).
 QString KennungenUndFaelligeLesen();
 // INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher,
 // nachher, note, abfrage; its rowid is the answer's number.
@@ -55,6 +60,18 @@ QString VerlaufSchreiben();
 QString VerlaufLoeschen();
 // Every history row, newest first, its columns in the order of VerlaufSchreiben.
 QString VerlaufLesen();
+// INSERT of one row of the learner's actions, bound as zeit, richtung,
+// karte, aktion (uLernstand::Eingriff).
+QString EingriffSchreiben();
+// One card's answers and actions, bound as karte and richtung, then as karte
+// and richtung again:
+// the answers' columns in the order of VerlaufSchreiben (an action's row
+// has only zeit, richtung and karte of them), then the action (NULL for an
+// answer), then the row's number in its table. In no particular order.
+QString KartenVerlaufLesen();
+// richtung, karte, gewusst and zeit of every answer, in one pass over the
+// history's table in the order of its rows.
+QString KennzahlenLesen();
 // A statement that runs when the database holds the tables and columns this
 // program's statements use.
 QString Pruefung();
@@ -66,12 +83,13 @@ QByteArray SchnellPruefung(const char* tabelle);
 // there), in a small part of the quick check's time.
 QByteArray SeitenPruefung(const char* tabelle);
 
-// Creates the empty history table of the shape a database of version keeps
-// (ErsteMitVerlauf or later).
+// Creates the empty history tables (the answers', and from version 6 the
+// actions') of the shape a database of version keeps (ErsteMitVerlauf or
+// later), those that are gone.
 bool VerlaufAnlegen(QSqlQuery& q, int version);
-// Whether the database of a version that keeps a history lacks its table;
-// nullopt when that cannot be read.
-std::optional<bool> OhneVerlauf(QSqlQuery& q);
+// Whether the database of a version that keeps a history lacks one of its
+// tables; nullopt when that cannot be read.
+std::optional<bool> OhneVerlauf(QSqlQuery& q, int version);
 
 // Why an upgrade stopped: SQLite's primary result code (-1: none known), and
 // whether the file is damaged (or its schema is not what its version says)

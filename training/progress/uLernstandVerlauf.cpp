@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 namespace uLernstandVerlauf {
@@ -47,6 +48,20 @@ uLernstand::Abfrage AbfrageVon(int wert)
                                                           : uLernstand::Abfrage::Aufdecken;
 }
 
+// The answer of the row q is on, its columns in the order of the INSERT:
+// zeit, richtung, karte, gewusst, vorher, nachher, note, abfrage.
+Antwort antwortAus(const QSqlQuery& q)
+{
+    const QVariant vorher = q.value(4);
+    return Antwort{q.value(0).toLongLong(),
+                   q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
+                   NoteVon(q.value(6), q.value(3).toInt() != 0),
+                   vorher.isNull() ? std::nullopt : std::optional<int>(vorher.toInt()),
+                   q.value(5).toInt(),
+                   q.value(2).toLongLong(),
+                   AbfrageVon(q.value(7).toInt())};
+}
+
 }  // namespace
 
 bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort)
@@ -64,23 +79,65 @@ bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort)
 
 bool Lesen(QSqlQuery& q, qint64 seit, std::vector<Antwort>& antworten)
 {
-    // the columns in the order of the INSERT: zeit, richtung, karte, gewusst, vorher, nachher, note, abfrage
     if (q.exec()) {
         while (q.next()) {
-            const qint64 zeit = q.value(0).toLongLong();
-            if (zeit < seit)
+            if (q.value(0).toLongLong() < seit)
                 break;
-            const QVariant vorher = q.value(4);
-            antworten.push_back(Antwort{
-                zeit, q.value(1).toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin,
-                NoteVon(q.value(6), q.value(3).toInt() != 0),
-                vorher.isNull() ? std::nullopt : std::optional<int>(vorher.toInt()), q.value(5).toInt(),
-                q.value(2).toLongLong(), AbfrageVon(q.value(7).toInt())});
+            antworten.push_back(antwortAus(q));
         }
     }
     const bool gelesen = !q.lastError().isValid();
     q.finish();
     std::reverse(antworten.begin(), antworten.end());
+    return gelesen;
+}
+
+bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernstand::Eingriff eingriff, qint64 zeit)
+{
+    q.bindValue(0, zeit);
+    q.bindValue(1, int(richtung));
+    q.bindValue(2, qint64(KartenSchluessel(frage)));
+    q.bindValue(3, int(eingriff));
+    return q.exec();
+}
+
+bool KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, std::vector<uLernstand::Ereignis>& ereignisse)
+{
+    // the answers' columns, the action (NULL for an answer), the row's number
+    struct Zeile {
+        uLernstand::Ereignis ereignis;
+        qint64 nummer;
+    };
+    std::vector<Zeile> zeilen;
+    for (int i = 0; i < 4; i += 2) {
+        q.bindValue(i, qint64(KartenSchluessel(frage)));
+        q.bindValue(i + 1, int(richtung));
+    }
+    if (q.exec()) {
+        while (q.next()) {
+            Zeile zeile{{antwortAus(q), std::nullopt}, q.value(9).toLongLong()};
+            if (const QVariant aktion = q.value(8); !aktion.isNull()) {
+                const int wert = aktion.toInt();
+                if (wert < int(uLernstand::Eingriff::Zurueckstellen) || wert > int(uLernstand::Eingriff::HeuteFaellig))
+                    continue;  // no action this program knows
+                zeile.ereignis.eingriff = uLernstand::Eingriff(wert);
+                Antwort nur;  // its time and direction alone
+                nur.zeit = zeile.ereignis.antwort.zeit;
+                nur.richtung = zeile.ereignis.antwort.richtung;
+                zeile.ereignis.antwort = nur;
+            }
+            zeilen.push_back(zeile);
+        }
+    }
+    const bool gelesen = !q.lastError().isValid();
+    q.finish();
+    // by time; at the same second, answers before actions, each in the order they came
+    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
+        return std::tuple(a.ereignis.antwort.zeit, a.ereignis.eingriff.has_value(), a.nummer)
+               < std::tuple(b.ereignis.antwort.zeit, b.ereignis.eingriff.has_value(), b.nummer);
+    });
+    for (const Zeile& zeile : zeilen)
+        ereignisse.push_back(zeile.ereignis);
     return gelesen;
 }
 

@@ -38,7 +38,7 @@ struct Antwort {
     uFSRS::Note note = uFSRS::Note::Again;  // the grade
     std::optional<int> vorher;              // the card's interval before, in days; none for a new card
     int nachher = 0;                        // its interval after (0: again the same day)
-    std::int64_t karte = 0;  // read back: KartenSchluessel of its question (Speichern takes the question)
+    std::int64_t karte = 0;                // read back: KartenSchluessel of its question (Speichern takes the question)
     Abfrage abfrage = Abfrage::Aufdecken;  // how the card was asked
 
     // Known: every grade but Again.
@@ -103,6 +103,18 @@ std::int64_t KartenSchluessel(std::string_view frage);
 // Runs q, prepared with uLernstandSchema::VerlaufSchreiben, for the answer
 // to the card of question frage.
 bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort);
+
+// Runs q, prepared with uLernstandSchema::EingriffSchreiben, for the action
+// eingriff on the card of question frage at zeit (seconds since 1970).
+bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernstand::Eingriff eingriff, qint64 zeit);
+
+// Runs q, prepared with uLernstandSchema::KartenVerlaufLesen, for the card
+// of question frage in the direction and puts its answers and actions into
+// ereignisse, oldest first: by time, at the same second the answers before
+// the actions, each in the order they came. An action of a number this
+// program does not know is left out. False when a row cannot be read (q's
+// error says why).
+bool KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, std::vector<uLernstand::Ereignis>& ereignisse);
 
 // Runs q, prepared with uLernstandSchema::VerlaufLesen, and puts the answers
 // given at seit or later into antworten, oldest first. False when a row

@@ -191,6 +191,8 @@ std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute,
     std::optional<qint64> tag;
     bool neuDa = false;
     for (const Stand& stand : staende) {
+        if (stand.zurueckgestellt)
+            continue;
         if (stand.neu)
             neuDa = true;
         else
@@ -208,8 +210,10 @@ std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute,
 Statistik Auswerten(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue)
 {
     Statistik statistik;
-    statistik.karten = staende.size();
     for (const Stand& stand : staende) {
+        if (stand.zurueckgestellt)
+            continue;
+        ++statistik.karten;
         ++statistik.proFach[std::size_t(std::clamp(stand.fach, 1, kFaecher) - 1)];
         if (stand.neu) {
             ++statistik.neu;

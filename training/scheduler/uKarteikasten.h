@@ -96,9 +96,10 @@ Stand Neu(qint64 heute);
 // The card's Stand after an answer given today.
 Stand NachFaecherregel(const Stand& stand, bool gewusst, qint64 heute);
 
+// Whether a card is due on day heute; a card set aside never is.
 inline bool IstFaellig(const Stand& stand, qint64 heute)
 {
-    return stand.faellig <= heute;
+    return !stand.zurueckgestellt && stand.faellig <= heute;
 }
 
 // The new cards sittings bring in from a day on: heute on that day (what the
@@ -114,7 +115,7 @@ struct NeueKarten {
 // The earliest day, heute or later, on which a sitting asks a card: a card
 // answered before on its due day (heute when it is overdue), a new card on
 // the first day neue lets one in; empty when there is none (no cards, or new
-// cards only and none a day).
+// cards only and none a day). Cards set aside are not asked.
 std::optional<qint64> NaechsterTag(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue = {});
 
 // Whether an answer of that grade counts as known: every grade but Again.
@@ -168,7 +169,7 @@ const Planer& StandardFsrs();
 
 // The queue of one sitting: the cards due today in random order: every card
 // answered before that is due, and of the new cards the first neueKarten (in
-// the order of the cards). The card on show is the queue's front; "nicht
+// the order of the cards); a card set aside is never asked. The card on show is the queue's front; "nicht
 // gewusst" puts it at the back, so it comes again after the others until it
 // is known. The day of each answer is the caller's: a sitting that goes on
 // past midnight schedules by the day of the answer.
@@ -267,7 +268,8 @@ struct Statistik {
     std::size_t FaelligHeute() const { return faelligAm[0]; }
 };
 
-// The figures of staende counted from day heute, the new cards by neue.
+// The figures of staende counted from day heute, the new cards by neue; the
+// cards set aside are left out of every figure.
 Statistik Auswerten(std::span<const Stand> staende, qint64 heute, const NeueKarten& neue = {});
 
 }  // namespace uKarteikasten
