@@ -328,8 +328,10 @@ void Kartenliste::Suchen(const Filter& filter)
     if (!keinText)
         Index();
     std::vector<std::uint32_t> sichtbar;
-    if (gesucht_ && gleicheKaesten && nadel.find(gefaltet_) != std::string::npos) {
-        // every card that matches now matched before: look among those only
+    // every card that matches now matched before: look among those only,
+    // unless they are so many that one pass over the whole index is quicker
+    const bool schmaler = gesucht_ && gleicheKaesten && nadel.find(gefaltet_) != std::string::npos;
+    if (schmaler && sichtbar_.size() <= zeilen_.size() / 4) {
         for (const std::uint32_t id : sichtbar_)
             if (PasstZuKaesten(zeilen_[id], filter) && EnthaeltText(id, nadel))
                 sichtbar.push_back(id);
