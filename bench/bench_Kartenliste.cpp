@@ -109,13 +109,28 @@ bool fillStore(const QString& file, qint64 heute)
     return true;
 }
 
-std::unique_ptr<Kartenliste> listeOf(const QString& file, qint64 heute)
+// The peaks of a process building the list, after each step.
+struct Peaks {
+    double bestand, staende, liste, index;
+};
+
+Peaks listPeaks(const QString& file, qint64 heute)
 {
+    Peaks p{};
     auto bestand = uKartenliste::Bestand::Bauen(setOf(cards), kAllOn);
+    p.bestand = peakMiB();
     Lernstand lernstand(file);
-    const auto [hin, umgekehrt] =
+    auto [hin, umgekehrt] =
         lernstand.LadenBeide(bestand->Karten(Richtung::Hin), bestand->Karten(Richtung::Umgekehrt), heute);
-    return std::make_unique<Kartenliste>(std::move(bestand), hin, umgekehrt, heute);
+    p.staende = peakMiB();
+    Kartenliste liste(std::move(bestand), hin, umgekehrt, heute);
+    hin = {};
+    umgekehrt = {};
+    p.liste = peakMiB();
+    liste.SuchindexSetzen(liste.SuchindexBauen());
+    p.index = peakMiB();
+    benchmark::DoNotOptimize(liste.Gesamt());
+    return p;
 }
 
 }  // namespace
@@ -139,17 +154,8 @@ int main(int argc, char** argv)
         std::printf("cannot fill the store\n");
         return 1;
     }
-    struct Peaks {
-        double liste, index;
-    };
-    const std::optional<Peaks> listPeak = bench::InChild<Peaks>([&]() -> std::optional<Peaks> {
-        const auto liste = listeOf(file, heute);
-        Peaks p{peakMiB(), 0};
-        liste->SuchindexSetzen(liste->SuchindexBauen());
-        p.index = peakMiB();
-        benchmark::DoNotOptimize(liste->Gesamt());
-        return p;
-    });
+    const std::optional<Peaks> listPeak =
+        bench::InChild<Peaks>([&]() -> std::optional<Peaks> { return listPeaks(file, heute); });
     const std::optional<double> sittingPeak = bench::InChild<double>([&]() -> std::optional<double> {
         std::mt19937 rng(1);
         uSitzung::Sitzung sitzung(setOf(cards), Richtung::Hin, kAllOn, file, rng, uKarteikasten::StandardFsrs(), 20);
@@ -241,10 +247,10 @@ int main(int argc, char** argv)
     std::vector<std::vector<double>> sortiert(uKartenliste::Spalten), sortiertWall(uKartenliste::Spalten);
     for (int r = 0; r < 3; ++r)
         for (int spalte = 0; spalte < uKartenliste::Spalten; ++spalte) {
-            t = threadSeconds();
+            t = processSeconds();
             wall = Clock::now();
             liste.sort(spalte, r == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-            sortiert[std::size_t(spalte)].push_back(threadSeconds() - t);
+            sortiert[std::size_t(spalte)].push_back(processSeconds() - t);
             sortiertWall[std::size_t(spalte)].push_back(secondsSince(wall));
         }
 
@@ -252,8 +258,9 @@ int main(int argc, char** argv)
                 "this thread, wall time beside it\n",
                 LUMERIX_BUILD_TYPE, anzahlHin, anzahlUmgekehrt, anzahlHin + anzahlUmgekehrt);
     std::printf("\nPeak memory, each a process of its own (ru_maxrss)\n");
-    std::printf("  the list (set, both directions' cards, their Stands from the store, the list): %.1f MiB\n",
-                listPeak->liste);
+    std::printf("  the list (set, both directions' cards, their Stands from the store, the list): %.1f MiB\n"
+                "    (after the set and both directions' cards %.1f MiB, after their Stands %.1f MiB)\n",
+                listPeak->liste, listPeak->bestand, listPeak->staende);
     std::printf("  a Karteikasten sitting on the same set and store: %.1f MiB\n", *sittingPeak);
     const double peakRatio = listPeak->liste / *sittingPeak;
     std::printf("  the list / the sitting: %.2f (needs at most 1.3: %s)\n", peakRatio,
@@ -272,8 +279,8 @@ int main(int argc, char** argv)
     for (std::size_t b = 0; b < buchstaben; ++b)
         std::printf("  \"%.*s\": %zu cards, %.2f ms, full search %.2f ms: %.2f\n", int(b + 1), kWort, treffer[b],
                     median(getippt[b]) * 1e3, median(voll[b]) * 1e3, median(getippt[b]) / median(voll[b]));
-    std::printf("\nSorting every card (median of 3: ascending, descending, ascending) against std::stable_sort of\n"
-                "the row indices by card number (%.3f s)\n",
+    std::printf("\nSorting every card (median of 3: ascending, descending, ascending; processor time of both\n"
+                "threads) against std::stable_sort of the row indices by card number (%.3f s)\n",
                 median(plain));
     for (int spalte = 0; spalte < uKartenliste::Spalten; ++spalte) {
         const double s = median(sortiert[std::size_t(spalte)]);
