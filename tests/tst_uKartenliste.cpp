@@ -4,7 +4,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <future>
+#include <random>
 
 using uKarteikasten::Stand;
 using uKartenliste::Filter;
@@ -98,6 +100,7 @@ private slots:
     void typingNarrowsLikeAFullSearch();
     void sortsEveryColumnStablyWithEmptyLast_data();
     void sortsEveryColumnStablyWithEmptyLast();
+    void aLargeListSortsAsAPlainStableSort();
     void aNewStandShowsInItsRowWhichKeepsItsPlace();
     void countsGoToTheCardOfTheirDirection();
     void tableGivesTheCellsAsShownInGerman();
@@ -287,6 +290,42 @@ void tst_uKartenliste::sortsEveryColumnStablyWithEmptyLast()
     liste->sort(uKartenliste::SpalteRichtung);
     liste->sort(spalte, absteigend ? Qt::DescendingOrder : Qt::AscendingOrder);
     QCOMPARE(liste->rowCount(), neu.size());
+}
+
+void tst_uKartenliste::aLargeListSortsAsAPlainStableSort()
+{
+    // enough cards to be sorted in two halves and merged; questions of few
+    // letters, so that many share their first bytes or are equal once folded
+    std::mt19937 rng(3);
+    const char* const silben[] = {"a", "Ä", "b", "ß", "ss", "ka", "KA"};
+    TStrArray2D hin;
+    for (int i = 0; i < 60000; ++i) {
+        std::string frage;
+        for (int s = 0; s < 9; ++s)
+            frage += silben[rng() % std::size(silben)];
+        hin.push_back({frage + std::to_string(i % 7000), "x" + std::to_string(i)});
+    }
+    for (const bool absteigend : {false, true}) {
+        Kartenliste liste(uKartenliste::Bestand::Bauen(hin, {}), {}, {}, kHeute);
+        // the plain form: every card's folded question, in the cards' order, stably sorted
+        std::vector<std::pair<std::string, int>> erwartet;
+        for (int r = 0; r < liste.rowCount(); ++r)
+            erwartet.emplace_back(uKartenliste::Falten(liste.Karte(r).frage), r);
+        QVERIFY(erwartet.size() > 100000);
+        std::stable_sort(erwartet.begin(), erwartet.end(), [&](const auto& a, const auto& b) {
+            return absteigend ? a.first > b.first : a.first < b.first;
+        });
+        std::vector<std::pair<Richtung, std::size_t>> karten;
+        for (int r = 0; r < liste.rowCount(); ++r)
+            karten.emplace_back(liste.Karte(r).richtung, liste.Karte(r).karte);
+        liste.sort(uKartenliste::SpalteFrage, absteigend ? Qt::DescendingOrder : Qt::AscendingOrder);
+        for (int r = 0; r < liste.rowCount(); ++r) {
+            const uKartenliste::KarteDerZeile karte = liste.Karte(r);
+            const auto& soll = karten[std::size_t(erwartet[std::size_t(r)].second)];
+            if (karte.richtung != soll.first || karte.karte != soll.second)
+                QFAIL(qPrintable(QStringLiteral("row %1").arg(r)));
+        }
+    }
 }
 
 void tst_uKartenliste::aNewStandShowsInItsRowWhichKeepsItsPlace()

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <thread>
 #include <utility>
 
 namespace uKartenliste {
@@ -253,6 +254,14 @@ Suchindex Kartenliste::SuchindexBauen() const
     Suchindex index;
     const Bestand& b = *bestand_;
     index.anfang.reserve(b.Karten(Richtung::Hin).Anzahl() + b.Karten(Richtung::Umgekehrt).Anzahl() + 1);
+    // folding seldom makes a text longer: room for the texts as they are and
+    // a little more, so that the buffer is not grown (and copied) as it fills
+    std::size_t roh = 0;
+    for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt})
+        for (const TStrArray& zeile : b.Set(richtung))
+            for (const std::string& zelle : zeile)
+                roh += zelle.size() + 1;
+    index.text.reserve(roh + roh / 16);
     for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt}) {
         const TStrArray2D& set = b.Set(richtung);
         const uKartensatz::Kartensatz& karten = b.Karten(richtung);
@@ -276,7 +285,8 @@ Suchindex Kartenliste::SuchindexBauen() const
         }
     }
     index.anfang.push_back(index.text.size());
-    index.text.shrink_to_fit();
+    if (index.text.capacity() > index.text.size() + index.text.size() / 4)
+        index.text.shrink_to_fit();
     return index;
 }
 
@@ -328,8 +338,10 @@ void Kartenliste::Suchen(const Filter& filter)
     if (!keinText)
         Index();
     std::vector<std::uint32_t> sichtbar;
-    if (gesucht_ && gleicheKaesten && nadel.find(gefaltet_) != std::string::npos) {
-        // every card that matches now matched before: look among those only
+    // every card that matches now matched before: look among those only,
+    // unless they are so many that one pass over the whole index is quicker
+    const bool schmaler = gesucht_ && gleicheKaesten && nadel.find(gefaltet_) != std::string::npos;
+    if (schmaler && sichtbar_.size() <= zeilen_.size() / 4) {
         for (const std::uint32_t id : sichtbar_)
             if (PasstZuKaesten(zeilen_[id], filter) && EnthaeltText(id, nadel))
                 sichtbar.push_back(id);
@@ -414,27 +426,58 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
     const bool absteigend = order == Qt::DescendingOrder;
     struct Eintrag {
         std::uint64_t schluessel;
+        std::uint64_t weiter;  // a text's next eight bytes, so that few cards need their whole texts compared
         std::uint32_t id;
         std::uint32_t platz;  // in the order before: equal cards keep it
     };
-    std::vector<Eintrag> eintraege(ordnung_.size());
-    for (std::size_t p = 0; p < ordnung_.size(); ++p) {
-        std::uint64_t k = schluessel(ordnung_[p]);
-        // descending turns the values round; cards without one stay last
-        if (absteigend && k != kOhneWert)
-            k = kOhneWert - 1 - k;
-        eintraege[p] = {k, ordnung_[p], std::uint32_t(p)};
-    }
-    std::sort(eintraege.begin(), eintraege.end(), [&](const Eintrag& a, const Eintrag& b) {
+    const auto vor = [&](const Eintrag& a, const Eintrag& b) {
         if (a.schluessel != b.schluessel)
             return a.schluessel < b.schluessel;
+        if (a.weiter != b.weiter)
+            return a.weiter < b.weiter;
         if (text && a.schluessel != kOhneWert) {
             const int c = zelle(a.id).compare(zelle(b.id));
             if (c != 0)
                 return absteigend ? c > 0 : c < 0;
         }
         return a.platz < b.platz;
-    });
+    };
+    // each card's place in the order before; the keys are then read in the
+    // order of the cards, which is the order of the index (the comparison
+    // decides every pair, so the order they start in does not matter)
+    std::vector<std::uint32_t> platz(ordnung_.size());
+    for (std::size_t p = 0; p < ordnung_.size(); ++p)
+        platz[ordnung_[p]] = std::uint32_t(p);
+    std::vector<Eintrag> eintraege(ordnung_.size());
+    // the keys of the cards from von up to bis, sorted
+    const auto teil = [&](std::size_t von, std::size_t bis) {
+        for (std::size_t p = von; p < bis; ++p) {
+            const auto id = std::uint32_t(p);
+            std::uint64_t k = schluessel(id);
+            std::uint64_t weiter = 0;
+            if (text && k != kOhneWert) {
+                const std::string_view s = zelle(id);
+                weiter = praefix(s.substr(std::min<std::size_t>(8, s.size())));
+            }
+            // descending turns the values round; cards without one stay last
+            if (absteigend && k != kOhneWert) {
+                k = kOhneWert - 1 - k;
+                weiter = kOhneWert - weiter;
+            }
+            eintraege[p] = {k, weiter, id, platz[id]};
+        }
+        std::sort(eintraege.begin() + std::ptrdiff_t(von), eintraege.begin() + std::ptrdiff_t(bis), vor);
+    };
+    // a large list in two halves on two threads, then merged
+    const std::size_t mitte = eintraege.size() / 2;
+    if (eintraege.size() >= 100000) {
+        std::thread zweiter(teil, std::size_t(0), mitte);
+        teil(mitte, eintraege.size());
+        zweiter.join();
+        std::inplace_merge(eintraege.begin(), eintraege.begin() + std::ptrdiff_t(mitte), eintraege.end(), vor);
+    } else {
+        teil(0, eintraege.size());
+    }
     for (std::size_t p = 0; p < eintraege.size(); ++p)
         ordnung_[p] = eintraege[p].id;
     eintraege = {};

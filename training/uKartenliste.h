@@ -164,7 +164,8 @@ public:
 
     // Shows the cards that match filter, in the current order. When only the
     // text grew (the old folded text is part of the new), only the cards of
-    // the last result are searched.
+    // the last result are searched (when they are a quarter of all or fewer;
+    // one pass over the whole index is quicker for more).
     void Suchen(const Filter& filter);
     // The cards shown.
     std::size_t Treffer() const { return sichtbar_.size(); }
