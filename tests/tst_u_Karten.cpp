@@ -10,6 +10,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/StandText.h"
+#include "support/WindowTesting.h"
 #include "training/progress/uLernstand.h"
 #include "training/uKartenliste.h"
 #include "training/uSitzung.h"
@@ -175,7 +176,7 @@ void tst_u_Karten::searchInEveryScript()
     files.Add("woerter.lum", Woerter);
     OffeneKarten karten(datei_);
     karten->edtSuche->setFocus();
-    QTest::keyClicks(karten->edtSuche, text);
+    Tippen(karten->edtSuche, text);
     QStringList gefunden = karten.Fragen();
     gefunden.sort();
     fragen.sort();
@@ -183,10 +184,10 @@ void tst_u_Karten::searchInEveryScript()
     QCOMPARE(karten->lblTreffer->text(), QStringLiteral("%1 von 9 Karten").arg(fragen.size()));
     // the filters narrow the search: every card here is new
     QTest::keyClick(karten.window.get(), Qt::Key_N, Qt::AltModifier);
-    QVERIFY(karten->chkNeu->isChecked());
+    QTRY_VERIFY(karten->chkNeu->isChecked());  // a box's access key clicks it a moment later
     QCOMPARE(karten.Fragen().size(), fragen.size());
     QTest::keyClick(karten.window.get(), Qt::Key_G, Qt::AltModifier);  // set aside: none is
-    QCOMPARE(karten.Fragen().size(), 0);
+    QTRY_COMPARE(karten.Fragen().size(), 0);
 }
 
 void tst_u_Karten::sortByHeading()
@@ -299,7 +300,7 @@ void tst_u_Karten::exportWritesTheRowsShown()
     const QString ziel = files.dir.filePath(QStringLiteral("karten"));
     dialogs.answers << QStringList{ziel};
     OffeneKarten karten(datei_);
-    QTest::keyClicks(karten->edtSuche, QStringLiteral("bar"));
+    Tippen(karten->edtSuche, QStringLiteral("bar"));
     QTest::keyClick(karten.window.get(), Qt::Key_X, Qt::AltModifier);
     QFile datei(ziel + QStringLiteral(".csv"));
     QVERIFY(datei.open(QIODevice::ReadOnly));

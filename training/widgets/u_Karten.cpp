@@ -361,6 +361,7 @@ void TfrmKarten::FormShow()
     TrefferZeigen();
     AktionenFreigeben();
     edtSuche->setFocus();
+    activateWindow();  // the keys come here once the progress window is gone
 
     // what the first rows do not need comes in from worker threads
     const uLernstand::Lernstand* lernstand = lernstand_.get();
