@@ -34,6 +34,9 @@
 // 4. The check of the history a start runs in the background (a walk over
 //    its pages) against SQLite's quick check of the same table, in processor
 //    time, medians.
+// 5. The figures of the history per card a card browser reads (one pass over
+//    every answer, summed per card) against the same quick check and the
+//    walk, in processor time, medians.
 
 #include "BenchSupport.h"
 #include "bench/support/Process.h"
@@ -59,6 +62,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -151,7 +155,8 @@ bool fillHistory(const QString& file, qint64 heute)
     for (std::size_t i = 0; ok && i < zeilen; ++i) {
         const std::uint64_t r = rng();
         sqlite3_bind_int64(q, 1, ende - qint64(zeilen - i) * 365 * 86400 / qint64(zeilen));
-        sqlite3_bind_int64(q, 2, qint64(r >> 17));
+        // one of the store's cards, named by a 47-bit key as a question's hash names it
+        sqlite3_bind_int64(q, 2, qint64((((r >> 17) % storeCards) * 0x9e3779b97f4a7c15ull) >> 17));
         sqlite3_bind_int(q, 3, int(r % 5 != 0));
         if (i < storeCards)
             sqlite3_bind_null(q, 4);
@@ -459,6 +464,28 @@ int main(int argc, char** argv)
                 "against %.1f ms for SQLite's quick check of the table: %.2f\n",
                 storeCards * kVerlauf, median(walks) * 1e3, median(quickChecks) * 1e3,
                 median(walks) / median(quickChecks));
+
+    // the card browser's figures of the history, against the same checks
+    std::vector<double> figures;
+    std::size_t entries = 0;
+    {
+        const Lernstand lesen(file, uLernstand::Modus::NurLesen);
+        const std::atomic<bool> weiter{false};
+        for (int r = 0; r < runs; ++r) {
+            const Stopwatch t;
+            const auto kennzahlen = lesen.KennzahlenLesen(weiter);
+            figures.push_back(t.Cpu());
+            if (!kennzahlen) {
+                std::printf("the history's figures cannot be read\n");
+                return 1;
+            }
+            entries = kennzahlen->size();
+        }
+    }
+    std::printf("\nThe history's figures per card (%zu rows, %zu cards): %.1f ms of processor time,\n"
+                "  against the quick check of the table: %.2f, against the walk over its pages: %.2f\n",
+                storeCards * kVerlauf, entries, median(figures) * 1e3, median(figures) / median(quickChecks),
+                median(figures) / median(walks));
     std::printf("  peak memory (ru_maxrss): %.0f MiB\n", peakMiB());
     return 0;
 }

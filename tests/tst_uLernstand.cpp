@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 
 #include <signal.h>
@@ -83,6 +84,23 @@ bool sql(const QString& datei, const QStringList& anweisungen, QVariant* ergebni
     }
     QSqlDatabase::removeDatabase(QStringLiteral("test"));
     return ok;
+}
+
+// Runs tun in a child process that is killed with SIGKILL right after it:
+// whether the child did it and died so.
+bool imKindGetoetet(const std::function<bool()>& tun)
+{
+    const pid_t kind = fork();
+    if (kind < 0)
+        return false;
+    if (kind == 0) {
+        if (!tun())
+            _exit(2);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    return waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace
@@ -254,27 +272,23 @@ void tst_uLernstand::answerSurvivesKill()
         Lernstand lernstand(datei());
         QVERIFY(lernstand.Bewahrt());
     }
-    const pid_t kind = fork();
-    QVERIFY(kind >= 0);
-    if (kind == 0) {
-        // never closed: the process dies with the database open
-        auto* lernstand = new Lernstand(datei());
-        const Kartensatz karten(set);
-        std::mt19937 random(5);
-        Reihe sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
-        for (int i = 0; i < kBeantwortet; ++i) {
-            const std::size_t karte = sitzung.Karte();
-            const Stand stand = sitzung.Antworten(true, kHeute);
-            const Antwort antwort{kZeit + i, Richtung::Hin, Note::Good, std::nullopt, int(stand.faellig - kHeute)};
-            if (!lernstand->Speichern(karten.Frage(karte), stand, antwort))
-                _exit(2);
-        }
-        raise(SIGKILL);
-        _exit(3);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(kind, &status, 0), kind);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the child did not answer and die as planned");
+    QVERIFY2(
+        imKindGetoetet([&] {
+            // never closed: the process dies with the database open
+            auto* lernstand = new Lernstand(datei());
+            const Kartensatz karten(set);
+            std::mt19937 random(5);
+            Reihe sitzung(lernstand->Laden(Richtung::Hin, karten, kHeute), kHeute, random);
+            for (int i = 0; i < kBeantwortet; ++i) {
+                const std::size_t karte = sitzung.Karte();
+                const Stand stand = sitzung.Antworten(true, kHeute);
+                const Antwort antwort{kZeit + i, Richtung::Hin, Note::Good, std::nullopt, int(stand.faellig - kHeute)};
+                if (!lernstand->Speichern(karten.Frage(karte), stand, antwort))
+                    return false;
+            }
+            return true;
+        }),
+        "the child did not answer and die as planned");
 
     ScriptedMessageBoxes boxes;
     Lernstand lernstand(datei());
@@ -566,8 +580,8 @@ void tst_uLernstand::learningAnewKeepsTheAnswers()
 }
 
 // The figures of a history of many cards in both directions, each card's
-// answers far apart: every card once, with all its answers; asked to stop,
-// the reading stops early with what it has.
+// answers far apart: every card once, with all its answers; asked to stop
+// before it starts, the reading stops at once.
 void tst_uLernstand::figuresOfTheHistoryCountEveryCard()
 {
     constexpr int kZeilen = 20000;
@@ -599,10 +613,7 @@ void tst_uLernstand::figuresOfTheHistoryCountEveryCard()
     abbrechen = true;
     const auto teil = lernstand.KennzahlenLesen(abbrechen);
     QVERIFY(teil);
-    std::size_t antworten = 0;
-    for (const Kennzahlen& k : *teil)
-        antworten += k.antworten;
-    QVERIFY(antworten > 0 && antworten < std::size_t(kZeilen));
+    QVERIFY(teil->empty());
 }
 
 // A child process sets cards aside and brings one back, and is killed with
@@ -613,20 +624,14 @@ void tst_uLernstand::actionsSurviveKill()
         Lernstand lernstand(datei());
         QVERIFY(lernstand.Speichern(Richtung::Hin, "Wort1", bekannt(3, 2)));
     }
-    const pid_t kind = fork();
-    QVERIFY(kind >= 0);
-    if (kind == 0) {
-        auto* lernstand = new Lernstand(datei());  // never closed
-        const std::array<std::string_view, 2> fragen{"Wort1", "Wort2"};
-        if (!lernstand->Eingreifen(Eingriff::Zurueckstellen, Richtung::Hin, fragen, kHeute, kZeit)
-            || !lernstand->Eingreifen(Eingriff::Zurueckholen, Richtung::Hin, {&fragen[1], 1}, kHeute, kZeit + 1))
-            _exit(2);
-        raise(SIGKILL);
-        _exit(3);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(kind, &status, 0), kind);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the child did not act and die as planned");
+    QVERIFY2(imKindGetoetet([&] {
+                 auto* lernstand = new Lernstand(datei());  // never closed
+                 const std::array<std::string_view, 2> fragen{"Wort1", "Wort2"};
+                 return lernstand->Eingreifen(Eingriff::Zurueckstellen, Richtung::Hin, fragen, kHeute, kZeit)
+                        && lernstand->Eingreifen(Eingriff::Zurueckholen, Richtung::Hin, {&fragen[1], 1}, kHeute,
+                                                 kZeit + 1);
+             }),
+             "the child did not act and die as planned");
 
     Lernstand lernstand(datei());
     QCOMPARE(lernstand.Geoeffnet(), Zustand::Bereit);

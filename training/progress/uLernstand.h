@@ -7,13 +7,17 @@
 // A card is kept by its direction and its question text (its UTF-8 bytes,
 // stored as a BLOB; an older database kept Windows-1252 bytes, which its
 // upgrade turns into UTF-8), so the same word in two lists shares its progress;
-// cards never answered are not kept at all. Per card: Fach, due day and the
-// memory the scheduler keeps (stability, difficulty, day of the last answer).
+// cards never answered are not kept at all, unless the learner set them aside
+// (then a row marked new keeps the mark). Per card: Fach, due day and the
+// memory the scheduler keeps (stability, difficulty, day of the last answer),
+// and whether it is set aside.
 //
 // The history (uLernstandVerlauf): every answer given in a sitting is one
 // row, kept in the same transaction as the card's new Stand; an answer taken
 // back takes its row with it, in the same transaction as the card's Stand
-// before.
+// before. The learner's actions on cards (Eingreifen) have a table of their
+// own beside it, each row kept with the card's new Stand. Both are indexed
+// by card, so that one card's history (KartenVerlauf) reads a few pages.
 //
 // Durability: the database runs with a WAL journal and synchronous=NORMAL, and
 // every answer is one transaction (the card and its history row), committed

@@ -366,26 +366,36 @@ std::optional<QSqlError> KarteLesen(QSqlQuery& q, Richtung richtung, std::string
 namespace {
 
 // The entries of KennzahlenLesen by (richtung, karte), open addressing in
-// one table of the entries themselves (a free slot has no answers).
+// one table of the entries themselves (a free slot has no answers). A
+// history's cards are spread over the whole table, so rows are added in
+// batches whose slots are asked for first, and the table's memory comes in
+// huge pages where the kernel has them.
 class Zaehlung {
 public:
-    Zaehlung() : eintraege_(1024) { }
+    Zaehlung() { Anlegen(4096); }
 
-    void Hinzu(int richtung, std::int64_t karte, bool gewusst, qint64 zeit)
+    // One row of the history.
+    struct Zeile {
+        uLernstand::Richtung richtung;
+        std::int64_t karte;
+        bool gewusst;
+        qint64 zeit;
+    };
+
+    void Vorausholen(const Zeile& zeile) const { __builtin_prefetch(&eintraege_[platz(zeile.richtung, zeile.karte)]); }
+
+    void Hinzu(const Zeile& zeile)
     {
-        const uLernstand::Richtung r = richtung == int(uLernstand::Richtung::Umgekehrt)
-                                           ? uLernstand::Richtung::Umgekehrt
-                                           : uLernstand::Richtung::Hin;
-        uLernstand::Kennzahlen& k = eintrag(r, karte);
+        uLernstand::Kennzahlen& k = eintrag(zeile.richtung, zeile.karte);
         if (k.antworten == 0) {
-            k.richtung = r;
-            k.karte = karte;
-            k.letzte = zeit;
+            k.richtung = zeile.richtung;
+            k.karte = zeile.karte;
+            k.letzte = zeile.zeit;
             ++belegt_;
         }
         ++k.antworten;
-        k.nichtGewusst += gewusst ? 0 : 1;
-        k.letzte = std::max(k.letzte, zeit);
+        k.nichtGewusst += zeile.gewusst ? 0 : 1;
+        k.letzte = std::max(k.letzte, zeile.zeit);
         if (belegt_ * 4 > eintraege_.size() * 3)
             Wachsen();  // k is gone with the old table
     }
@@ -394,23 +404,41 @@ public:
     std::vector<uLernstand::Kennzahlen> Ergebnis() const
     {
         std::vector<uLernstand::Kennzahlen> ergebnis;
-        ergebnis.reserve(belegt_);
+        platform::ReserveLarge(ergebnis, belegt_);
         for (const uLernstand::Kennzahlen& k : eintraege_)
             if (k.antworten != 0)
                 ergebnis.push_back(k);
-        std::sort(ergebnis.begin(), ergebnis.end(), [](const auto& a, const auto& b) {
-            return std::pair(int(a.richtung), a.karte) < std::pair(int(b.richtung), b.karte);
+        // a card's key has 47 bits: the direction goes above them
+        const auto schluessel = [](const uLernstand::Kennzahlen& k) {
+            return std::uint64_t(k.richtung) << 47 | (std::uint64_t(k.karte) & ((std::uint64_t(1) << 47) - 1));
+        };
+        std::sort(ergebnis.begin(), ergebnis.end(), [&](const auto& a, const auto& b) {
+            const std::uint64_t sa = schluessel(a), sb = schluessel(b);
+            return sa != sb ? sa < sb : a.karte < b.karte;  // a key beyond 47 bits in the plain order
         });
         return ergebnis;
     }
 
 private:
+    void Anlegen(std::size_t groesse)
+    {
+        std::vector<uLernstand::Kennzahlen> neu;
+        platform::ReserveLarge(neu, groesse);
+        neu.resize(groesse);
+        eintraege_.swap(neu);
+    }
+
+    std::size_t platz(uLernstand::Richtung richtung, std::int64_t karte) const
+    {
+        const std::uint64_t h = (std::uint64_t(karte) * 2 + std::uint64_t(richtung)) * 0x9e3779b97f4a7c15ull;
+        return std::size_t(h >> 32) & (eintraege_.size() - 1);
+    }
+
     // The slot of the card's entry, or the free one where it goes.
     uLernstand::Kennzahlen& eintrag(uLernstand::Richtung richtung, std::int64_t karte)
     {
         const std::size_t maske = eintraege_.size() - 1;
-        const std::uint64_t h = (std::uint64_t(karte) * 2 + std::uint64_t(richtung)) * 0x9e3779b97f4a7c15ull;
-        for (std::size_t s = std::size_t(h >> 32) & maske;; s = (s + 1) & maske) {
+        for (std::size_t s = platz(richtung, karte);; s = (s + 1) & maske) {
             uLernstand::Kennzahlen& k = eintraege_[s];
             if (k.antworten == 0 || (k.karte == karte && k.richtung == richtung))
                 return k;
@@ -419,8 +447,9 @@ private:
 
     void Wachsen()
     {
-        std::vector<uLernstand::Kennzahlen> alte(eintraege_.size() * 2);
+        std::vector<uLernstand::Kennzahlen> alte;
         alte.swap(eintraege_);
+        Anlegen(alte.size() * 2);
         for (const uLernstand::Kennzahlen& k : alte)
             if (k.antworten != 0)
                 eintrag(k.richtung, k.karte) = k;
@@ -437,15 +466,25 @@ int KennzahlenLesen(const QString& uri, const std::atomic<bool>& abbrechen,
 {
     Leser leser(uri, uLernstandSchema::KennzahlenLesen());
     Zaehlung zaehlung;
-    int rc;
+    constexpr std::size_t kStapel = 64;
+    std::array<Zaehlung::Zeile, kStapel> stapel;
+    int rc = SQLITE_ROW;
     std::size_t zeilen = 0;
-    // the columns: richtung, karte, gewusst, zeit
-    while ((rc = leser.Schritt()) == SQLITE_ROW) {
-        if ((++zeilen & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed)) {
+    while (rc == SQLITE_ROW) {
+        if ((zeilen & 0xfff) == 0 && abbrechen.load(std::memory_order_relaxed)) {
             rc = SQLITE_INTERRUPT;
             break;
         }
-        zaehlung.Hinzu(int(leser.Zahl(0)), leser.Zahl(1), leser.Zahl(2) != 0, leser.Zahl(3));
+        // a batch of rows (the columns: richtung, karte, gewusst, zeit), their slots asked for, then added
+        std::size_t n = 0;
+        for (; n < kStapel && (rc = leser.Schritt()) == SQLITE_ROW; ++n) {
+            stapel[n] = {leser.Zahl(0) == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin, leser.Zahl(1),
+                         leser.Zahl(2) != 0, leser.Zahl(3)};
+            zaehlung.Vorausholen(stapel[n]);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            zaehlung.Hinzu(stapel[i]);
+        zeilen += n;
     }
     kennzahlen = zaehlung.Ergebnis();
     return rc;

@@ -237,7 +237,12 @@ struct Schritt {
 
 // Version 0 is the empty database. A new version is one more step here.
 constexpr Schritt kSchritte[] = {
-    {1, &schema1}, {2, &schema2}, {3, &schema3}, {4, &schema4}, {5, &schema5}, {6, &schema6},
+    {1, &schema1},
+    {2, &schema2},
+    {3, &schema3},
+    {4, &schema4},
+    {5, &schema5},
+    {6, &schema6},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
