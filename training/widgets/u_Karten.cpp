@@ -197,6 +197,8 @@ TfrmKarten::TfrmKarten(QWidget* parent, const QString& datei) : QDialog(parent),
     grdKarten->setTabKeyNavigation(false);
     grdKarten->setWordWrap(false);
     grdKarten->verticalHeader()->setVisible(false);
+    // rows of one height, so that a million of them cost the view nothing to lay out
+    grdKarten->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdKarten->verticalHeader()->setDefaultSectionSize(grdKarten->fontMetrics().height() + 6);
     grdKarten->horizontalHeader()->setSectionsClickable(true);
     grdKarten->setAccessibleName(QStringLiteral("Karten"));
