@@ -86,9 +86,19 @@ std::uint64_t praefix(std::string_view text, std::size_t ab = 0)
     return k;
 }
 
-// The first sixteen bytes of folded cells, each ended by a zero byte, one
-// after the other.
-std::string_view anfangDerZellen(const std::vector<std::string_view>& zellen, char (&puffer)[16])
+// The key after praefix(text) and praefix(text, 8): bytes 16 to 22, then the
+// length while it is under 24 (kGanz and more: longer). Two texts of equal
+// keys under kGanz bytes are equal; a text that is the start of another comes
+// first.
+constexpr std::uint64_t kGanz = 24;
+std::uint64_t drittesNach(std::string_view text)
+{
+    return (praefix(text, 16) & ~std::uint64_t(0xff)) | std::min<std::uint64_t>(text.size(), kGanz);
+}
+
+// The first bytes of folded cells (as many as puffer holds), each ended by a
+// zero byte, one after the other.
+std::string_view anfangDerZellen(const std::vector<std::string_view>& zellen, char (&puffer)[kGanz])
 {
     std::size_t n = 0;
     for (const std::string_view zelle : zellen) {
@@ -360,43 +370,72 @@ void Kartenliste::GefalteteAntworten(std::uint32_t id, std::vector<std::string_v
         return;
     if (optionen.removeDuplicateTranslations) {
         // the answers' cells of hin, to tell duplicates by their bytes as the
-        // cleaning does
+        // cleaning does; with merged words no two rows hold the same word
         const TStrArray2D& hin = bestand_->Hin();
-        thread_local std::vector<const std::string*> roh;
-        roh.clear();
+        thread_local std::vector<uKartensatz::Kartensatz::Ort> zellen;
+        zellen.clear();
         for (const std::uint32_t z : zeilen) {
             if (karten.IstUmgekehrt())
-                roh.push_back(&hin[karten.OrtVon(z).zeile][0]);
+                zellen.push_back({karten.OrtVon(z).zeile, 0});
             else
-                for (std::size_t t = 1; t < hin[z].size(); ++t)
-                    roh.push_back(&hin[z][t]);
+                for (std::uint32_t t = 1; t < hin[z].size(); ++t)
+                    zellen.push_back({z, t});
         }
+        const bool wortJeZeile = karten.IstUmgekehrt() && optionen.mergeWords;
+        const auto text = [&](const uKartensatz::Kartensatz::Ort& o) -> const std::string& {
+            return hin[o.zeile][o.spalte];
+        };
+        const auto gleich = [&](const uKartensatz::Kartensatz::Ort& x, const uKartensatz::Kartensatz::Ort& y) {
+            if (x.zeile == y.zeile && x.spalte == y.spalte)
+                return true;
+            return !wortJeZeile && text(x) == text(y);
+        };
         // as the cleaning does it: while a copy stands later, the last
         // answer takes this one's place
         const auto entfernen = [&](std::size_t a) {
-            roh[a] = roh.back();
+            zellen[a] = zellen.back();
             antworten[a] = antworten.back();
-            roh.pop_back();
+            zellen.pop_back();
             antworten.pop_back();
         };
-        if (roh.size() <= 8) {
-            for (std::size_t a = 0; a < roh.size(); ++a)
-                while (std::any_of(roh.begin() + std::ptrdiff_t(a) + 1, roh.end(),
-                                   [&](const std::string* r) { return *r == *roh[a]; }))
+        if (zellen.size() <= 8) {
+            for (std::size_t a = 0; a < zellen.size(); ++a)
+                while (std::any_of(zellen.begin() + std::ptrdiff_t(a) + 1, zellen.end(),
+                                   [&](const uKartensatz::Kartensatz::Ort& o) { return gleich(o, zellen[a]); }))
                     entfernen(a);
         } else {
             std::unordered_map<std::string_view, std::size_t> anzahl;
-            for (const std::string* r : roh)
-                ++anzahl[*r];
-            for (std::size_t a = 0; a < roh.size(); ++a)
-                while (anzahl[*roh[a]] > 1) {
-                    --anzahl[*roh[a]];
+            for (const uKartensatz::Kartensatz::Ort& o : zellen)
+                ++anzahl[text(o)];
+            for (std::size_t a = 0; a < zellen.size(); ++a)
+                while (anzahl[text(zellen[a])] > 1) {
+                    --anzahl[text(zellen[a])];
                     entfernen(a);
                 }
         }
     }
-    if (optionen.sortTranslations)
+    if (!optionen.sortTranslations)
+        return;
+    if (antworten.size() > 16) {
         std::stable_sort(antworten.begin(), antworten.end());
+        return;
+    }
+    // the few answers of most cards: stable by insertion, without a buffer
+    for (std::size_t k = 1; k < antworten.size(); ++k)
+        for (std::size_t m = k; m > 0 && antworten[m] < antworten[m - 1]; --m)
+            std::swap(antworten[m], antworten[m - 1]);
+}
+
+bool Kartenliste::GleicheWoerter(std::uint32_t a, std::uint32_t b) const
+{
+    if (RichtungVon(a) != Richtung::Umgekehrt || RichtungVon(b) != Richtung::Umgekehrt)
+        return false;
+    const uKartensatz::Kartensatz& karten = bestand_->Karten(Richtung::Umgekehrt);
+    const auto zeilenA = karten.Zeilen(KarteVon(a));
+    const auto zeilenB = karten.Zeilen(KarteVon(b));
+    return std::equal(
+        zeilenA.begin(), zeilenA.end(), zeilenB.begin(), zeilenB.end(),
+        [&](std::uint32_t x, std::uint32_t y) { return karten.OrtVon(x).zeile == karten.OrtVon(y).zeile; });
 }
 
 bool Kartenliste::EnthaeltText(std::uint32_t id, std::string_view nadel) const
@@ -550,7 +589,10 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
     const bool absteigend = order == Qt::DescendingOrder;
     struct Eintrag {
         std::uint64_t schluessel;
-        std::uint64_t weiter;  // a text's next eight bytes, so that few cards need their whole texts compared
+        // a text's next bytes and its length (drittesNach), so that few
+        // cards need their whole texts compared
+        std::uint64_t weiter;
+        std::uint64_t drittes;
         std::uint32_t id;
         std::uint32_t platz;  // in the order before: equal cards keep it
     };
@@ -559,11 +601,15 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
             return a.schluessel < b.schluessel;
         if (a.weiter != b.weiter)
             return a.weiter < b.weiter;
-        if (text && a.schluessel != kOhneWert) {
+        if (a.drittes != b.drittes)
+            return a.drittes < b.drittes;
+        // equal keys of texts shorter than kGanz bytes: equal texts
+        const std::uint64_t laenge = (absteigend ? ~a.drittes : a.drittes) & 0xff;
+        if (text && a.schluessel != kOhneWert && laenge >= kGanz) {
             int c = 0;
             if (column == SpalteFrage) {
                 c = GefalteteFrage(a.id).compare(GefalteteFrage(b.id));
-            } else {
+            } else if (!GleicheWoerter(a.id, b.id)) {
                 // each thread its own
                 thread_local std::vector<std::string_view> antwortenA, antwortenB;
                 GefalteteAntworten(a.id, antwortenA);
@@ -585,11 +631,12 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
     // the keys of the cards from von up to bis, sorted
     const auto teil = [&](std::size_t von, std::size_t bis) {
         std::vector<std::string_view> antworten;
-        char puffer[16];
+        char puffer[kGanz];
         for (std::size_t p = von; p < bis; ++p) {
             const auto id = std::uint32_t(p);
             std::uint64_t k = schluessel(id);
             std::uint64_t weiter = 0;
+            std::uint64_t drittes = 0;
             if (text) {
                 std::string_view s;
                 if (column == SpalteFrage) {
@@ -600,13 +647,15 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
                 }
                 k = s.empty() ? kOhneWert : praefix(s);
                 weiter = praefix(s, 8);
+                drittes = drittesNach(s);
             }
             // descending turns the values round; cards without one stay last
             if (absteigend && k != kOhneWert) {
                 k = kOhneWert - 1 - k;
                 weiter = kOhneWert - weiter;
+                drittes = kOhneWert - drittes;
             }
-            eintraege[p] = {k, weiter, id, platz[id]};
+            eintraege[p] = {k, weiter, drittes, id, platz[id]};
         }
         std::sort(eintraege.begin() + std::ptrdiff_t(von), eintraege.begin() + std::ptrdiff_t(bis), vor);
     };

@@ -207,6 +207,10 @@ private:
     // the order of their folded texts).
     std::string_view GefalteteFrage(std::uint32_t id) const;
     void GefalteteAntworten(std::uint32_t id, std::vector<std::string_view>& antworten) const;
+    // Whether cards a and b are both turned around and stand in the same
+    // rows, in the same order: then their answers are the same words (as a
+    // row's translations turned around are, most often).
+    bool GleicheWoerter(std::uint32_t a, std::uint32_t b) const;
     bool PasstZuKaesten(const Zeile& z, const Filter& filter) const;
     // Whether card id's folded cells hold needle.
     bool EnthaeltText(std::uint32_t id, std::string_view nadel) const;
