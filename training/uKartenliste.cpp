@@ -170,14 +170,35 @@ Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, const std::vector<Sta
     : QAbstractTableModel(parent), bestand_(std::move(bestand)), heute_(heute)
 {
     anzahlHin_ = std::uint32_t(bestand_->Karten(Richtung::Hin).Anzahl());
-    const std::size_t anzahlUmgekehrt = bestand_->Karten(Richtung::Umgekehrt).Anzahl();
-    zeilen_.reserve(anzahlHin_ + anzahlUmgekehrt);
+    zeilen_.reserve(anzahlHin_ + bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    Aufnehmen(staendeHin, anzahlHin_);
+    Aufnehmen(staendeUmgekehrt, bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    Ordnen();
+}
+
+Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, std::vector<Stand>&& staendeHin,
+                         std::vector<Stand>&& staendeUmgekehrt, qint64 heute, QObject* parent)
+    : QAbstractTableModel(parent), bestand_(std::move(bestand)), heute_(heute)
+{
+    anzahlHin_ = std::uint32_t(bestand_->Karten(Richtung::Hin).Anzahl());
+    zeilen_.reserve(anzahlHin_ + bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    Aufnehmen(staendeHin, anzahlHin_);
+    std::vector<Stand>().swap(staendeHin);
+    Aufnehmen(staendeUmgekehrt, bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    std::vector<Stand>().swap(staendeUmgekehrt);
+    Ordnen();
+}
+
+void Kartenliste::Aufnehmen(const std::vector<Stand>& staende, std::size_t n)
+{
     // a card the store gave no Stand for is new
-    const Stand neu = uKarteikasten::Neu(heute);
-    for (std::size_t k = 0; k < anzahlHin_; ++k)
-        zeilen_.push_back(Verdichten(k < staendeHin.size() ? staendeHin[k] : neu));
-    for (std::size_t k = 0; k < anzahlUmgekehrt; ++k)
-        zeilen_.push_back(Verdichten(k < staendeUmgekehrt.size() ? staendeUmgekehrt[k] : neu));
+    const Stand neu = uKarteikasten::Neu(heute_);
+    for (std::size_t k = 0; k < n; ++k)
+        zeilen_.push_back(Verdichten(k < staende.size() ? staende[k] : neu));
+}
+
+void Kartenliste::Ordnen()
+{
     ordnung_.resize(zeilen_.size());
     std::iota(ordnung_.begin(), ordnung_.end(), 0u);
     sichtbar_ = ordnung_;
@@ -231,8 +252,10 @@ QString Kartenliste::Text(std::uint32_t id, int spalte) const
         return neu ? QString() : datum(z.faellig);
     case SpalteLetzteAntwort:
         return z.letzte == 0 ? QString()
-                             : QDateTime::fromSecsSinceEpoch(z.letzte).toLocalTime().date().toString(
-                                 QStringLiteral("dd.MM.yyyy"));
+                             : QDateTime::fromSecsSinceEpoch(qint64(z.letzte))
+                                   .toLocalTime()
+                                   .date()
+                                   .toString(QStringLiteral("dd.MM.yyyy"));
     case SpalteAntwortenGegeben:
         return QString::number(z.antworten);
     case SpalteNichtGewusst:
@@ -573,7 +596,7 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
         case SpalteFaellig:
             return neu ? kOhneWert : geordnet(qint64(z.faellig));
         case SpalteLetzteAntwort:
-            return z.letzte == 0 ? kOhneWert : geordnet(z.letzte);
+            return z.letzte == 0 ? kOhneWert : z.letzte;
         case SpalteAntwortenGegeben:
             return z.antworten;
         case SpalteNichtGewusst:
@@ -711,7 +734,7 @@ void Kartenliste::KennzahlenSetzen(const std::vector<uLernstand::Kennzahlen>& ke
             const uLernstand::Kennzahlen& k = kennzahlen[z->second];
             zeile.antworten = k.antworten;
             zeile.nichtGewusst = k.nichtGewusst;
-            zeile.letzte = k.letzte;
+            zeile.letzte = std::uint32_t(std::clamp<qint64>(k.letzte, 0, std::numeric_limits<std::uint32_t>::max()));
         } else {
             zeile.antworten = 0;
             zeile.nichtGewusst = 0;

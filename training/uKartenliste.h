@@ -132,6 +132,10 @@ public:
     // kept. heute decides what the filters count as due.
     Kartenliste(std::unique_ptr<Bestand> bestand, const std::vector<uKarteikasten::Stand>& staendeHin,
                 const std::vector<uKarteikasten::Stand>& staendeUmgekehrt, qint64 heute, QObject* parent = nullptr);
+    // The same, letting go of each direction's Stands once they are taken
+    // in, so that the list and all the Stands are never held at once.
+    Kartenliste(std::unique_ptr<Bestand> bestand, std::vector<uKarteikasten::Stand>&& staendeHin,
+                std::vector<uKarteikasten::Stand>&& staendeUmgekehrt, qint64 heute, QObject* parent = nullptr);
     ~Kartenliste() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -182,7 +186,9 @@ public:
 private:
     // What the list keeps of a card.
     struct Zeile {
-        qint64 letzte = 0;  // the last answer, seconds since 1970 (UTC); 0: none
+        // the last answer, seconds since 1970 (UTC), which 32 bits hold
+        // until 2106; 0: none
+        std::uint32_t letzte = 0;
         std::int32_t faellig = 0;
         std::int32_t letzterTag = 0;
         float stabilitaet = 0;
@@ -195,6 +201,10 @@ private:
     static constexpr std::uint8_t kNeu = 1;
     static constexpr std::uint8_t kZurueckgestellt = 2;
     static Zeile Verdichten(const uKarteikasten::Stand& stand);
+    // Appends the rows of a direction's n cards from their Stands (a card
+    // without one is new).
+    void Aufnehmen(const std::vector<uKarteikasten::Stand>& staende, std::size_t n);
+    void Ordnen();
 
     Richtung RichtungVon(std::uint32_t id) const { return id < anzahlHin_ ? Richtung::Hin : Richtung::Umgekehrt; }
     std::size_t KarteVon(std::uint32_t id) const { return id < anzahlHin_ ? id : id - anzahlHin_; }
