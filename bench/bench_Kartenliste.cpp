@@ -123,9 +123,8 @@ Peaks listPeaks(const QString& file, qint64 heute)
     auto [hin, umgekehrt] =
         lernstand.LadenBeide(bestand->Karten(Richtung::Hin), bestand->Karten(Richtung::Umgekehrt), heute);
     p.staende = peakMiB();
-    Kartenliste liste(std::move(bestand), hin, umgekehrt, heute);
-    hin = {};
-    umgekehrt = {};
+    // the Stands handed over, as the window hands them
+    Kartenliste liste(std::move(bestand), std::move(hin), std::move(umgekehrt), heute);
     p.liste = peakMiB();
     liste.SuchindexSetzen(liste.SuchindexBauen());
     p.index = peakMiB();
@@ -188,11 +187,9 @@ int main(int argc, char** argv)
     const std::size_t anzahlHin = hin.size(), anzahlUmgekehrt = umgekehrt.size();
     t = threadSeconds();
     wall = Clock::now();
-    Kartenliste liste(std::move(bestand), hin, umgekehrt, heute);
+    Kartenliste liste(std::move(bestand), std::move(hin), std::move(umgekehrt), heute);
     const double listeZeit = threadSeconds() - t;
     const double listeWall = secondsSince(wall);
-    hin = {};
-    umgekehrt = {};
     t = threadSeconds();
     wall = Clock::now();
     uKartenliste::Suchindex index = liste.SuchindexBauen();

@@ -1,3 +1,4 @@
+#include "training/set/uUmkehrung.h"
 #include "training/uKartenliste.h"
 
 #include <QDateTime>
@@ -6,12 +7,15 @@
 
 #include <algorithm>
 #include <future>
+#include <numeric>
 #include <random>
 
 using uKarteikasten::Stand;
 using uKartenliste::Filter;
 using uKartenliste::Kartenliste;
 using uLernstand::Richtung;
+
+Q_DECLARE_METATYPE(TStrArray2D)
 
 namespace {
 
@@ -89,11 +93,28 @@ Filter filterVon(const QString& text, const QString& kaesten)
     return f;
 }
 
+uFormat::MergeOptions optionenVon(int bits)
+{
+    return uFormat::MergeOptions{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+}
+
+// The card's folded answers, each ended by a zero byte: what sorting by
+// answers orders by.
+std::string gefalteteAntworten(const uKartenliste::Bestand& bestand, Richtung richtung, std::size_t karte)
+{
+    std::string s;
+    for (const std::string& a : bestand.AntwortenVon(richtung, karte))
+        s += uKartenliste::Falten(a) + '\0';
+    return s;
+}
+
 }  // namespace
 
 class tst_uKartenliste : public QObject {
     Q_OBJECT
 private slots:
+    void reversedCardsAreThoseOfTheTurnedSet_data();
+    void reversedCardsAreThoseOfTheTurnedSet();
     void searchFindsFoldedTextInOneCell_data();
     void searchFindsFoldedTextInOneCell();
     void typingNarrowsLikeAFullSearch_data();
@@ -105,6 +126,100 @@ private slots:
     void countsGoToTheCardOfTheirDirection();
     void tableGivesTheCellsAsShownInGerman();
 };
+
+void tst_uKartenliste::reversedCardsAreThoseOfTheTurnedSet_data()
+{
+    QTest::addColumn<TStrArray2D>("set");
+    QTest::newRow("distinct") << TStrArray2D{{"a", "x", "y"}, {"b", "z"}};
+    QTest::newRow("a translation of several words")
+        << TStrArray2D{{"Haus", "house", "home"}, {"Heim", "home"}, {"Bau", "house"}};
+    QTest::newRow("a word in two rows") << TStrArray2D{{"a", "x"}, {"a", "y", "x"}, {"b", "X"}, {"a", "z"}};
+    QTest::newRow("empty translations, a row without") << TStrArray2D{{"a", ""}, {"b"}, {"c", "", "d"}, {"", "d"}};
+    QTest::newRow("a translation twice in its row") << TStrArray2D{{"a", "x", "x"}, {"b", "x"}, {"a", "x"}};
+    QTest::newRow("words out of order, case")
+        << TStrArray2D{{"b", "Z"}, {"a", "Z"}, {"C", "z"}, {"a", "Z"}, {"B", "Z"}};
+    // small random sets: few letters, so that texts meet often
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const auto unter = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        TStrArray2D set(std::size_t(unter(25)));
+        for (TStrArray& zeile : set) {
+            zeile.push_back(std::string(1, "ABCDa"[unter(5)]));
+            for (int t = unter(5); t > 0; --t)
+                zeile.push_back(unter(8) == 0 ? std::string() : std::string(1, "abcdeABx"[unter(8)]));
+        }
+        QTest::newRow(qPrintable(QStringLiteral("random %1").arg(seed))) << set;
+    }
+}
+
+void tst_uKartenliste::reversedCardsAreThoseOfTheTurnedSet()
+{
+    QFETCH(TStrArray2D, set);
+    for (int bits = 0; bits < 8; ++bits) {
+        const uFormat::MergeOptions optionen = optionenVon(bits);
+        const QByteArray wo = "options " + QByteArray::number(bits);
+        TStrArray2D hin = set;
+        uFormat::MergeEntries(hin, optionen);  // as the files' set is built
+        const uKartenliste::Bestand bestand(hin, optionen);
+
+        // the plain way: the set turned around into rows of its own, its cards and their entries
+        TStrArray2D turned;
+        uUmkehrung::Umkehren(hin, optionen, turned);
+        const uKartensatz::Kartensatz plain(turned);
+        const uKartensatz::Kartensatz& karten = bestand.Karten(Richtung::Umgekehrt);
+        QVERIFY2(karten.Anzahl() == plain.Anzahl(), wo);
+        for (std::size_t k = 0; k < plain.Anzahl(); ++k) {
+            const std::size_t karte = karten.Finde(plain.Frage(k));
+            QVERIFY2(karte != uKartensatz::Kartensatz::npos, wo);
+            TStrArray erwartet = uKartensatz::Eintrag(turned, plain, k, optionen);
+            erwartet.erase(erwartet.begin());
+            const TStrArray antworten = bestand.AntwortenVon(Richtung::Umgekehrt, karte);
+            if (antworten != erwartet) {
+                const auto text = [](const TStrArray& a) {
+                    return QString::fromStdString(
+                        std::accumulate(a.begin(), a.end(), std::string(),
+                                        [](std::string s, const std::string& t) { return s + t + '|'; }));
+                };
+                QFAIL(qPrintable(QStringLiteral("%1, %2: %3 against %4")
+                                     .arg(QString::fromLatin1(wo), QString::fromStdString(std::string(plain.Frage(k))),
+                                          text(antworten), text(erwartet))));
+            }
+        }
+
+        // sorted by answers, the cards follow their answers' folded texts
+        // (cards without answers last)
+        Kartenliste liste(uKartenliste::Bestand::Bauen(hin, optionen), {}, {}, kHeute);
+        liste.sort(uKartenliste::SpalteAntworten);
+        for (int r = 1; r < liste.rowCount(); ++r) {
+            const auto vorher = liste.Karte(r - 1), karte = liste.Karte(r);
+            const std::string a = gefalteteAntworten(bestand, vorher.richtung, vorher.karte);
+            const std::string b = gefalteteAntworten(bestand, karte.richtung, karte.karte);
+            QVERIFY2(b.empty() || (!a.empty() && a <= b), wo + " row " + QByteArray::number(r) + ": "
+                                                              + QByteArray::fromStdString(a) + " / "
+                                                              + QByteArray::fromStdString(b));
+        }
+
+        // a search finds the cards whose question or one of whose answers holds the text
+        for (const char* text : {"a", "x", "B", "d", "Z"}) {
+            liste.Suchen(filterVon(QString::fromLatin1(text), QString()));
+            std::vector<std::pair<Richtung, std::size_t>> gefunden, erwartet;
+            for (int r = 0; r < liste.rowCount(); ++r)
+                gefunden.emplace_back(liste.Karte(r).richtung, liste.Karte(r).karte);
+            const std::string nadel = uKartenliste::Falten(text);
+            for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt})
+                for (std::size_t k = 0; k < bestand.Karten(richtung).Anzahl(); ++k) {
+                    bool trifft =
+                        uKartenliste::Falten(bestand.Karten(richtung).Frage(k)).find(nadel) != std::string::npos;
+                    for (const std::string& antwort : bestand.AntwortenVon(richtung, k))
+                        trifft = trifft || uKartenliste::Falten(antwort).find(nadel) != std::string::npos;
+                    if (trifft)
+                        erwartet.emplace_back(richtung, k);
+                }
+            std::sort(gefunden.begin(), gefunden.end());
+            QVERIFY2(gefunden == erwartet, wo + " text " + text);
+        }
+    }
+}
 
 void tst_uKartenliste::searchFindsFoldedTextInOneCell_data()
 {

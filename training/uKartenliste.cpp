@@ -1,7 +1,6 @@
 #include "training/uKartenliste.h"
 
 #include "training/answers/uAntwortPruefung.h"
-#include "training/set/uUmkehrung.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +11,7 @@
 #include <limits>
 #include <numeric>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace uKartenliste {
@@ -21,13 +21,6 @@ namespace {
 using uKarteikasten::Stand;
 
 constexpr std::uint64_t kOhneWert = std::numeric_limits<std::uint64_t>::max();
-
-TStrArray2D umgekehrt(const TStrArray2D& hin, const uFormat::MergeOptions& optionen)
-{
-    TStrArray2D ergebnis;
-    uUmkehrung::Umkehren(hin, optionen, ergebnis);
-    return ergebnis;
-}
 
 // Appends the folding of text to out (UTF-8): plain ASCII folded here, letter
 // by letter as the comparison folds it, anything else through Falten.
@@ -83,14 +76,51 @@ std::uint64_t geordnet(float wert)
     return (bits & 0x80000000u) ? ~bits & 0xffffffffu : bits | 0x80000000u;
 }
 
-// The first eight bytes of a folded text, big-endian, as a key; never kOhneWert
-// (UTF-8 holds no byte 0xff).
-std::uint64_t praefix(std::string_view text)
+// Eight bytes of a folded text from ab on, big-endian, as a key; never
+// kOhneWert (UTF-8 holds no byte 0xff).
+std::uint64_t praefix(std::string_view text, std::size_t ab = 0)
 {
     std::uint64_t k = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = ab; i < ab + 8; ++i)
         k = (k << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     return k;
+}
+
+// The key after praefix(text) and praefix(text, 8): bytes 16 to 22, then the
+// length while it is under 24 (kGanz and more: longer). Two texts of equal
+// keys under kGanz bytes are equal; a text that is the start of another comes
+// first.
+constexpr std::uint64_t kGanz = 24;
+std::uint64_t drittesNach(std::string_view text)
+{
+    return (praefix(text, 16) & ~std::uint64_t(0xff)) | std::min<std::uint64_t>(text.size(), kGanz);
+}
+
+// The first bytes of folded cells (as many as puffer holds), each ended by a
+// zero byte, one after the other.
+std::string_view anfangDerZellen(const std::vector<std::string_view>& zellen, char (&puffer)[kGanz])
+{
+    std::size_t n = 0;
+    for (const std::string_view zelle : zellen) {
+        for (std::size_t i = 0; i < zelle.size() && n < sizeof puffer; ++i)
+            puffer[n++] = zelle[i];
+        if (n == sizeof puffer)
+            break;
+        puffer[n++] = '\0';
+        if (n == sizeof puffer)
+            break;
+    }
+    return {puffer, n};
+}
+
+// Compares folded cells as their texts each ended by a zero byte and put one
+// after the other: a cell ends before any letter, so cell by cell.
+int vergleichen(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
+{
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (const int c = a[i].compare(b[i]); c != 0)
+            return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 const char* const kUeberschriften[Spalten] = {
@@ -118,8 +148,8 @@ std::string Falten(std::string_view text)
 }
 
 Bestand::Bestand(TStrArray2D hin, const uFormat::MergeOptions& optionen)
-    : optionen_(optionen), hin_(std::move(hin)), umgekehrt_(umgekehrt(hin_, optionen)), kartenHin_(hin_),
-      kartenUmgekehrt_(umgekehrt_)
+    : optionen_(optionen), hin_(std::move(hin)), kartenHin_(hin_),
+      kartenUmgekehrt_(uKartensatz::Kartensatz::Umgekehrt(hin_, optionen))
 {
 }
 
@@ -130,7 +160,7 @@ std::unique_ptr<Bestand> Bestand::Bauen(TStrArray2D hin, const uFormat::MergeOpt
 
 TStrArray Bestand::AntwortenVon(Richtung richtung, std::size_t karte) const
 {
-    TStrArray eintrag = uKartensatz::Eintrag(Set(richtung), Karten(richtung), karte, optionen_);
+    TStrArray eintrag = uKartensatz::Eintrag(hin_, Karten(richtung), karte, optionen_);
     eintrag.erase(eintrag.begin());
     return eintrag;
 }
@@ -140,14 +170,35 @@ Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, const std::vector<Sta
     : QAbstractTableModel(parent), bestand_(std::move(bestand)), heute_(heute)
 {
     anzahlHin_ = std::uint32_t(bestand_->Karten(Richtung::Hin).Anzahl());
-    const std::size_t anzahlUmgekehrt = bestand_->Karten(Richtung::Umgekehrt).Anzahl();
-    zeilen_.reserve(anzahlHin_ + anzahlUmgekehrt);
+    zeilen_.reserve(anzahlHin_ + bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    Aufnehmen(staendeHin, anzahlHin_);
+    Aufnehmen(staendeUmgekehrt, bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    Ordnen();
+}
+
+Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, std::vector<Stand>&& staendeHin,
+                         std::vector<Stand>&& staendeUmgekehrt, qint64 heute, QObject* parent)
+    : QAbstractTableModel(parent), bestand_(std::move(bestand)), heute_(heute)
+{
+    anzahlHin_ = std::uint32_t(bestand_->Karten(Richtung::Hin).Anzahl());
+    zeilen_.reserve(anzahlHin_ + bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    Aufnehmen(staendeHin, anzahlHin_);
+    std::vector<Stand>().swap(staendeHin);
+    Aufnehmen(staendeUmgekehrt, bestand_->Karten(Richtung::Umgekehrt).Anzahl());
+    std::vector<Stand>().swap(staendeUmgekehrt);
+    Ordnen();
+}
+
+void Kartenliste::Aufnehmen(const std::vector<Stand>& staende, std::size_t n)
+{
     // a card the store gave no Stand for is new
-    const Stand neu = uKarteikasten::Neu(heute);
-    for (std::size_t k = 0; k < anzahlHin_; ++k)
-        zeilen_.push_back(Verdichten(k < staendeHin.size() ? staendeHin[k] : neu));
-    for (std::size_t k = 0; k < anzahlUmgekehrt; ++k)
-        zeilen_.push_back(Verdichten(k < staendeUmgekehrt.size() ? staendeUmgekehrt[k] : neu));
+    const Stand neu = uKarteikasten::Neu(heute_);
+    for (std::size_t k = 0; k < n; ++k)
+        zeilen_.push_back(Verdichten(k < staende.size() ? staende[k] : neu));
+}
+
+void Kartenliste::Ordnen()
+{
     ordnung_.resize(zeilen_.size());
     std::iota(ordnung_.begin(), ordnung_.end(), 0u);
     sichtbar_ = ordnung_;
@@ -201,8 +252,10 @@ QString Kartenliste::Text(std::uint32_t id, int spalte) const
         return neu ? QString() : datum(z.faellig);
     case SpalteLetzteAntwort:
         return z.letzte == 0 ? QString()
-                             : QDateTime::fromSecsSinceEpoch(z.letzte).toLocalTime().date().toString(
-                                 QStringLiteral("dd.MM.yyyy"));
+                             : QDateTime::fromSecsSinceEpoch(qint64(z.letzte))
+                                   .toLocalTime()
+                                   .date()
+                                   .toString(QStringLiteral("dd.MM.yyyy"));
     case SpalteAntwortenGegeben:
         return QString::number(z.antworten);
     case SpalteNichtGewusst:
@@ -251,40 +304,31 @@ QVariant Kartenliste::headerData(int section, Qt::Orientation orientation, int r
 
 Suchindex Kartenliste::SuchindexBauen() const
 {
+    // Only folding, never the entries' cleaning: that sorts with the
+    // collation, which belongs to the GUI thread.
     Suchindex index;
-    const Bestand& b = *bestand_;
-    index.anfang.reserve(b.Karten(Richtung::Hin).Anzahl() + b.Karten(Richtung::Umgekehrt).Anzahl() + 1);
+    const TStrArray2D& hin = bestand_->Hin();
+    index.anfang.reserve(hin.size() + 1);
+    index.ersteZelle.reserve(hin.size() + 1);
     // folding seldom makes a text longer: room for the texts as they are and
     // a little more, so that the buffer is not grown (and copied) as it fills
     std::size_t roh = 0;
-    for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt})
-        for (const TStrArray& zeile : b.Set(richtung))
-            for (const std::string& zelle : zeile)
-                roh += zelle.size() + 1;
+    for (const TStrArray& zeile : hin)
+        for (const std::string& zelle : zeile)
+            roh += zelle.size() + 1;
     index.text.reserve(roh + roh / 16);
-    for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt}) {
-        const TStrArray2D& set = b.Set(richtung);
-        const uKartensatz::Kartensatz& karten = b.Karten(richtung);
-        for (std::size_t k = 0; k < karten.Anzahl(); ++k) {
-            index.anfang.push_back(index.text.size());
-            faltenAnhaengen(index.text, karten.Frage(k));
+    std::uint32_t zellen = 0;
+    for (const TStrArray& zeile : hin) {
+        index.anfang.push_back(index.text.size());
+        index.ersteZelle.push_back(zellen);
+        for (const std::string& zelle : zeile) {
+            faltenAnhaengen(index.text, zelle);
             index.text += '\0';
-            const auto zeilen = karten.Zeilen(k);
-            const auto anhaengen = [&](const std::string& antwort) {
-                faltenAnhaengen(index.text, antwort);
-                index.text += '\0';
-            };
-            // a card of one row shows that row's cells as they are
-            if (zeilen.size() == 1) {
-                const TStrArray& zeile = set[zeilen.front()];
-                std::for_each(zeile.begin() + (zeile.empty() ? 0 : 1), zeile.end(), anhaengen);
-            } else {
-                const TStrArray antworten = b.AntwortenVon(richtung, k);
-                std::for_each(antworten.begin(), antworten.end(), anhaengen);
-            }
         }
+        zellen += std::uint32_t(zeile.size());
     }
     index.anfang.push_back(index.text.size());
+    index.ersteZelle.push_back(zellen);
     if (index.text.capacity() > index.text.size() + index.text.size() / 4)
         index.text.shrink_to_fit();
     return index;
@@ -292,7 +336,7 @@ Suchindex Kartenliste::SuchindexBauen() const
 
 void Kartenliste::SuchindexSetzen(Suchindex index)
 {
-    if (index.anfang.size() == zeilen_.size() + 1)
+    if (index.anfang.size() == bestand_->Hin().size() + 1)
         index_ = std::move(index);
 }
 
@@ -303,11 +347,140 @@ const Suchindex& Kartenliste::Index()
     return index_;
 }
 
+std::string_view Kartenliste::Gefaltet(std::size_t zeile, std::size_t spalte) const
+{
+    if (spalte >= index_.ersteZelle[zeile + 1] - index_.ersteZelle[zeile])
+        return {};  // a row without cells asks the empty question
+    std::string_view rest(index_.text.data() + index_.anfang[zeile], index_.anfang[zeile + 1] - index_.anfang[zeile]);
+    for (; spalte > 0; --spalte)
+        rest.remove_prefix(rest.find('\0') + 1);
+    return rest.substr(0, rest.find('\0'));
+}
+
+std::string_view Kartenliste::GefalteteFrage(std::uint32_t id) const
+{
+    const uKartensatz::Kartensatz& karten = bestand_->Karten(RichtungVon(id));
+    const std::uint32_t z = karten.Zeilen(KarteVon(id)).front();
+    if (!karten.IstUmgekehrt())
+        return Gefaltet(z, 0);
+    const uKartensatz::Kartensatz::Ort ort = karten.OrtVon(z);
+    return Gefaltet(ort.zeile, ort.spalte);
+}
+
+void Kartenliste::GefalteteAntworten(std::uint32_t id, std::vector<std::string_view>& antworten) const
+{
+    antworten.clear();
+    const uKartensatz::Kartensatz& karten = bestand_->Karten(RichtungVon(id));
+    const auto zeilen = karten.Zeilen(KarteVon(id));
+    for (const std::uint32_t z : zeilen) {
+        if (karten.IstUmgekehrt()) {
+            antworten.push_back(Gefaltet(karten.OrtVon(z).zeile, 0));
+            continue;
+        }
+        // the row's cells after its word, one after the other
+        std::string_view rest(index_.text.data() + index_.anfang[z], index_.anfang[z + 1] - index_.anfang[z]);
+        for (bool wort = true; !rest.empty(); wort = false) {
+            const std::size_t ende = rest.find('\0');
+            if (!wort)
+                antworten.push_back(rest.substr(0, ende));
+            rest.remove_prefix(ende + 1);
+        }
+    }
+    // one row was cleaned with the set already; the rows of several are
+    // cleaned as the entry shown
+    const uFormat::MergeOptions& optionen = bestand_->Optionen();
+    if (zeilen.size() < 2)
+        return;
+    if (optionen.removeDuplicateTranslations) {
+        // the answers' cells of hin, to tell duplicates by their bytes as the
+        // cleaning does; with merged words no two rows hold the same word
+        const TStrArray2D& hin = bestand_->Hin();
+        thread_local std::vector<uKartensatz::Kartensatz::Ort> zellen;
+        zellen.clear();
+        for (const std::uint32_t z : zeilen) {
+            if (karten.IstUmgekehrt())
+                zellen.push_back({karten.OrtVon(z).zeile, 0});
+            else
+                for (std::uint32_t t = 1; t < hin[z].size(); ++t)
+                    zellen.push_back({z, t});
+        }
+        const bool wortJeZeile = karten.IstUmgekehrt() && optionen.mergeWords;
+        const auto text = [&](const uKartensatz::Kartensatz::Ort& o) -> const std::string& {
+            return hin[o.zeile][o.spalte];
+        };
+        const auto gleich = [&](const uKartensatz::Kartensatz::Ort& x, const uKartensatz::Kartensatz::Ort& y) {
+            if (x.zeile == y.zeile && x.spalte == y.spalte)
+                return true;
+            return !wortJeZeile && text(x) == text(y);
+        };
+        // as the cleaning does it: while a copy stands later, the last
+        // answer takes this one's place
+        const auto entfernen = [&](std::size_t a) {
+            zellen[a] = zellen.back();
+            antworten[a] = antworten.back();
+            zellen.pop_back();
+            antworten.pop_back();
+        };
+        if (zellen.size() <= 8) {
+            for (std::size_t a = 0; a < zellen.size(); ++a)
+                while (std::any_of(zellen.begin() + std::ptrdiff_t(a) + 1, zellen.end(),
+                                   [&](const uKartensatz::Kartensatz::Ort& o) { return gleich(o, zellen[a]); }))
+                    entfernen(a);
+        } else {
+            std::unordered_map<std::string_view, std::size_t> anzahl;
+            for (const uKartensatz::Kartensatz::Ort& o : zellen)
+                ++anzahl[text(o)];
+            for (std::size_t a = 0; a < zellen.size(); ++a)
+                while (anzahl[text(zellen[a])] > 1) {
+                    --anzahl[text(zellen[a])];
+                    entfernen(a);
+                }
+        }
+    }
+    if (!optionen.sortTranslations)
+        return;
+    if (antworten.size() > 16) {
+        std::stable_sort(antworten.begin(), antworten.end());
+        return;
+    }
+    // the few answers of most cards: stable by insertion, without a buffer
+    for (std::size_t k = 1; k < antworten.size(); ++k)
+        for (std::size_t m = k; m > 0 && antworten[m] < antworten[m - 1]; --m)
+            std::swap(antworten[m], antworten[m - 1]);
+}
+
+bool Kartenliste::GleicheWoerter(std::uint32_t a, std::uint32_t b) const
+{
+    if (RichtungVon(a) != Richtung::Umgekehrt || RichtungVon(b) != Richtung::Umgekehrt)
+        return false;
+    const uKartensatz::Kartensatz& karten = bestand_->Karten(Richtung::Umgekehrt);
+    const auto zeilenA = karten.Zeilen(KarteVon(a));
+    const auto zeilenB = karten.Zeilen(KarteVon(b));
+    return std::equal(
+        zeilenA.begin(), zeilenA.end(), zeilenB.begin(), zeilenB.end(),
+        [&](std::uint32_t x, std::uint32_t y) { return karten.OrtVon(x).zeile == karten.OrtVon(y).zeile; });
+}
+
 bool Kartenliste::EnthaeltText(std::uint32_t id, std::string_view nadel) const
 {
-    const char* anfang = index_.text.data() + index_.anfang[id];
-    const std::size_t laenge = index_.anfang[id + 1] - index_.anfang[id];
-    return nadel.empty() || ::memmem(anfang, laenge, nadel.data(), nadel.size()) != nullptr;
+    if (nadel.empty())
+        return true;
+    const auto enthaelt = [&](std::string_view text) {
+        return ::memmem(text.data(), text.size(), nadel.data(), nadel.size()) != nullptr;
+    };
+    const uKartensatz::Kartensatz& karten = bestand_->Karten(RichtungVon(id));
+    const auto zeilen = karten.Zeilen(KarteVon(id));
+    if (karten.IstUmgekehrt()) {
+        if (enthaelt(GefalteteFrage(id)))
+            return true;
+        return std::any_of(zeilen.begin(), zeilen.end(),
+                           [&](std::uint32_t z) { return enthaelt(Gefaltet(karten.OrtVon(z).zeile, 0)); });
+    }
+    // the whole rows: their cells are ended by zero bytes, which no needle holds
+    return std::any_of(zeilen.begin(), zeilen.end(), [&](std::uint32_t z) {
+        return enthaelt(
+            std::string_view(index_.text.data() + index_.anfang[z], index_.anfang[z + 1] - index_.anfang[z]));
+    });
 }
 
 bool Kartenliste::PasstZuKaesten(const Zeile& z, const Filter& filter) const
@@ -348,20 +521,41 @@ void Kartenliste::Suchen(const Filter& filter)
     } else {
         std::vector<std::uint8_t> treffer(zeilen_.size(), keinText ? 1 : 0);
         if (!keinText) {
-            // one pass over the whole index; a hit marks its card, and the
-            // search goes on with the next card
+            // one pass over the whole index marks the cells that hold the
+            // text; the search goes on after the cell of each hit
+            std::vector<std::uint8_t> zelleTrifft(index_.ersteZelle.back(), 0);
             const char* text = index_.text.data();
             const std::size_t laenge = index_.text.size();
-            std::size_t id = 0;
+            std::size_t zeile = 0;
             for (std::size_t pos = 0; pos < laenge;) {
                 const void* fund = ::memmem(text + pos, laenge - pos, nadel.data(), nadel.size());
                 if (!fund)
                     break;
                 const auto bei = std::size_t(static_cast<const char*>(fund) - text);
-                while (index_.anfang[id + 1] <= bei)
-                    ++id;
-                treffer[id] = 1;
-                pos = index_.anfang[id + 1];
+                while (index_.anfang[zeile + 1] <= bei)
+                    ++zeile;
+                const auto spalte = std::size_t(std::count(text + index_.anfang[zeile], text + bei, '\0'));
+                zelleTrifft[index_.ersteZelle[zeile] + spalte] = 1;
+                pos = std::size_t(static_cast<const char*>(std::memchr(text + bei, '\0', laenge - bei)) - text) + 1;
+            }
+            // a card is found when one of its cells is: its rows' cells, or
+            // turned around its question's cell and its rows' words
+            const auto zelle = [&](std::size_t z, std::size_t spalte) {
+                return zelleTrifft[index_.ersteZelle[z] + spalte] != 0;
+            };
+            const uKartensatz::Kartensatz& hin = bestand_->Karten(Richtung::Hin);
+            for (std::uint32_t k = 0; k < anzahlHin_; ++k)
+                for (const std::uint32_t z : hin.Zeilen(k))
+                    for (std::size_t spalte = 0; spalte < index_.ersteZelle[z + 1] - index_.ersteZelle[z]; ++spalte)
+                        treffer[k] |= zelleTrifft[index_.ersteZelle[z] + spalte];
+            const uKartensatz::Kartensatz& umgekehrt = bestand_->Karten(Richtung::Umgekehrt);
+            for (std::size_t k = 0; k < umgekehrt.Anzahl(); ++k) {
+                const auto zeilen = umgekehrt.Zeilen(k);
+                const uKartensatz::Kartensatz::Ort frage = umgekehrt.OrtVon(zeilen.front());
+                treffer[anzahlHin_ + k] =
+                    zelle(frage.zeile, frage.spalte) || std::any_of(zeilen.begin(), zeilen.end(), [&](std::uint32_t z) {
+                        return zelle(umgekehrt.OrtVon(z).zeile, 0);
+                    });
             }
         }
         for (const std::uint32_t id : ordnung_)
@@ -388,21 +582,13 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
     const bool text = column == SpalteFrage || column == SpalteAntworten;
     if (text)
         Index();
-    // the folded cell(s) a text column sorts by: the question, or every answer
-    const auto zelle = [&](std::uint32_t id) {
-        const std::string_view karte(index_.text.data() + index_.anfang[id], index_.anfang[id + 1] - index_.anfang[id]);
-        const std::size_t ende = karte.find('\0');
-        return column == SpalteFrage ? karte.substr(0, ende) : karte.substr(ende + 1);
-    };
     const auto schluessel = [&](std::uint32_t id) -> std::uint64_t {
         const Zeile& z = zeilen_[id];
         const bool neu = z.flags & kNeu;
         switch (column) {
         case SpalteFrage:
-        case SpalteAntworten: {
-            const std::string_view s = zelle(id);
-            return s.empty() ? kOhneWert : praefix(s);
-        }
+        case SpalteAntworten:  // read with the text below
+            return 0;
         case SpalteRichtung:
             return id < anzahlHin_ ? 0 : 1;
         case SpalteFach:
@@ -410,7 +596,7 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
         case SpalteFaellig:
             return neu ? kOhneWert : geordnet(qint64(z.faellig));
         case SpalteLetzteAntwort:
-            return z.letzte == 0 ? kOhneWert : geordnet(z.letzte);
+            return z.letzte == 0 ? kOhneWert : z.letzte;
         case SpalteAntwortenGegeben:
             return z.antworten;
         case SpalteNichtGewusst:
@@ -426,7 +612,10 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
     const bool absteigend = order == Qt::DescendingOrder;
     struct Eintrag {
         std::uint64_t schluessel;
-        std::uint64_t weiter;  // a text's next eight bytes, so that few cards need their whole texts compared
+        // a text's next bytes and its length (drittesNach), so that few
+        // cards need their whole texts compared
+        std::uint64_t weiter;
+        std::uint64_t drittes;
         std::uint32_t id;
         std::uint32_t platz;  // in the order before: equal cards keep it
     };
@@ -435,8 +624,21 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
             return a.schluessel < b.schluessel;
         if (a.weiter != b.weiter)
             return a.weiter < b.weiter;
-        if (text && a.schluessel != kOhneWert) {
-            const int c = zelle(a.id).compare(zelle(b.id));
+        if (a.drittes != b.drittes)
+            return a.drittes < b.drittes;
+        // equal keys of texts shorter than kGanz bytes: equal texts
+        const std::uint64_t laenge = (absteigend ? ~a.drittes : a.drittes) & 0xff;
+        if (text && a.schluessel != kOhneWert && laenge >= kGanz) {
+            int c = 0;
+            if (column == SpalteFrage) {
+                c = GefalteteFrage(a.id).compare(GefalteteFrage(b.id));
+            } else if (!GleicheWoerter(a.id, b.id)) {
+                // each thread its own
+                thread_local std::vector<std::string_view> antwortenA, antwortenB;
+                GefalteteAntworten(a.id, antwortenA);
+                GefalteteAntworten(b.id, antwortenB);
+                c = vergleichen(antwortenA, antwortenB);
+            }
             if (c != 0)
                 return absteigend ? c > 0 : c < 0;
         }
@@ -451,20 +653,32 @@ void Kartenliste::sort(int column, Qt::SortOrder order)
     std::vector<Eintrag> eintraege(ordnung_.size());
     // the keys of the cards from von up to bis, sorted
     const auto teil = [&](std::size_t von, std::size_t bis) {
+        std::vector<std::string_view> antworten;
+        char puffer[kGanz];
         for (std::size_t p = von; p < bis; ++p) {
             const auto id = std::uint32_t(p);
             std::uint64_t k = schluessel(id);
             std::uint64_t weiter = 0;
-            if (text && k != kOhneWert) {
-                const std::string_view s = zelle(id);
-                weiter = praefix(s.substr(std::min<std::size_t>(8, s.size())));
+            std::uint64_t drittes = 0;
+            if (text) {
+                std::string_view s;
+                if (column == SpalteFrage) {
+                    s = GefalteteFrage(id);
+                } else {
+                    GefalteteAntworten(id, antworten);
+                    s = anfangDerZellen(antworten, puffer);
+                }
+                k = s.empty() ? kOhneWert : praefix(s);
+                weiter = praefix(s, 8);
+                drittes = drittesNach(s);
             }
             // descending turns the values round; cards without one stay last
             if (absteigend && k != kOhneWert) {
                 k = kOhneWert - 1 - k;
                 weiter = kOhneWert - weiter;
+                drittes = kOhneWert - drittes;
             }
-            eintraege[p] = {k, weiter, id, platz[id]};
+            eintraege[p] = {k, weiter, drittes, id, platz[id]};
         }
         std::sort(eintraege.begin() + std::ptrdiff_t(von), eintraege.begin() + std::ptrdiff_t(bis), vor);
     };
@@ -520,7 +734,7 @@ void Kartenliste::KennzahlenSetzen(const std::vector<uLernstand::Kennzahlen>& ke
             const uLernstand::Kennzahlen& k = kennzahlen[z->second];
             zeile.antworten = k.antworten;
             zeile.nichtGewusst = k.nichtGewusst;
-            zeile.letzte = k.letzte;
+            zeile.letzte = std::uint32_t(std::clamp<qint64>(k.letzte, 0, std::numeric_limits<std::uint32_t>::max()));
         } else {
             zeile.antworten = 0;
             zeile.nichtGewusst = 0;

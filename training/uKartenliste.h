@@ -8,10 +8,11 @@
 //
 // Searching folds question and answers as the written answers' comparison
 // does (uAntwortPruefung::Falten), so a search ignores case and the marks on
-// letters in every script. The folded text of all cards is one index, which
-// may be built on a worker thread (SuchindexBauen) and handed over on the GUI
-// thread (SuchindexSetzen) after the first rows show; a search or sort that
-// needs it first builds it itself.
+// letters in every script. The folded cells of the set are one index for
+// both directions (their texts are the same cells), which may be built on a
+// worker thread (SuchindexBauen) and handed over on the GUI thread
+// (SuchindexSetzen) after the first rows show; a search or sort that needs it
+// first builds it itself.
 //
 // Rows of the model are the rows shown: the cards matching the last search,
 // in the last sort order. Windowless: Qt Core only.
@@ -53,10 +54,11 @@ enum Spalte {
     Spalten  // their number
 };
 
-// The cards of both directions: the training set hin (word to translation),
-// the set turned around, and the cards of each. Its Kartensätze hold views
-// into the sets, so it stays where it is built (Bauen gives it on the heap)
-// and is never changed after.
+// The cards of both directions: the training set hin (word to translation)
+// and the cards of each way. The cards turned around are views into hin (its
+// translations, each with the rows it stands in), so nothing is copied; the
+// Bestand stays where it is built (Bauen gives it on the heap) and is never
+// changed after.
 class Bestand {
 public:
     Bestand(TStrArray2D hin, const uFormat::MergeOptions& optionen);
@@ -65,30 +67,32 @@ public:
 
     static std::unique_ptr<Bestand> Bauen(TStrArray2D hin, const uFormat::MergeOptions& optionen);
 
-    const TStrArray2D& Set(Richtung richtung) const { return richtung == Richtung::Hin ? hin_ : umgekehrt_; }
+    // The set both directions' cards come from.
+    const TStrArray2D& Hin() const { return hin_; }
     const uKartensatz::Kartensatz& Karten(Richtung richtung) const
     {
         return richtung == Richtung::Hin ? kartenHin_ : kartenUmgekehrt_;
     }
     const uFormat::MergeOptions& Optionen() const { return optionen_; }
-    // The card's answers as its entry gives them (cells 1..).
+    // The card's answers as its entry gives them, cleaned as the options say
+    // (GUI thread: sorting them uses the collation).
     TStrArray AntwortenVon(Richtung richtung, std::size_t karte) const;
 
 private:
     uFormat::MergeOptions optionen_;
     TStrArray2D hin_;
-    TStrArray2D umgekehrt_;
     uKartensatz::Kartensatz kartenHin_;
     uKartensatz::Kartensatz kartenUmgekehrt_;
 };
 
-// The folded text of every card: for each card (the cards of hin, then those
-// of the set turned around) its question and each answer, folded, each cell
-// ended by a zero byte, so that a folded search text (which holds none) never
-// matches across two cells.
+// The folded text of every cell of hin, which holds both directions' texts
+// (a card turned around asks a translation, and its answers are words): row
+// by row, each cell folded and ended by a zero byte, so that a folded search
+// text (which holds none) never matches across two cells.
 struct Suchindex {
-    std::string text;                   // UTF-8
-    std::vector<std::uint64_t> anfang;  // card i: text[anfang[i], anfang[i + 1])
+    std::string text;                       // UTF-8
+    std::vector<std::uint64_t> anfang;      // row r: text[anfang[r], anfang[r + 1])
+    std::vector<std::uint32_t> ersteZelle;  // row r's cells are numbered ersteZelle[r] up to ersteZelle[r + 1]
     bool Leer() const { return anfang.empty(); }
 };
 
@@ -128,6 +132,10 @@ public:
     // kept. heute decides what the filters count as due.
     Kartenliste(std::unique_ptr<Bestand> bestand, const std::vector<uKarteikasten::Stand>& staendeHin,
                 const std::vector<uKarteikasten::Stand>& staendeUmgekehrt, qint64 heute, QObject* parent = nullptr);
+    // The same, letting go of each direction's Stands once they are taken
+    // in, so that the list and all the Stands are never held at once.
+    Kartenliste(std::unique_ptr<Bestand> bestand, std::vector<uKarteikasten::Stand>&& staendeHin,
+                std::vector<uKarteikasten::Stand>&& staendeUmgekehrt, qint64 heute, QObject* parent = nullptr);
     ~Kartenliste() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -178,7 +186,9 @@ public:
 private:
     // What the list keeps of a card.
     struct Zeile {
-        qint64 letzte = 0;  // the last answer, seconds since 1970 (UTC); 0: none
+        // the last answer, seconds since 1970 (UTC), which 32 bits hold
+        // until 2106; 0: none
+        std::uint32_t letzte = 0;
         std::int32_t faellig = 0;
         std::int32_t letzterTag = 0;
         float stabilitaet = 0;
@@ -191,11 +201,26 @@ private:
     static constexpr std::uint8_t kNeu = 1;
     static constexpr std::uint8_t kZurueckgestellt = 2;
     static Zeile Verdichten(const uKarteikasten::Stand& stand);
+    // Appends the rows of a direction's n cards from their Stands (a card
+    // without one is new).
+    void Aufnehmen(const std::vector<uKarteikasten::Stand>& staende, std::size_t n);
+    void Ordnen();
 
     Richtung RichtungVon(std::uint32_t id) const { return id < anzahlHin_ ? Richtung::Hin : Richtung::Umgekehrt; }
     std::size_t KarteVon(std::uint32_t id) const { return id < anzahlHin_ ? id : id - anzahlHin_; }
     QString Text(std::uint32_t id, int spalte) const;
     const Suchindex& Index();
+    // The folded cell spalte of row zeile of hin (index built).
+    std::string_view Gefaltet(std::size_t zeile, std::size_t spalte) const;
+    // The folded question of card id, and its folded answers in the order
+    // shown as far as the folding tells (translations to be sorted are in
+    // the order of their folded texts).
+    std::string_view GefalteteFrage(std::uint32_t id) const;
+    void GefalteteAntworten(std::uint32_t id, std::vector<std::string_view>& antworten) const;
+    // Whether cards a and b are both turned around and stand in the same
+    // rows, in the same order: then their answers are the same words (as a
+    // row's translations turned around are, most often).
+    bool GleicheWoerter(std::uint32_t a, std::uint32_t b) const;
     bool PasstZuKaesten(const Zeile& z, const Filter& filter) const;
     // Whether card id's folded cells hold needle.
     bool EnthaeltText(std::uint32_t id, std::string_view nadel) const;
