@@ -1,6 +1,7 @@
 #include "training/uKartenliste.h"
 
 #include "training/answers/uAntwortPruefung.h"
+#include "training/progress/uLernstand.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -174,6 +175,15 @@ Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, const std::vector<Sta
     Aufnehmen(staendeHin, anzahlHin_);
     Aufnehmen(staendeUmgekehrt, bestand_->Karten(Richtung::Umgekehrt).Anzahl());
     Ordnen();
+}
+
+std::unique_ptr<Kartenliste> Kartenliste::Aufbauen(TStrArray2D hin, const uFormat::MergeOptions& optionen,
+                                                   uLernstand::Lernstand& lernstand, qint64 heute)
+{
+    std::unique_ptr<Bestand> bestand = Bestand::Bauen(std::move(hin), optionen);
+    auto [staendeHin, staendeUmgekehrt] =
+        lernstand.LadenBeide(bestand->Karten(Richtung::Hin), bestand->Karten(Richtung::Umgekehrt), heute);
+    return std::make_unique<Kartenliste>(std::move(bestand), std::move(staendeHin), std::move(staendeUmgekehrt), heute);
 }
 
 Kartenliste::Kartenliste(std::unique_ptr<Bestand> bestand, std::vector<Stand>&& staendeHin,

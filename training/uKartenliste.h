@@ -34,6 +34,10 @@
 #include <string_view>
 #include <vector>
 
+namespace uLernstand {
+class Lernstand;
+}
+
 namespace uKartenliste {
 
 using uLernstand::Richtung;
@@ -137,6 +141,12 @@ public:
     Kartenliste(std::unique_ptr<Bestand> bestand, std::vector<uKarteikasten::Stand>&& staendeHin,
                 std::vector<uKarteikasten::Stand>&& staendeUmgekehrt, qint64 heute, QObject* parent = nullptr);
     ~Kartenliste() override;
+
+    // The list of the training set hin (under optionen, as the list's files
+    // gave it) with every card's Stand in both directions as the store keeps
+    // it on day heute: what the card list's window shows first.
+    static std::unique_ptr<Kartenliste> Aufbauen(TStrArray2D hin, const uFormat::MergeOptions& optionen,
+                                                 uLernstand::Lernstand& lernstand, qint64 heute);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

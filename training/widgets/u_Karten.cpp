@@ -326,13 +326,8 @@ void TfrmKarten::FormShow()
         edtSuche->setFocus();
         return;
     }
-    std::unique_ptr<uKartenliste::Bestand> bestand =
-        uKartenliste::Bestand::Bauen(std::move(set), uFormat::ListOptions());
-    auto [hin, umgekehrt] =
-        lernstand_->LadenBeide(bestand->Karten(Richtung::Hin), bestand->Karten(Richtung::Umgekehrt), heute_);
-    liste_ = new uKartenliste::Kartenliste(std::move(bestand), hin, umgekehrt, heute_, this);
-    std::vector<uKarteikasten::Stand>().swap(hin);
-    std::vector<uKarteikasten::Stand>().swap(umgekehrt);
+    liste_ = uKartenliste::Kartenliste::Aufbauen(std::move(set), uFormat::ListOptions(), *lernstand_, heute_).release();
+    liste_->setParent(this);
     grdKarten->setModel(liste_);
     for (int spalte = 0; spalte < liste_->columnCount(); ++spalte)
         cboSortierung->addItem(liste_->headerData(spalte, Qt::Horizontal).toString(), spalte);
