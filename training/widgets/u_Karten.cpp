@@ -416,6 +416,8 @@ void TfrmKarten::SortierungGeaendert()
     const Qt::SortOrder ordnung = chkAbsteigend->isChecked() ? Qt::DescendingOrder : Qt::AscendingOrder;
     liste_->sort(spalte, ordnung);
     grdKarten->horizontalHeader()->setSortIndicator(spalte, ordnung);
+    if (liste_->rowCount() > 0)
+        grdKarten->setCurrentIndex(liste_->index(0, spalte));
 }
 
 void TfrmKarten::TrefferZeigen()
