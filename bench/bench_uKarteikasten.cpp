@@ -224,8 +224,8 @@ Start karteikastenStart(const TStrArray& names, const QString& file, bool auswae
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
         return s;
     t = Stopwatch();
-    uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand),
-                              platform::randomGenerator(), StandardFsrs(), 20,
+    uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand), platform::randomGenerator(),
+                              StandardFsrs(), 20,
                               auswaehlen ? uLernstand::Abfrage::Auswaehlen : uLernstand::Abfrage::Aufdecken);
     const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : sitzung.Eintrag();
     if (auswaehlen && !sitzung.Fertig())
@@ -248,19 +248,19 @@ Start kartenStart(const TStrArray& names, const QString& file, bool ganz = false
 {
     Start s;
     const Stopwatch start;
-    Lernstand lernstand(file);
+    const std::unique_ptr<Lernstand> lernstand = Lernstand::FuerAlleKarten(file);
     TStrArray2D pool;
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
         return s;
     const std::unique_ptr<uKartenliste::Kartenliste> liste =
-        uKartenliste::Kartenliste::Aufbauen(std::move(pool), kAllOn, lernstand, platform::Today());
+        uKartenliste::Kartenliste::Aufbauen(std::move(pool), kAllOn, *lernstand, platform::Today());
     benchmark::DoNotOptimize(liste->data(liste->index(0, uKartenliste::SpalteFrage)));
     s.wall = start.Wall();
     s.cpu = start.Cpu();
     s.prozess = start.Prozess();
     if (ganz) {
         const std::atomic<bool> nie{false};
-        if (auto kennzahlen = lernstand.KennzahlenLesen(nie))
+        if (auto kennzahlen = lernstand->KennzahlenLesen(nie))
             liste->KennzahlenSetzen(*kennzahlen);
         liste->SuchindexSetzen(liste->SuchindexBauen());
     }
@@ -486,8 +486,7 @@ int main(int argc, char** argv)
         std::printf("  its first rows shown: %.3f ms wall, %.3f ms in all threads; / View & Show's start: %.2f wall\n"
                     "  time (needs at most 1.0: %s), %.2f processor time in all threads\n",
                     med(kartenErste, &Start::wall) * 1e3, med(kartenErste, &Start::prozess) * 1e3, erste,
-                    erste <= 1.0 ? "met" : "MISSED",
-                    med(kartenErste, &Start::prozess) / med(vns, &Start::prozess));
+                    erste <= 1.0 ? "met" : "MISSED", med(kartenErste, &Start::prozess) / med(vns, &Start::prozess));
         std::printf("  whole (answer counts and search index in), a process of its own: peak %.1f MiB, / the\n"
                     "  Karteikasten's start above (both cores free): %.2f (needs at most 1.3: %s)\n",
                     medP(karten, &bench::Process::peakBytes) / kMiB, peak, peak <= 1.3 ? "met" : "MISSED");

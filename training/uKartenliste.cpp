@@ -149,8 +149,10 @@ std::string Falten(std::string_view text)
 }
 
 Bestand::Bestand(TStrArray2D hin, const uFormat::MergeOptions& optionen)
-    : optionen_(optionen), hin_(std::move(hin)), kartenHin_(hin_),
-      kartenUmgekehrt_(uKartensatz::Kartensatz::Umgekehrt(hin_, optionen))
+    : optionen_(optionen), hin_(std::move(hin)),
+      umgekehrtBau_(
+          std::async(std::launch::async, [this] { return uKartensatz::Kartensatz::Umgekehrt(hin_, optionen_); })),
+      kartenHin_(hin_), kartenUmgekehrt_(umgekehrtBau_.get())
 {
 }
 

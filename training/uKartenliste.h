@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ public:
 private:
     uFormat::MergeOptions optionen_;
     TStrArray2D hin_;
+    // the cards turned around, built on the other core while the word list's are
+    std::future<uKartensatz::Kartensatz> umgekehrtBau_;
     uKartensatz::Kartensatz kartenHin_;
     uKartensatz::Kartensatz kartenUmgekehrt_;
 };

@@ -318,7 +318,8 @@ void TfrmKarten::showEvent(QShowEvent* event)
 void TfrmKarten::FormShow()
 {
     heute_ = platform::Today();
-    lernstand_ = std::make_unique<uLernstand::Lernstand>(datei_);
+    // the reading of every card below checks the cards' table on its way
+    lernstand_ = uLernstand::Lernstand::FuerAlleKarten(datei_);
     uLernstandMeldung::Melden(*lernstand_);
     TStrArray2D set;
     if (!uFormat::BuildTrainingSetFromList(set)) {
