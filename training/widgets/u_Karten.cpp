@@ -5,6 +5,7 @@
 #include "storage/uDialogs.h"
 #include "storage/uVokabeldatei.h"
 #include "training/scheduler/uFSRS.h"
+#include "training/uEinstellungen.h"
 #include "training/uKartenliste.h"
 #include "training/widgets/uFormat_List.h"
 #include "training/widgets/uLernstandMeldung.h"
@@ -71,19 +72,6 @@ QString noteName(uFSRS::Note note)
         return QStringLiteral("gewusst");
     case uFSRS::Note::Easy:
         return QStringLiteral("leicht");
-    }
-    return {};
-}
-
-QString abfrageName(uLernstand::Abfrage abfrage)
-{
-    switch (abfrage) {
-    case uLernstand::Abfrage::Aufdecken:
-        return QStringLiteral("Aufdecken");
-    case uLernstand::Abfrage::Schreiben:
-        return QStringLiteral("Schreiben");
-    case uLernstand::Abfrage::Auswaehlen:
-        return QString::fromUtf8("Auswählen");
     }
     return {};
 }
@@ -470,7 +458,7 @@ void TfrmKarten::VerlaufZeigen()
         if (e.eingriff)
             spalten << zeit << eingriffName(*e.eingriff) << QString() << QString() << QString();
         else
-            spalten << zeit << abfrageName(e.antwort.abfrage) << noteName(e.antwort.note) << intervall(e.antwort.vorher)
+            spalten << zeit << uEinstellungen::AbfrageName(e.antwort.abfrage) << noteName(e.antwort.note) << intervall(e.antwort.vorher)
                     << intervall(e.antwort.nachher);
         auto* eintrag = new QTreeWidgetItem(lstVerlauf, spalten);
         // a screen reader reads the row as one sentence
