@@ -11,6 +11,7 @@
 #include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/WindowLook.h"
 #include "training/widgets/u_List.h"
+#include "training/widgets/u_Karten.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 #include "training/widgets/u_Train_a0_1_VnS.h"
 
@@ -43,6 +44,18 @@ struct TfrmMain::Choice {
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmMain"));
+    // the card list shows a card in the editor, where it stands in its file
+    TfrmKarten::SetEditorOeffnen(
+        [](QWidget* parent, const std::string& datei, std::string_view wort, std::string_view uebersetzung) {
+            std::unique_ptr<TfrmEdit_A0_1> editor(new TfrmEdit_A0_1(parent));
+            frmEdit_A0_1 = editor.get();
+            editor->show();
+            const bool geoeffnet = editor->EintragOeffnen(datei, wort, uebersetzung);
+            if (geoeffnet)
+                editor->exec();
+            frmEdit_A0_1 = nullptr;
+            return geoeffnet;
+        });
     // the size never changes
     setFixedSize(242, 222);
 
@@ -158,7 +171,8 @@ void TfrmMain::cmdTrainClick()
                                 "Bitte wählen Sie einen Trainer aus!",
                                 "Bitte wählen Sie einen Trainer aus :",
                                 {"Trainer a0.1   (View & Show)", "Trainer a0.1   (View & Show, umgekehrt)",
-                                 "Trainer a0.1   (Karteikasten)", "Trainer a0.1   (Karteikasten, umgekehrt)"}};
+                                 "Trainer a0.1   (Karteikasten)", "Trainer a0.1   (Karteikasten, umgekehrt)",
+                                 "Kartei   (Karten und Fortschritt)"}};
     switch (ConfirmChoice(trainer)) {
     case 0:
         ShowModalChild(frmTrain_a0_1_VnS = new TfrmTrain_a0_1_VnS);
@@ -171,6 +185,9 @@ void TfrmMain::cmdTrainClick()
         break;
     case 3:
         ShowModalChild(frmTrain_a0_1_Kartei = new TfrmTrain_a0_1_Kartei(uLernstand::Richtung::Umgekehrt));
+        break;
+    case 4:
+        ShowModalChild(frmKarten = new TfrmKarten);
         break;
     default:  // not confirmed
         break;

@@ -31,6 +31,10 @@
 // 3. The database's bytes per card, beside the average length of a question
 //    (at most 100 bytes per card besides its text), and per history row (at
 //    most 40).
+//    The card list's start, as its window makes it, against View & Show's:
+//    its first rows in wall time (at most 1.0), and its peak memory whole
+//    (the answer counts and the search index in) as a process of its own,
+//    against the Karteikasten's start as a process (at most 1.3).
 // 4. The check of the history a start runs in the background (a walk over
 //    its pages) against SQLite's quick check of the same table, in processor
 //    time, medians.
@@ -46,6 +50,7 @@
 #include "training/progress/uLernstandLesen.h"
 #include "training/scheduler/uKarteikasten.h"
 #include "training/set/uFormat.h"
+#include "training/uKartenliste.h"
 #include "training/uSitzung.h"
 
 #include <benchmark/benchmark.h>
@@ -219,8 +224,8 @@ Start karteikastenStart(const TStrArray& names, const QString& file, bool auswae
     if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
         return s;
     t = Stopwatch();
-    uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand),
-                              platform::randomGenerator(), StandardFsrs(), 20,
+    uSitzung::Sitzung sitzung(std::move(pool), Richtung::Hin, kAllOn, std::move(lernstand), platform::randomGenerator(),
+                              StandardFsrs(), 20,
                               auswaehlen ? uLernstand::Abfrage::Auswaehlen : uLernstand::Abfrage::Aufdecken);
     const TStrArray eintrag = sitzung.Fertig() ? TStrArray() : sitzung.Eintrag();
     if (auswaehlen && !sitzung.Fertig())
@@ -231,6 +236,35 @@ Start karteikastenStart(const TStrArray& names, const QString& file, bool auswae
     s.prozess = start.Prozess();
     s.faellig = sitzung.Faellig();
     benchmark::DoNotOptimize(eintrag);
+    return s;
+}
+
+// The card list's start, as its window makes it: the store opened, the
+// training set built, the list of both directions with every card's
+// progress, and its first row put together (what the window shows first);
+// ganz: then also what comes in from worker threads afterwards (the answer
+// counts and the search index), for the peak memory of the whole list.
+Start kartenStart(const TStrArray& names, const QString& file, bool ganz = false)
+{
+    Start s;
+    const Stopwatch start;
+    const std::unique_ptr<Lernstand> lernstand = Lernstand::FuerAlleKarten(file);
+    TStrArray2D pool;
+    if (!uFormat::BuildTrainingSet(names, kAllOn, pool))
+        return s;
+    const std::unique_ptr<uKartenliste::Kartenliste> liste =
+        uKartenliste::Kartenliste::Aufbauen(std::move(pool), kAllOn, *lernstand, platform::Today());
+    benchmark::DoNotOptimize(liste->data(liste->index(0, uKartenliste::SpalteFrage)));
+    s.wall = start.Wall();
+    s.cpu = start.Cpu();
+    s.prozess = start.Prozess();
+    if (ganz) {
+        const std::atomic<bool> nie{false};
+        if (auto kennzahlen = lernstand->KennzahlenLesen(nie))
+            liste->KennzahlenSetzen(*kennzahlen);
+        liste->SuchindexSetzen(liste->SuchindexBauen());
+    }
+    s.faellig = liste->Gesamt();
     return s;
 }
 
@@ -257,6 +291,8 @@ int startProcess(const std::string& trainer, bool oneCore, const QString& dir)
     const TStrArray names = listNames(dir);
     if (trainer == "vns")
         return viewAndShowStart(names).prozess > 0 ? 0 : 1;
+    if (trainer == "karten")
+        return kartenStart(names, dir + QStringLiteral("/daten/lernstand.sqlite"), true).prozess > 0 ? 0 : 1;
     return karteikastenStart(names, dir + QStringLiteral("/daten/lernstand.sqlite")).prozess > 0 ? 0 : 1;
 }
 
@@ -341,13 +377,24 @@ int main(int argc, char** argv)
                 }
                 (std::string_view(trainer) == "--start=vns" ? runden[einKern].vns : runden[einKern].kk).push_back(p);
             }
+    // the card list whole (answer counts and search index in), as a process of its own
+    std::vector<bench::Process> karten;
+    for (int r = 0; r < runs; ++r) {
+        const bench::Process p = bench::RunProcess(self, {"--start=karten", root}, environment);
+        if (p.exitCode != 0) {
+            std::printf("the card list in a process of its own failed\n");
+            return 1;
+        }
+        karten.push_back(p);
+    }
     // then each start in this process, for the parts of its time
-    std::vector<Start> vns, kk, kkWahl;
+    std::vector<Start> vns, kk, kkWahl, kartenErste;
     for (int r = 0; r < runs; ++r) {
         // alternating, so that a busy spell of the machine does not fall on one side only
         vns.push_back(viewAndShowStart(names));
         kk.push_back(karteikastenStart(names, file));
         kkWahl.push_back(karteikastenStart(names, file, true));
+        kartenErste.push_back(kartenStart(names, file));
     }
     const auto medP = [](const std::vector<bench::Process>& runs, double bench::Process::*figure) {
         std::vector<double> v;
@@ -431,6 +478,18 @@ int main(int argc, char** argv)
                     "    (needs at most 1.2: %s), wall time %.2f\n",
                     cpu, cpu <= 1.2 ? "met" : "MISSED", peak, peak <= 1.2 ? "met" : "MISSED",
                     medP(runde.kk, &bench::Process::wallSeconds) / medP(runde.vns, &bench::Process::wallSeconds));
+    }
+    {
+        const double erste = med(kartenErste, &Start::wall) / med(vns, &Start::wall);
+        const double peak = medP(karten, &bench::Process::peakBytes) / medP(runden[0].kk, &bench::Process::peakBytes);
+        std::printf("\nThe card list (%zu cards of both directions)\n", kartenErste.back().faellig);
+        std::printf("  its first rows shown: %.3f ms wall, %.3f ms in all threads; / View & Show's start: %.2f wall\n"
+                    "  time (needs at most 1.0: %s), %.2f processor time in all threads\n",
+                    med(kartenErste, &Start::wall) * 1e3, med(kartenErste, &Start::prozess) * 1e3, erste,
+                    erste <= 1.0 ? "met" : "MISSED", med(kartenErste, &Start::prozess) / med(vns, &Start::prozess));
+        std::printf("  whole (answer counts and search index in), a process of its own: peak %.1f MiB, / the\n"
+                    "  Karteikasten's start above (both cores free): %.2f (needs at most 1.3: %s)\n",
+                    medP(karten, &bench::Process::peakBytes) / kMiB, peak, peak <= 1.3 ? "met" : "MISSED");
     }
     std::printf("\nOne answer kept with its history row (its own transaction, %d answers; wall time)\n", kAnswers);
     std::printf("  median %.3f ms (needs at most 5), 90th percentile %.3f ms, longest %.3f ms\n", median(commits) * 1e3,

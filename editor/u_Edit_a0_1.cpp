@@ -297,4 +297,30 @@ int CharacterIndex(std::string_view text, int position)
     return clampToInt(units - breaks);
 }
 
+EintragZeilen EintragFinden(int anzahl, const std::function<std::string(int)>& zeile, std::string_view wort,
+                            std::string_view uebersetzung)
+{
+    // an entry is a word line and the translation lines (" ...") right below it
+    EintragZeilen eintrag;
+    bool wortPasst = false;  // the entry's word line reads wort (or wort is empty)
+    bool passt = false;      // the entry is the one asked for
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string z = zeile(i);
+        if (!z.empty() && z[0] == ' ') {
+            if (eintrag.erste < 0)
+                continue;  // a translation line under no word
+            eintrag.letzte = i;
+            passt = passt || (wortPasst && std::string_view(z).substr(1) == uebersetzung);
+            continue;
+        }
+        if (passt)
+            return eintrag;  // the entry ended
+        const bool istWort = !z.empty() && std::string_view(z).substr(0, 2) != "//";
+        eintrag = istWort ? EintragZeilen{i, i} : EintragZeilen{};
+        wortPasst = istWort && (wort.empty() || z == wort);
+        passt = wortPasst && !wort.empty() && uebersetzung.empty();
+    }
+    return passt ? eintrag : EintragZeilen{};
+}
+
 }  // namespace u_Edit_a0_1

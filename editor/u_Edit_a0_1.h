@@ -72,6 +72,21 @@ struct ReservedLine {
     char character = 0;
 };
 
+// The lines of one entry in an editor text: its word line and the
+// translation lines below it, counted from 0; erste is -1 when none is found.
+struct EintragZeilen {
+    int erste = -1;
+    int letzte = -1;
+};
+
+// The entry of word wort (a UTF-8 text) in a text of anzahl lines, zeile(i)
+// giving line i without its break: the first word line that reads wort and,
+// when uebersetzung is not empty, has a translation line that reads
+// uebersetzung (after its leading space); with an empty wort, the entry of
+// the first translation line that reads uebersetzung.
+EintragZeilen EintragFinden(int anzahl, const std::function<std::string(int)>& zeile, std::string_view wort,
+                            std::string_view uebersetzung);
+
 // The first line of text that holds a reserved character.
 ReservedLine FirstReservedLine(std::string_view text);
 

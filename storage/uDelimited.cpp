@@ -77,6 +77,25 @@ QString quoted(const std::string& fileName)
     return QString::fromUtf8("„") + platform::DisplayName(fileName) + QString::fromUtf8("“");
 }
 
+// Replaces the file with content once it is whole; a failure is told.
+bool writeFile(const std::string& fileName, const std::string& content)
+{
+    const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
+    switch (result) {
+    case platform::SaveResult::Ok:
+        break;
+    case platform::SaveResult::CannotReplace:
+        showError(kSaveCaption, QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."));
+        break;
+    case platform::SaveResult::CannotCreate:
+    case platform::SaveResult::WriteFailed:
+        showError(kSaveCaption,
+                  QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden.").arg(quoted(fileName)));
+        break;
+    }
+    return result == platform::SaveResult::Ok;
+}
+
 QString faultText(const std::string& fileName, const ReadReport& r)
 {
     const QString line = QString::number(r.faultLine);
@@ -210,20 +229,19 @@ bool Save2File(const std::string& fileName, const TStrArray2D& table, char separ
         return false;
     }
 
-    const platform::SaveResult result = platform::SaveFileAtomically(fileName, content);
-    switch (result) {
-    case platform::SaveResult::Ok:
-        break;
-    case platform::SaveResult::CannotReplace:
-        showError(kSaveCaption, QString::fromUtf8("Die Zieldatei existiert bereits und kann NICHT gelöscht werden."));
-        break;
-    case platform::SaveResult::CannotCreate:
-    case platform::SaveResult::WriteFailed:
-        showError(kSaveCaption,
-                  QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden.").arg(quoted(fileName)));
-        break;
+    return writeFile(fileName, content);
+}
+
+bool SaveTable(const std::string& fileName, const TStrArray2D& table, char separator)
+{
+    std::string content;
+    try {
+        content = FormatTable(table, separator);
+    } catch (const std::exception&) {
+        showError(kSaveCaption, QString::fromUtf8("Das Speichern ist aus unbekanntem Grund fehlgeschlagen."));
+        return false;
     }
-    return result == platform::SaveResult::Ok;
+    return writeFile(fileName, content);
 }
 
 }  // namespace uDelimited

@@ -84,6 +84,12 @@ namespace uDelimited {
 // exactly three times.
 bool Save2File(const std::string& fileName, const TStrArray2D& table, char separator);
 
+// Writes a table that is no vocabulary list (a card list's columns, say) to
+// fileName as delimited text: the same encoding, line ends and quoting as
+// Save2File, one line per row, every cell as it is (empty ones too), and no
+// comment lines. Reports its own failures.
+bool SaveTable(const std::string& fileName, const TStrArray2D& table, char separator);
+
 // Replaces table with the file's rows once the whole file has been read
 // without fault; on any failure the table stays as it was. Reports its own
 // failures, tells the user how many rows were left out and line breaks
@@ -123,6 +129,9 @@ bool Parse(std::string_view bytes, TStrArray2D& table, ReadReport& report);
 // The file for a table, separated by separator (tab, ";" or ","). Rows without
 // any cell are left out.
 std::string Format(const TStrArray2D& table, char separator);
+
+// The file SaveTable writes for a table: every row a line, every cell as it is.
+std::string FormatTable(const TStrArray2D& table, char separator);
 
 // The first vocabulary row that a file written from table with separator
 // would not give back unchanged, or -1 when it gives back every one. The

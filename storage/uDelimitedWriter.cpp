@@ -153,6 +153,20 @@ std::string Format(const TStrArray2D& table, char separator)
     return file;
 }
 
+std::string FormatTable(const TStrArray2D& table, char separator)
+{
+    std::string file("\xEF\xBB\xBF");  // the cells are UTF-8 already
+    for (const TStrArray& row : table) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                file += separator;
+            appendCell(file, row[i], separator);
+        }
+        file += std::string_view("\r\n");
+    }
+    return file;
+}
+
 int FirstRowNotReadBack(const TStrArray2D& table, char)
 {
     // Each row is decided on its own, with the file as a whole: a placeholder

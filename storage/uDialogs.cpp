@@ -1,5 +1,7 @@
 #include "storage/uDialogs.h"
 
+#include "storage/uDelimited.h"
+
 #include "platform/FileDialogs.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
@@ -83,13 +85,14 @@ void prepareProgress(const char* title)
 
 // Whether the save may go on to write target. The dialog asked about the name
 // as typed and refused read-only names; a name extended afterwards gets the
-// same treatment here. A refusal ends the save as a cancelled dialog does.
-bool mayWrite(const std::string& chosen, const std::string& target)
+// same treatment here. A refusal ends the save as a cancelled dialog does;
+// nichtGespeichert says what was not written then.
+bool mayWrite(const std::string& chosen, const std::string& target,
+              const char* nichtGespeichert = " Die Vokabeln wurden nicht gespeichert.")
 {
     const QString shown = platform::DisplayName(target);
     if (const QString why = platform::ReplacingRefusal(target); !why.isEmpty()) {
-        platform::Tell("Speichern unter",
-                       shown + QLatin1Char('\n') + why + QString::fromUtf8(" Die Vokabeln wurden nicht gespeichert."),
+        platform::Tell("Speichern unter", shown + QLatin1Char('\n') + why + QString::fromUtf8(nichtGespeichert),
                        platform::MsgIcon::Warning);
         return false;
     }
@@ -168,6 +171,25 @@ bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& 
                        platform::MsgIcon::Error);
     }
     platform::progress().SetShown(false);
+    return written;
+}
+
+bool ExportTable(std::string& name, const TStrArray2D& table)
+{
+    const QStringList chosen = askForFiles(platform::FileDialogKind::Save, name,
+                                           QStringLiteral("CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*"));
+    if (chosen.isEmpty())
+        return false;
+    const std::string typed = pathOf(chosen.first());
+    const std::string target = uVokabeldatei::HasExtension(typed, {".csv"}, true) ? typed : typed + std::string(".csv");
+    if (!mayWrite(typed, target, " Die Tabelle wurde nicht exportiert."))
+        return false;
+    const bool written = uDelimited::SaveTable(target, table, ';');
+    if (written) {
+        name = target;
+        platform::Tell("Hinweis.", QString::fromUtf8("Die Tabelle wurde erfolgreich exportiert."),
+                       platform::MsgIcon::Information);
+    }
     return written;
 }
 

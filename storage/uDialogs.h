@@ -43,4 +43,10 @@ void SaveVocabulary(std::string& name, TStrArray2D& table, const std::string& de
 bool SaveVocabularyAs(std::string& name, TStrArray2D& table, const std::string& defaultExtension,
                       const QString& filter);
 
+// Save dialog for a table that is no vocabulary list (a list of cards with
+// their columns), then the table written as delimited text (";") to the
+// chosen name, ".csv" appended unless it ends so in any case. On true, name
+// holds the file's path.
+bool ExportTable(std::string& name, const TStrArray2D& table);
+
 }  // namespace uDialogs

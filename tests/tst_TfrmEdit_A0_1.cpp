@@ -239,6 +239,8 @@ private slots:
     void escapeKeepsTheWindow();
 
     void openThenCancelledOpen();
+    void openAtAnEntry_data();
+    void openAtAnEntry();
     void failedOpenKeepsTheText();
     void openedWordShownAsAnotherLineIsTold_data();
     void openedWordShownAsAnotherLineIsTold();
@@ -692,6 +694,41 @@ void tst_TfrmEdit_A0_1::escapeKeepsTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTest::keyClick(editor.rtxtLum, Qt::Key_Escape);
     QVERIFY(editor.isVisible());
+}
+
+// A card of the card list opens in its file with its entry selected: the
+// entry of its word, or (a card turned around) the entry with its translation.
+void tst_TfrmEdit_A0_1::openAtAnEntry_data()
+{
+    QTest::addColumn<QString>("wort");
+    QTest::addColumn<QString>("uebersetzung");
+    QTest::addColumn<QString>("markiert");
+    QTest::newRow("a word") << "Katze"
+                            << "" << QString::fromUtf8("Katze\u2029 cat\u2029 puss");
+    QTest::newRow("the second entry of a word, by its translation") << "Hund"
+                                                                    << "hound" << QString::fromUtf8("Hund\u2029 hound");
+    QTest::newRow("not there: nothing selected") << "Maus"
+                                                 << ""
+                                                 << "";
+}
+
+void tst_TfrmEdit_A0_1::openAtAnEntry()
+{
+    QFETCH(QString, wort);
+    QFETCH(QString, uebersetzung);
+    QFETCH(QString, markiert);
+    ScriptedMessageBoxes boxes;
+    const QString file = path(QStringLiteral("tiere.lum"));
+    const TStrArray2D table{{"Hund", "dog"}, {"Katze", "cat", "puss"}, {"Hund", "hound"}, {"1x0", "// Tiere"}};
+    QVERIFY(u_Fa0_2::Save2File(QFile::encodeName(file).toStdString(), table));
+    TfrmEdit_A0_1 editor;
+    editor.show();
+    QVERIFY(
+        editor.EintragOeffnen(QFile::encodeName(file).toStdString(), wort.toStdString(), uebersetzung.toStdString()));
+    QCOMPARE(editor.rtxtLum->textCursor().selectedText(), markiert);
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Editor a0.1 - ") + file);
+    QVERIFY(!editor.rtxtLum->document()->isModified());
+    QCOMPARE(Boxes(boxes), QStringList());  // no note that the file was read
 }
 
 void tst_TfrmEdit_A0_1::openThenCancelledOpen()

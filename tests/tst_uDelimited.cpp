@@ -26,6 +26,8 @@ private slots:
     void faults();
     void writer_data();
     void writer();
+    void tableWriter_data();
+    void tableWriter();
     void commentsComeBackThroughLum_data();
     void commentsComeBackThroughLum();
     void generatedTablesComeBack_data();
@@ -407,6 +409,26 @@ void tst_uDelimited::writer()
     ReadReport report;
     QVERIFY(Parse(written, back, report));
     QCOMPARE(report.separator, separator.toLatin1().at(0));
+}
+
+// a table that is no vocabulary list: every cell as it is, empty ones and
+// what looks like a placeholder row too
+void tst_uDelimited::tableWriter_data()
+{
+    QTest::addColumn<TStrArray2D>("table");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty cells keep their columns")
+        << TStrArray2D{{"Frage", "Fach", "Fällig"}, {"Haus", "", "17.12.2026"}, {"", "2", ""}}
+        << kBom + "Frage;Fach;Fällig\r\nHaus;;17.12.2026\r\n;2;\r\n";
+    QTest::newRow("placeholder-like words and # cells stay cells")
+        << TStrArray2D{{"1x0", "#a"}, {"2x", "b, c"}} << kBom + "1x0;\"#a\"\r\n2x;\"b, c\"\r\n";
+}
+
+void tst_uDelimited::tableWriter()
+{
+    QFETCH(TStrArray2D, table);
+    QFETCH(QByteArray, file);
+    QCOMPARE(QByteArray::fromStdString(FormatTable(table, ';')), file);
 }
 
 void tst_uDelimited::commentsComeBackThroughLum_data()

@@ -124,6 +124,7 @@ private slots:
     void actionsSurviveKill();
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
+    void damageMetByThePassOverEveryCard();
     void keptAsideNameComesFromTheClock();
     void newerDatabaseIsLeftAlone();
     void unwritableFolderKeepsNothing();
@@ -144,6 +145,8 @@ private:
     // 40 days up to kZeit; bytes of the history's first leaf page (its oldest
     // answers) overwritten when beschaedigen.
     void mitVerlauf(bool beschaedigen);
+    // Overwrites the first leaf page of the table with bytes of no page.
+    void seiteBeschaedigen(const char* tabelle);
     QString datei() const { return dir_->filePath(QStringLiteral("daten/lumerix/lernstand.sqlite")); }
     // Every file below the test's folder with its bytes (a folder as "/"; the
     // shared memory of an open database, "-shm", which every reader marks, as "shm").
@@ -696,6 +699,31 @@ void tst_uLernstand::damagedFileIsKeptAside()
     QCOMPARE(boxes.shown.size(), 0);
 }
 
+// Opened for a pass over every card, the store checks nothing first: the
+// pass meets a damaged page of the cards, and the file is kept aside as at
+// an opening; every card reads as new.
+void tst_uLernstand::damageMetByThePassOverEveryCard()
+{
+    const TStrArray2D set = woerter(5000);
+    {
+        Lernstand lernstand(datei());
+        std::vector<std::pair<std::string_view, Stand>> karten;
+        for (const TStrArray& row : set)
+            karten.emplace_back(row[0], bekannt(2, 3));
+        QVERIFY(lernstand.SpeichernAlle(Richtung::Hin, karten));
+    }
+    seiteBeschaedigen("karte");
+    const QByteArray beschaedigt = inhalt(datei());
+    const std::unique_ptr<Lernstand> lernstand = Lernstand::FuerAlleKarten(datei());
+    QCOMPARE(lernstand->Geoeffnet(), Zustand::Bereit);  // nothing read yet
+    const Kartensatz karten(set);
+    const auto [hin, umgekehrt] = lernstand->LadenBeide(karten, karten, kHeute);
+    QCOMPARE(lernstand->Geoeffnet(), Zustand::Beiseitegelegt);
+    QCOMPARE(inhalt(lernstand->Aufbewahrt()), beschaedigt);
+    QVERIFY(std::all_of(hin.begin(), hin.end(), [](const Stand& s) { return s.neu; }));
+    QVERIFY(lernstand->Speichern(Richtung::Hin, "Wort1", bekannt(2, 3)));
+}
+
 // The name a damaged file is kept under tells when by the program's clock,
 // and a second damaged file of the same second does not take the first one's.
 void tst_uLernstand::keptAsideNameComesFromTheClock()
@@ -1026,13 +1054,18 @@ void tst_uLernstand::mitVerlauf(bool beschaedigen)
             QVERIFY(lernstand.Speichern(frage, bekannt(3, 7), antwort));
         }
     }
-    if (!beschaedigen)
-        return;
+    if (beschaedigen)
+        seiteBeschaedigen("verlauf");
+}
+
+void tst_uLernstand::seiteBeschaedigen(const char* tabelle)
+{
     QVariant seite;
     QVariant groesse;
     QVERIFY(sql(datei(),
-                {QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'verlauf' AND pagetype = 'leaf'"
-                                " ORDER BY pageno LIMIT 1")},
+                {QStringLiteral("SELECT pageno FROM dbstat WHERE name = '%1' AND pagetype = 'leaf'"
+                                " ORDER BY pageno LIMIT 1")
+                     .arg(QLatin1String(tabelle))},
                 &seite));
     QVERIFY(sql(datei(), {QStringLiteral("PRAGMA page_size")}, &groesse));
     QVERIFY(seite.toInt() > 1 && groesse.toInt() >= 512);

@@ -95,6 +95,8 @@ private slots:
     void firstWordShownOtherwise();
     void characterIndex_data();
     void characterIndex();
+    void eintragFinden_data();
+    void eintragFinden();
 };
 
 void tst_u_Edit_a0_1::textToArray_data()
@@ -398,6 +400,49 @@ void tst_u_Edit_a0_1::characterIndex()
     QFETCH(int, position);
     QFETCH(int, index);
     QCOMPARE(u_Edit_a0_1::CharacterIndex(text.toStdString(), position), index);
+}
+
+void tst_u_Edit_a0_1::eintragFinden_data()
+{
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QString>("wort");
+    QTest::addColumn<QString>("uebersetzung");
+    QTest::addColumn<int>("erste");
+    QTest::addColumn<int>("letzte");
+    const QStringList text{QStringLiteral("Haus"),     QStringLiteral(" house"),     QStringLiteral(" home"),
+                           QStringLiteral("// Tiere"), QStringLiteral(""),           QStringLiteral("Bank"),
+                           QStringLiteral(" bench"),   QStringLiteral("Bank"),       QStringLiteral(" bank"),
+                           QString::fromUtf8("Bär"),   QString::fromUtf8(" медведь")};
+    QTest::newRow("word, all its translation lines") << text << "Haus"
+                                                     << "" << 0 << 2;
+    QTest::newRow("word and translation pick the second of two entries") << text << "Bank"
+                                                                         << "bank" << 7 << 8;
+    QTest::newRow("translation alone") << text << ""
+                                       << "bench" << 5 << 6;
+    QTest::newRow("any script, last line")
+        << text << QString::fromUtf8("Bär") << QString::fromUtf8("медведь") << 9 << 10;
+    QTest::newRow("translation of another word") << text << "Haus"
+                                                 << "bench" << -1 << -1;
+    QTest::newRow("a comment is no word") << text << "// Tiere"
+                                          << "" << -1 << -1;
+    QTest::newRow("a translation line is no word") << text << " house"
+                                                   << "" << -1 << -1;
+    QTest::newRow("missing") << text << "Katze"
+                             << "" << -1 << -1;
+}
+
+void tst_u_Edit_a0_1::eintragFinden()
+{
+    QFETCH(QStringList, zeilen);
+    QFETCH(QString, wort);
+    QFETCH(QString, uebersetzung);
+    QFETCH(int, erste);
+    QFETCH(int, letzte);
+    const auto gefunden = u_Edit_a0_1::EintragFinden(
+        int(zeilen.size()), [&](int i) { return zeilen[i].toStdString(); }, wort.toStdString(),
+        uebersetzung.toStdString());
+    QCOMPARE(gefunden.erste, erste);
+    QCOMPARE(gefunden.letzte, letzte);
 }
 
 QTEST_APPLESS_MAIN(tst_u_Edit_a0_1)

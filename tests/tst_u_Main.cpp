@@ -204,7 +204,8 @@ void tst_u_Main::choiceDialogs_data()
                               QStringLiteral("Trainer a0.1   (View & Show)"),
                               QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
                               QStringLiteral("Trainer a0.1   (Karteikasten)"),
-                              QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")};
+                              QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)"),
+                              QStringLiteral("Kartei   (Karten und Fortschritt)")};
     const QStringList editor{QStringLiteral("Editorauswahl"),
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus!"),
                              QString::fromUtf8("Bitte wählen Sie einen Editor aus :"),
@@ -227,6 +228,8 @@ void tst_u_Main::choiceDialogs_data()
     QTest::newRow("Karteikasten, umgekehrt")
         << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmTrain_a0_1_Kartei") << 3
         << QStringLiteral("Karteikasten, umgekehrt");
+    QTest::newRow("Karten") << Open::ClickTrain << Answer::Confirm << trainer << QStringLiteral("frmKarten") << 4
+                            << QStringLiteral("Karten");
     QTest::newRow("Bearbeiten, confirmed")
         << Open::ClickEdit << Answer::Confirm << editor << QStringLiteral("frmEdit_A0_1") << 0 << QString();
     QTest::newRow("Bearbeiten, closed otherwise")

@@ -147,8 +147,8 @@ void tst_u_Select::confirmedIndex_data()
     QTest::newRow("last, then cancelled") << 3 << false << -1;
 }
 
-// Of several entries the dialog tells which one was confirmed; all four of
-// the trainers' entries fit the list without scrolling.
+// Of several entries the dialog tells which one was confirmed; the trainers'
+// entries and the card list's fit the list without scrolling.
 void tst_u_Select::confirmedIndex()
 {
     QFETCH(int, down);
@@ -157,15 +157,15 @@ void tst_u_Select::confirmedIndex()
     TfrmSelect dialog;
     Prepare(dialog,
             {QStringLiteral("Trainer a0.1   (View & Show)"), QStringLiteral("Trainer a0.1   (View & Show, umgekehrt)"),
-             QStringLiteral("Trainer a0.1   (Karteikasten)"),
-             QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)")});
+             QStringLiteral("Trainer a0.1   (Karteikasten)"), QStringLiteral("Trainer a0.1   (Karteikasten, umgekehrt)"),
+             QStringLiteral("Kartei   (Karten und Fortschritt)")});
     bool allShown = false;
     ExecWith(dialog, [&] {
         // every entry whole: its text within the list's width, the last row within its height
         const QFontMetrics metrics(dialog.ListBox->font());
         allShown =
             !dialog.ListBox->horizontalScrollBar()->isVisible()
-            && dialog.ListBox->viewport()->rect().contains(dialog.ListBox->visualItemRect(dialog.ListBox->item(3)));
+            && dialog.ListBox->viewport()->rect().contains(dialog.ListBox->visualItemRect(dialog.ListBox->item(dialog.ListBox->count() - 1)));
         for (int i = 0; i < dialog.ListBox->count(); ++i)
             allShown =
                 allShown

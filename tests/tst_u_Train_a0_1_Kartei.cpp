@@ -27,13 +27,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDate>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFormLayout>
 #include <QGraphicsTextItem>
-#include <QLabel>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,8 +46,8 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 #include <memory>
 
 using standtext::kHeute;
@@ -148,21 +148,6 @@ void AddTable(ListedFiles& files, const char* name, const TStrArray2D& rows)
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
     file.close();
     files.list.AddEntry(QFile::encodeName(path).toStdString());
-}
-
-// Types text into the line as a learner does: letters on the keyboard, and
-// what an input method composes committed to the line as it commits it.
-void Tippen(QLineEdit* zeile, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(zeile, QString(c));
-            continue;
-        }
-        QInputMethodEvent zusammengesetzt;
-        zusammengesetzt.setCommitString(QString(c));
-        QApplication::sendEvent(zeile, &zusammengesetzt);
-    }
 }
 
 // The Karteikasten asks by abfrage while it lives (the other settings as
@@ -290,13 +275,15 @@ void tst_u_Train_a0_1_Kartei::window()
         menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
     QCOMPARE(menu, (QStringList{QString::fromUtf8("&Nächste"), QStringLiteral("Behalten"), QStringLiteral("-"),
                                 QStringLiteral("Statistik"), QStringLiteral("Karteikasten-Einstellungen"),
-                                QString::fromUtf8("Rückgängig"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+                                QString::fromUtf8("Rückgängig"), QStringLiteral("Karten"), QStringLiteral("-"),
+                                QStringLiteral("Abbrechen")}));
     // the controls of the other ways of asking are hidden while the cards are revealed
     QStringList sichtbar;
     for (const QString& name : TabOrder(kartei.window.get()))
         if (kartei->findChild<QWidget*>(name)->isVisible())
             sichtbar << name;
-    QCOMPARE(sichtbar, (QStringList{QStringLiteral("cmdNext"), QStringLiteral("cmdNext2"), QStringLiteral("cmdClose")}));
+    QCOMPARE(sichtbar,
+             (QStringList{QStringLiteral("cmdNext"), QStringLiteral("cmdNext2"), QStringLiteral("cmdClose")}));
     // every label has a name for a screen reader, the panels name what they show
     QVERIFY(!kartei->accessibleName().isEmpty());
     for (const QLabel* label : kartei->findChildren<QLabel*>())
@@ -549,8 +536,8 @@ void tst_u_Train_a0_1_Kartei::endOfASitting_data()
                                      << QString::fromUtf8("Das wars ... 1 Karte beantwortet, auf Anhieb gewusst. "
                                                           "Die nächste Karte ist am %1 fällig.")
                                             .arg(in3);
-    QTest::newRow("one card, not at once") << QList<int>{0, 0, 0}
-        << 1 << 0 << 3
+    QTest::newRow("one card, not at once")
+        << QList<int>{0, 0, 0} << 1 << 0 << 3
         << QString::fromUtf8("Das wars ... 1 Karte beantwortet, nicht auf Anhieb gewusst. "
                              "Die nächste Karte ist am %1 fällig.")
                .arg(in3);
@@ -563,8 +550,8 @@ void tst_u_Train_a0_1_Kartei::endOfASitting_data()
                                                "Das wars ... 2 Karten beantwortet, davon 1 auf Anhieb gewusst. "
                                                "Die nächste Karte ist am %1 fällig.")
                                                .arg(in3);
-    QTest::newRow("none at once, a card due again today (past midnight)") << QList<int>{0, 0, 0}
-        << 2 << 0 << 0
+    QTest::newRow("none at once, a card due again today (past midnight)")
+        << QList<int>{0, 0, 0} << 2 << 0 << 0
         << QString::fromUtf8("Das wars ... 2 Karten beantwortet, keine auf Anhieb gewusst. "
                              "Die nächste Karte ist heute fällig.");
     QTest::newRow("many") << QList<int>{0, 0, 0} << 1234567 << 1234566 << 30
@@ -838,8 +825,7 @@ void tst_u_Train_a0_1_Kartei::settingsByKeyboardAreKept()
         });
         kartei->mnuEinstellungen->trigger();
     }
-    QCOMPARE(uEinstellungen::Lesen(),
-             (uEinstellungen::Karteikasten{2, 85, uLernstand::Abfrage::Schreiben}));
+    QCOMPARE(uEinstellungen::Lesen(), (uEinstellungen::Karteikasten{2, 85, uLernstand::Abfrage::Schreiben}));
     QCOMPARE(QDir(QFileInfo(konfiguration).absolutePath()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("lumerix.conf")});
     {
@@ -950,15 +936,15 @@ void tst_u_Train_a0_1_Kartei::writtenAnswerIsJudged_data()
         << u("to go") << QStringList{u("gehen (ging, gegangen)")} << u("gehen") << u("richtig") << good;
     QTest::newRow("German, ae for ä") << u("bear") << QStringList{u("Bär")} << u("Baer") << u("fast richtig: Bär")
                                       << hard;
-    QTest::newRow("German, one letter wrong") << u("house") << QStringList{u("Gebäude"), u("Haus")} << u("Gebände")
-                                              << u("fast richtig: Gebäude") << hard;
-    QTest::newRow("Polish, marks left off") << u("Quelle") << QStringList{u("źródło")} << u("zrodlo")
-                                            << u("fast richtig: źródło") << hard;
+    QTest::newRow("German, one letter wrong")
+        << u("house") << QStringList{u("Gebäude"), u("Haus")} << u("Gebände") << u("fast richtig: Gebäude") << hard;
+    QTest::newRow("Polish, marks left off")
+        << u("Quelle") << QStringList{u("źródło")} << u("zrodlo") << u("fast richtig: źródło") << hard;
     QTest::newRow("Polish, right") << u("Tag") << QStringList{u("dzień")} << u(" dzień ") << u("richtig") << good;
     QTest::newRow("Russian, right of two") << u("Hund") << QStringList{u("собака"), u("пёс")} << u("пёс")
                                            << u("richtig; alle Antworten: собака, пёс") << good;
-    QTest::newRow("Russian, е for ё") << u("Tanne") << QStringList{u("ёлка")} << u("елка")
-                                      << u("fast richtig: ёлка") << hard;
+    QTest::newRow("Russian, е for ё") << u("Tanne") << QStringList{u("ёлка")} << u("елка") << u("fast richtig: ёлка")
+                                      << hard;
     QTest::newRow("Russian, wrong") << u("Katze") << QStringList{u("кошка")} << u("собака")
                                     << u("falsch, richtig ist: кошка; Ihre Antwort: собака") << again;
     QTest::newRow("Japanese, right") << u("Katze") << QStringList{u("ねこ")} << u("ねこ") << u("richtig") << good;
@@ -1015,9 +1001,9 @@ void tst_u_Train_a0_1_Kartei::writtenAnswerIsJudged()
         QCOMPARE(QApplication::focusWidget(), kartei->edtAntwort);
     } else {
         QVERIFY(kartei->pnlUebersetzung->text().startsWith(QStringLiteral("Das wars ... 1 Karte beantwortet")));
-        QVERIFY(kartei->pnlUebersetzung->text().contains(note == int(uFSRS::Note::Good)
-                                                             ? QStringLiteral("Richtig: 1, fast richtig: 0, falsch: 0.")
-                                                             : QStringLiteral("Richtig: 0, fast richtig: 1, falsch: 0.")));
+        QVERIFY(kartei->pnlUebersetzung->text().contains(
+            note == int(uFSRS::Note::Good) ? QStringLiteral("Richtig: 1, fast richtig: 0, falsch: 0.")
+                                           : QStringLiteral("Richtig: 0, fast richtig: 1, falsch: 0.")));
     }
 }
 
@@ -1069,8 +1055,8 @@ void tst_u_Train_a0_1_Kartei::writtenAnswerKnownAfterAllAndTakenBack()
 void tst_u_Train_a0_1_Kartei::chosenAnswers()
 {
     const AbfrageEingestellt auswaehlen(uLernstand::Abfrage::Auswaehlen);
-    const TStrArray2D set{{"Hund", "собака"}, {"Katze", "кошка"}, {"Haus", "дом"}, {"Baum", "дерево"},
-                          {"Wasser", "вода"}};
+    const TStrArray2D set{
+        {"Hund", "собака"}, {"Katze", "кошка"}, {"Haus", "дом"}, {"Baum", "дерево"}, {"Wasser", "вода"}};
     ListedFiles files;
     AddTable(files, "russisch.tsv", set);
     OpenKartei kartei(Richtung::Hin, datei_);

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/widgets/WindowLook.h"
 #include "storage/uDialogs.h"
+#include "storage/uVokabeldatei.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -481,13 +482,41 @@ void TfrmEdit_A0_1::ffnen2Click()
     inFileDialog_ = false;
     if (!read)
         return;  // cancelled, or the read failed and was reported: the text stays
+    Zeigen(name, table, true);
+}
+
+bool TfrmEdit_A0_1::EintragOeffnen(const std::string& name, std::string_view wort, std::string_view uebersetzung)
+{
+    if (Busy || inFileDialog_ || !MayDiscardText())
+        return false;
+    TStrArray2D table;
+    if (!uVokabeldatei::LoadByExtension(name, table))
+        return false;  // the reader said why
+    Zeigen(name, table, false);
+    const QTextDocument* dokument = rtxtLum->document();
+    const u_Edit_a0_1::EintragZeilen eintrag = u_Edit_a0_1::EintragFinden(
+        dokument->blockCount(), [dokument](int i) { return dokument->findBlockByNumber(i).text().toStdString(); }, wort,
+        uebersetzung);
+    if (eintrag.erste < 0)
+        return true;
+    QTextCursor cursor(dokument->findBlockByNumber(eintrag.erste));
+    cursor.setPosition(dokument->findBlockByNumber(eintrag.letzte).position(), QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    rtxtLum->setTextCursor(cursor);
+    rtxtLum->ensureCursorVisible();
+    return true;
+}
+
+void TfrmEdit_A0_1::Zeigen(const std::string& name, TStrArray2D& table, bool geladenMelden)
+{
     setWindowTitle(BaseCaption + QStringLiteral(" - ") + platform::DisplayName(name));
     // a list from elsewhere may hold a word the text shows as another kind of line
     const int hidden = u_Edit_a0_1::FirstWordShownOtherwise(table);
     const std::string hiddenWord = hidden >= 0 ? table[std::size_t(hidden)][0] : std::string();
     u_Edit_a0_1::ReservedLine reserved;
     PutTable(table, &reserved);
-    platform::Tell("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
+    if (geladenMelden)
+        platform::Tell("Hinweis.", "Die Vokabeln wurden erfolgreich geladen.", platform::MsgIcon::Information);
     if (hidden >= 0)
         platform::Tell("Achtung!",
                        QString::fromUtf8("Der Eintrag „%1“ kann im Editor nicht so gezeigt werden, wie er ist: Sein "

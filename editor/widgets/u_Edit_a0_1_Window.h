@@ -18,6 +18,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -59,6 +62,13 @@ public:
     // holds a character the editor cannot save.
     void PutTable(TStrArray2D& table, u_Edit_a0_1::ReservedLine* reserved = nullptr);
 
+    // Opens the vocabulary file name (by its extension, as the list reads it)
+    // in place of the text, if the text may go, and selects the entry of word
+    // wort that has the translation uebersetzung (either may be empty, see
+    // u_Edit_a0_1::EintragFinden). False when nothing was opened (the reader
+    // told why).
+    bool EintragOeffnen(const std::string& name, std::string_view wort, std::string_view uebersetzung);
+
 public slots:
     // Every way of closing the window comes here; text that would be lost is
     // asked about first.
@@ -72,6 +82,9 @@ private:
     // True when the editor's text may go: it is unchanged, or the learner
     // said Yes to losing the changes.
     bool MayDiscardText();
+    // Shows the table read from the file name, with the notes on what the
+    // editor cannot show or save as it is (and, geladenMelden, that it was read).
+    void Zeigen(const std::string& name, TStrArray2D& table, bool geladenMelden);
     // Selects the character at a document position (a pair of surrogates
     // as one), or the rest of the line from there, and shows it.
     void SelectCharacter(int index);

@@ -1,10 +1,13 @@
 #pragma once
 // Helpers of the window tests: answering the next modal window, reading a
-// window's tab order, and a single-instance lock of the test's own.
+// window's tab order, typing text in any script, and a single-instance lock
+// of the test's own.
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +16,21 @@
 #include <QtTest>
 
 #include <functional>
+
+// Types text into the line as a learner does: letters on the keyboard, and
+// what an input method composes committed to the line as it commits it.
+inline void Tippen(QLineEdit* zeile, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(zeile, QString(c));
+            continue;
+        }
+        QInputMethodEvent zusammengesetzt;
+        zusammengesetzt.setCommitString(QString(c));
+        QApplication::sendEvent(zeile, &zusammengesetzt);
+    }
+}
 
 // Calls `act` once the next modal window is up and active, so that keys go
 // to it. Should that window still be

@@ -168,6 +168,11 @@ std::unique_ptr<Lernstand> Lernstand::FuerSitzung(const QString& datei, Richtung
     return lernstand;
 }
 
+std::unique_ptr<Lernstand> Lernstand::FuerAlleKarten(const QString& datei)
+{
+    return std::unique_ptr<Lernstand>(new Lernstand(datei, Spaeter{}));
+}
+
 void Lernstand::Anfangen()
 {
     if (datei_.isEmpty()) {

@@ -138,6 +138,11 @@ public:
     // there in a small part of the quick check's time; the next LadenGefragt of that direction and day waits for them.
     // A damaged file then shows, and is put aside, in that LadenGefragt rather than here.
     static std::unique_ptr<Lernstand> FuerSitzung(const QString& datei, Richtung richtung, qint64 heute);
+    // Opens the database (Schreiben) for a caller that reads every card
+    // first (LadenBeide, the card list): the opening does not check the
+    // cards' table, as that pass reads every page of it and meets any damage
+    // there (the file is then put aside as at the opening).
+    static std::unique_ptr<Lernstand> FuerAlleKarten(const QString& datei);
     ~Lernstand();
     Lernstand(const Lernstand&) = delete;
     Lernstand& operator=(const Lernstand&) = delete;

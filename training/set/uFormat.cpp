@@ -536,6 +536,20 @@ void MergeRows(TStrArray2D& table, const MergeOptions& options)
     mergeRows(table, options, isEmptyRow);
 }
 
+std::vector<std::uint32_t> MergeOrder(std::vector<std::uint32_t> keys, std::uint32_t keyCount)
+{
+    const std::size_t n = keys.size();
+    const FoldPlan<std::uint32_t> plan = planFolds(std::move(keys), keyCount);
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
+    for (std::size_t p = 0; p < plan.order.size(); ++p) {
+        order.push_back(plan.order[p]);
+        order.insert(order.end(), plan.folded.begin() + std::ptrdiff_t(plan.foldedAt[p]),
+                     plan.folded.begin() + std::ptrdiff_t(plan.foldedAt[p + 1]));
+    }
+    return order;
+}
+
 void RemoveDuplicateNames(TStrArray& names)
 {
     if (fitsNarrowIndex(names.size()))

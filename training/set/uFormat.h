@@ -15,6 +15,9 @@
 
 #include "storage/u_Include.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace uFormat {
 
 struct MergeOptions {
@@ -37,6 +40,12 @@ void MergeEntries(TStrArray2D& table, const MergeOptions& options);
 // any cell are dropped, a word that begins with "1x" or "2x" is an entry like
 // any other.
 void MergeRows(TStrArray2D& table, const MergeOptions& options);
+
+// The order merging equal words (mergeWords) puts elements together in:
+// keys[e] is element e's key (each below keyCount; equal keys merge). Gives
+// every element once, entry by entry in the order merging leaves the entries,
+// each entry's elements in the order their cells are joined.
+std::vector<std::uint32_t> MergeOrder(std::vector<std::uint32_t> keys, std::uint32_t keyCount);
 
 // Leaves every name once; of two equal names the later one goes.
 void RemoveDuplicateNames(TStrArray& names);

@@ -63,21 +63,44 @@ Kartensatz::Kartensatz(const TStrArray& fragen) : fragen_(&fragen)
     Aufbauen(fragen.size());
 }
 
+Kartensatz Kartensatz::Umgekehrt(const TStrArray2D& set, const uFormat::MergeOptions& optionen)
+{
+    Kartensatz karten;
+    karten.set_ = &set;
+    karten.umgekehrt_ = true;
+    std::size_t anzahl = 0;
+    for (const TStrArray& zeile : set)
+        for (std::size_t t = 1; t < zeile.size(); ++t)
+            anzahl += zeile[t].empty() ? 0 : 1;
+    assert(set.size() < std::numeric_limits<std::uint32_t>::max());
+    karten.orte_.reserve(anzahl);
+    for (std::size_t z = 0; z < set.size(); ++z)
+        for (std::size_t t = 1; t < set[z].size(); ++t)
+            if (!set[z][t].empty())
+                karten.orte_.push_back({std::uint32_t(z), std::uint32_t(t)});
+    karten.Aufbauen(karten.orte_.size(), optionen.mergeWords);
+    return karten;
+}
+
 std::string_view Kartensatz::FrageDerZeile(std::size_t z) const
 {
+    if (umgekehrt_)
+        return (*set_)[orte_[z].zeile][orte_[z].spalte];
     return fragen_ ? std::string_view((*fragen_)[z]) : frageVon((*set_)[z]);
 }
 
 void Kartensatz::Vorausholen(std::size_t z) const
 {
-    if (fragen_) {
+    if (umgekehrt_) {
+        __builtin_prefetch((*set_)[orte_[z].zeile][orte_[z].spalte].data());
+    } else if (fragen_) {
         __builtin_prefetch((*fragen_)[z].data());
     } else if (!(*set_)[z].empty()) {
         __builtin_prefetch((*set_)[z][0].data());
     }
 }
 
-void Kartensatz::Aufbauen(std::size_t zeilenzahl)
+void Kartensatz::Aufbauen(std::size_t zeilenzahl, bool wieVereint)
 {
     // rows and cards are counted in 32 bits: 2^32 rows would take far more memory than a set can
     assert(zeilenzahl < std::numeric_limits<std::uint32_t>::max());
@@ -95,7 +118,7 @@ void Kartensatz::Aufbauen(std::size_t zeilenzahl)
     streuwerte_.resize(zeilenzahl);
     for (std::size_t z = 0; z < zeilenzahl; ++z) {
         if (set_ && z + 2 * kVoraus < zeilenzahl)
-            __builtin_prefetch((*set_)[z + 2 * kVoraus].data());
+            __builtin_prefetch((*set_)[umgekehrt_ ? orte_[z + 2 * kVoraus].zeile : z + 2 * kVoraus].data());
         if (z + kVoraus < zeilenzahl)
             Vorausholen(z + kVoraus);
         streuwerte_[z] = Streuwert(FrageDerZeile(z));
@@ -140,6 +163,11 @@ void Kartensatz::Aufbauen(std::size_t zeilenzahl)
     for (std::size_t k = 1; k < beginn_.size(); ++k)
         beginn_[k] += beginn_[k - 1];
     std::vector<std::uint32_t> naechste(beginn_.begin(), beginn_.end() - 1);
+    if (wieVereint) {
+        for (const std::uint32_t z : uFormat::MergeOrder(karteDerZeile, std::uint32_t(ersteZeile_.size())))
+            zeilen_[naechste[karteDerZeile[z]]++] = z;
+        return;
+    }
     for (std::size_t z = 0; z < zeilenzahl; ++z)
         zeilen_[naechste[karteDerZeile[z]]++] = std::uint32_t(z);
 }
@@ -210,9 +238,12 @@ TStrArray Eintrag(const TStrArray2D& set, const Kartensatz& karten, std::size_t 
 {
     const std::span<const std::uint32_t> zeilen = karten.Zeilen(karte);
     TStrArray eintrag{std::string(karten.Frage(karte))};
-    for (const std::uint32_t z : zeilen)
-        if (!set[z].empty())
+    for (const std::uint32_t z : zeilen) {
+        if (karten.IstUmgekehrt())
+            eintrag.push_back(set[karten.OrtVon(z).zeile][0]);
+        else if (!set[z].empty())
             eintrag.insert(eintrag.end(), set[z].begin() + 1, set[z].end());
+    }
     // one row was cleaned with the set already; the rows of several are
     // cleaned as the one entry merging them would have been
     if (zeilen.size() > 1 && (optionen.removeDuplicateTranslations || optionen.sortTranslations)) {

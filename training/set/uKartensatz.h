@@ -29,9 +29,28 @@ public:
     // caller that needs no translations, such as a count of the cards.
     explicit Kartensatz(const TStrArray& fragen);
 
+    // A place in a set: its row and cell.
+    struct Ort {
+        std::uint32_t zeile = 0;
+        std::uint32_t spalte = 0;
+    };
+    // The cards of set turned around, with no text copied: every translation
+    // (cells 1.. of each row; an empty one asks nothing) is a question. The
+    // rows of such a card are the places its text stands in (Ort): in the
+    // order of the rows and cells, or with optionen.mergeWords in the order
+    // merging the turned rows joins them (uFormat::MergeOrder), so that its
+    // entry lists the words as the trainers' set turned around does. Its
+    // answers are the words (cell 0) of those rows. A few bytes per
+    // translation beside set, which must outlive it unchanged.
+    static Kartensatz Umgekehrt(const TStrArray2D& set, const uFormat::MergeOptions& optionen);
+    // Whether the cards are those of a set turned around, and the place of
+    // such a card's row z.
+    bool IstUmgekehrt() const { return umgekehrt_; }
+    Ort OrtVon(std::size_t z) const { return orte_[z]; }
+
     std::size_t Anzahl() const { return streuwerte_.size(); }
     std::string_view Frage(std::size_t karte) const;
-    // The rows of the set that ask the card, ascending.
+    // The rows of the set that ask the card, ascending (but see Umgekehrt).
     std::span<const std::uint32_t> Zeilen(std::size_t karte) const;
     // The card of a question, or npos.
     std::size_t Finde(std::string_view frage) const;
@@ -54,7 +73,8 @@ private:
         std::uint32_t marke = 0;
     };
     static std::uint32_t Marke(std::size_t h) { return std::uint32_t(std::uint64_t(h) >> 32); }
-    void Aufbauen(std::size_t zeilenzahl);
+    // wieVereint: each card's rows in the order merging joins them.
+    void Aufbauen(std::size_t zeilenzahl, bool wieVereint = false);
     // The question of row z, and a request for the memory it lies in.
     std::string_view FrageDerZeile(std::size_t z) const;
     void Vorausholen(std::size_t z) const;
@@ -67,8 +87,12 @@ private:
         return ersteZeile_.empty() ? std::uint32_t(karte) : ersteZeile_[karte];
     }
 
-    const TStrArray2D* set_ = nullptr;       // the rows, or
-    const TStrArray* fragen_ = nullptr;      // the questions alone
+    Kartensatz() = default;
+
+    const TStrArray2D* set_ = nullptr;   // the rows, or
+    const TStrArray* fragen_ = nullptr;  // the questions alone
+    bool umgekehrt_ = false;             // set_ turned around: row z asks the cell at orte_[z]
+    std::vector<Ort> orte_;
     std::vector<std::size_t> streuwerte_;    // by card
     std::vector<std::uint32_t> ersteZeile_;  // by card; empty while every question is distinct
     std::vector<std::uint32_t> beginn_;      // card k's rows: zeilen_[beginn_[k]] up to zeilen_[beginn_[k + 1]];
@@ -78,7 +102,8 @@ private:
 };
 
 // The card as one entry: its question, then the translations of all its rows
-// in the order of the rows (one row's cells when the words were merged). The
+// in the order of the rows (one row's cells when the words were merged); for
+// the cards of a set turned around, the words of its rows in their order. The
 // rows of a card of several rows (equal words left unmerged) are cleaned as
 // one: optionen's duplicate translations removed and translations sorted,
 // exactly as merging their words would have cleaned them (mergeWords itself

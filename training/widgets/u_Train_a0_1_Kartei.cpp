@@ -10,6 +10,7 @@
 #include "training/widgets/uFormat_List.h"
 #include "training/widgets/uKarteikastenEinstellungen.h"
 #include "training/widgets/uLernstandMeldung.h"
+#include "training/widgets/u_Karten.h"
 #include "training/widgets/u_Statistik.h"
 
 #include <QAction>
@@ -90,6 +91,7 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     mnuEinstellungen = AddMenuItem("mnuEinstellungen");
     mnuRueckgaengig = AddMenuItem("mnuRueckgaengig");
     mnuRueckgaengig->setShortcut(QKeySequence::Undo);
+    mnuKarten = AddMenuItem("mnuKarten");
     lblGewusst = MakeMeaning(Label1, "lblGewusst", QStringLiteral("gewusst"));
     lblNichtGewusst = MakeMeaning(Label2, "lblNichtGewusst", QStringLiteral("nicht gewusst"));
 
@@ -160,6 +162,9 @@ TfrmTrain_a0_1_Kartei::TfrmTrain_a0_1_Kartei(uLernstand::Richtung richtung, QWid
     connect(mnuStatistik, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuStatistikClick);
     connect(mnuEinstellungen, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuEinstellungenClick);
     connect(mnuRueckgaengig, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuRueckgaengigClick);
+    connect(mnuKarten, &QAction::triggered, this, &TfrmTrain_a0_1_Kartei::mnuKartenClick);
+    mnuKarten->setToolTip(QString::fromUtf8("Zeigt alle Karten der Liste mit ihrem Fortschritt; Karten lassen sich "
+                                            "zurückstellen, zurückholen, neu lernen oder heute fällig machen"));
     mnuEinstellungen->setToolTip(
         QString::fromUtf8("Neue Karten pro Tag, das Behalten, auf das die Wiederholungen zielen, und die Abfrage; "
                           "gilt ab der nächsten Sitzung"));
@@ -182,6 +187,7 @@ void TfrmTrain_a0_1_Kartei::FormCreate()
     mnuEinstellungen->setText(QStringLiteral("Karteikasten-Einstellungen"));
     mnuRueckgaengig->setText(QString::fromUtf8("Rückgängig"));
     mnuRueckgaengig->setEnabled(false);
+    mnuKarten->setText(QStringLiteral("Karten"));
     lblStatus->setAccessibleName(QStringLiteral("Verbleibende Karten"));
     AbfrageZeigen();
 }
@@ -557,6 +563,13 @@ void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
     TfrmStatistik statistik(Auswerten(), Titel(richtung_), nullptr, platform::Today(), rueckblick);
     frmStatistik = &statistik;
     statistik.exec();
+}
+
+void TfrmTrain_a0_1_Kartei::mnuKartenClick()
+{
+    TfrmKarten karten(nullptr, datei_);  // without an owner, like the others
+    frmKarten = &karten;
+    karten.exec();
 }
 
 void TfrmTrain_a0_1_Kartei::mnuEinstellungenClick()

@@ -50,6 +50,7 @@ public:
     ~TfrmTrain_a0_1_Kartei() override;
 
     QAction* mnuStatistik;
+    QAction* mnuKarten;  // the card list, "Karten"
     QAction* mnuEinstellungen;
     QAction* mnuRueckgaengig;
     QLabel* lblGewusst;       // beneath "&Nächste"
@@ -69,6 +70,7 @@ public:
     void mnuStatistikClick();
     void mnuEinstellungenClick();
     void mnuRueckgaengigClick();
+    void mnuKartenClick();
     // Schreiben: judges the answer typed.
     void edtAntwortReturn();
     // Auswählen: the answer of button nummer (0 to 3) is chosen.
