@@ -103,6 +103,22 @@ QPushButton* aktionsKnopf(QWidget* parent, const char* name, QAction* aktion, co
     return knopf;
 }
 
+// A label named name; with a buddy, its access key gives that control the focus.
+QLabel* beschriftung(QWidget* parent, const char* name, const QString& text = QString(), QWidget* buddy = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (buddy)
+        label->setBuddy(buddy);
+    else
+        label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// What the search field does, for a screen reader, before the count of the cards found.
+const char* const kSuchhinweis = "Findet Karten, deren Frage oder eine Antwort den Text enthält; Groß- und "
+                                 "Kleinschreibung und Akzente zählen nicht";
+
 QAction* aktion(QWidget* parent, const char* name, const QString& text, const QKeySequence& taste)
 {
     auto* a = new QAction(text, parent);
@@ -135,15 +151,9 @@ TfrmKarten::TfrmKarten(QWidget* parent, const QString& datei) : QDialog(parent),
     edtSuche->setObjectName(QStringLiteral("edtSuche"));
     edtSuche->setClearButtonEnabled(true);
     edtSuche->setAccessibleName(QStringLiteral("Suchen"));
-    edtSuche->setAccessibleDescription(
-        QString::fromUtf8("Findet Karten, deren Frage oder eine Antwort den Text enthält; Groß- und Kleinschreibung "
-                          "und Akzente zählen nicht"));
-    lblSuche = new QLabel(QStringLiteral("&Suchen:"), this);
-    lblSuche->setObjectName(QStringLiteral("lblSuche"));
-    lblSuche->setBuddy(edtSuche);
-    lblTreffer = new QLabel(this);
-    lblTreffer->setObjectName(QStringLiteral("lblTreffer"));
-    lblTreffer->setTextFormat(Qt::PlainText);
+    edtSuche->setAccessibleDescription(QString::fromUtf8(kSuchhinweis));
+    lblSuche = beschriftung(this, "lblSuche", QStringLiteral("&Suchen:"), edtSuche);
+    lblTreffer = beschriftung(this, "lblTreffer");
 
     auto kasten = [this](const char* name, const char* text, const char* beschreibung) {
         auto* box = new QCheckBox(QString::fromUtf8(text), this);
@@ -162,17 +172,13 @@ TfrmKarten::TfrmKarten(QWidget* parent, const QString& datei) : QDialog(parent),
     for (int fach = 1; fach <= uKarteikasten::kFaecher; ++fach)
         cboFach->addItem(QStringLiteral("Fach %1").arg(fach), fach);
     cboFach->setAccessibleName(QStringLiteral("Fach"));
-    lblFach = new QLabel(QStringLiteral("F&ach:"), this);
-    lblFach->setObjectName(QStringLiteral("lblFach"));
-    lblFach->setBuddy(cboFach);
+    lblFach = beschriftung(this, "lblFach", QStringLiteral("F&ach:"), cboFach);
     connect(cboFach, &QComboBox::currentIndexChanged, this, &TfrmKarten::Suchen);
 
     cboSortierung = new QComboBox(this);
     cboSortierung->setObjectName(QStringLiteral("cboSortierung"));
     cboSortierung->setAccessibleName(QStringLiteral("Sortieren nach"));
-    lblSortierung = new QLabel(QStringLiteral("S&ortieren nach:"), this);
-    lblSortierung->setObjectName(QStringLiteral("lblSortierung"));
-    lblSortierung->setBuddy(cboSortierung);
+    lblSortierung = beschriftung(this, "lblSortierung", QStringLiteral("S&ortieren nach:"), cboSortierung);
     chkAbsteigend = new QCheckBox(QStringLiteral("absteigen&d"), this);
     chkAbsteigend->setObjectName(QStringLiteral("chkAbsteigend"));
     chkAbsteigend->setAccessibleDescription(QStringLiteral("Sortiert vom größten zum kleinsten Wert"));
@@ -191,9 +197,7 @@ TfrmKarten::TfrmKarten(QWidget* parent, const QString& datei) : QDialog(parent),
     grdKarten->horizontalHeader()->setSectionsClickable(true);
     grdKarten->setAccessibleName(QStringLiteral("Karten"));
     grdKarten->setContextMenuPolicy(Qt::ActionsContextMenu);
-    lblKarten = new QLabel(QStringLiteral("&Karten:"), this);
-    lblKarten->setObjectName(QStringLiteral("lblKarten"));
-    lblKarten->setBuddy(grdKarten);
+    lblKarten = beschriftung(this, "lblKarten", QStringLiteral("&Karten:"), grdKarten);
 
     lstVerlauf = new QTreeWidget(this);
     lstVerlauf->setObjectName(QStringLiteral("lstVerlauf"));
@@ -201,12 +205,8 @@ TfrmKarten::TfrmKarten(QWidget* parent, const QString& datei) : QDialog(parent),
     lstVerlauf->setHeaderLabels({QStringLiteral("Zeit"), QStringLiteral("Art"), QStringLiteral("Note"),
                                  QStringLiteral("Intervall vorher"), QStringLiteral("Intervall nachher")});
     lstVerlauf->setAccessibleName(QStringLiteral("Verlauf der Karte"));
-    lblVerlauf = new QLabel(QStringLiteral("&Verlauf der Karte:"), this);
-    lblVerlauf->setObjectName(QStringLiteral("lblVerlauf"));
-    lblVerlauf->setBuddy(lstVerlauf);
-    lblAbruf = new QLabel(this);
-    lblAbruf->setObjectName(QStringLiteral("lblAbruf"));
-    lblAbruf->setTextFormat(Qt::PlainText);
+    lblVerlauf = beschriftung(this, "lblVerlauf", QStringLiteral("&Verlauf der Karte:"), lstVerlauf);
+    lblAbruf = beschriftung(this, "lblAbruf");
 
     mnuZurueckstellen = aktion(this, "mnuZurueckstellen", QString::fromUtf8("Zurückstellen"), QKeySequence("Alt+Z"));
     mnuZurueckholen = aktion(this, "mnuZurueckholen", QString::fromUtf8("Zurückholen"), QKeySequence("Alt+H"));
@@ -414,13 +414,13 @@ void TfrmKarten::TrefferZeigen()
     const std::size_t gesamt = liste_ ? liste_->Gesamt() : 0;
     const std::size_t treffer = liste_ ? liste_->Treffer() : 0;
     const QString text =
-        treffer == gesamt ? uKarteikasten::AnzahlKarten(gesamt).replace(QString::number(gesamt),
-                                                                        deutsch().toString(qulonglong(gesamt)))
+        treffer == gesamt ? (gesamt == 1 ? QStringLiteral("1 Karte")
+                                         : QStringLiteral("%1 Karten").arg(deutsch().toString(qulonglong(gesamt))))
                           : QStringLiteral("%1 von %2 Karten")
                                 .arg(deutsch().toString(qulonglong(treffer)), deutsch().toString(qulonglong(gesamt)));
     lblTreffer->setText(text);
     lblTreffer->setAccessibleName(text);
-    edtSuche->setAccessibleDescription(text);
+    edtSuche->setAccessibleDescription(QString::fromUtf8(kSuchhinweis) + QStringLiteral(". ") + text);
 }
 
 void TfrmKarten::AktionenFreigeben()
@@ -458,8 +458,8 @@ void TfrmKarten::VerlaufZeigen()
         if (e.eingriff)
             spalten << zeit << eingriffName(*e.eingriff) << QString() << QString() << QString();
         else
-            spalten << zeit << uEinstellungen::AbfrageName(e.antwort.abfrage) << noteName(e.antwort.note) << intervall(e.antwort.vorher)
-                    << intervall(e.antwort.nachher);
+            spalten << zeit << uEinstellungen::AbfrageName(e.antwort.abfrage) << noteName(e.antwort.note)
+                    << intervall(e.antwort.vorher) << intervall(e.antwort.nachher);
         auto* eintrag = new QTreeWidgetItem(lstVerlauf, spalten);
         // a screen reader reads the row as one sentence
         eintrag->setData(0, Qt::AccessibleTextRole,
@@ -549,10 +549,9 @@ void TfrmKarten::cmdEditorClick()
             const bool hin = karte.richtung == Richtung::Hin;
             if (hin ? zeile[0] != karte.frage : std::find(zeile.begin() + 1, zeile.end(), karte.frage) == zeile.end())
                 continue;
-            if (!editorOeffnen()) {
-                return;
-            }
-            editorOeffnen()(this, datei, zeile[0], hin ? std::string_view() : std::string_view(karte.frage));
+            // without an editor installed (a window of the tests alone) nothing opens
+            if (editorOeffnen())
+                editorOeffnen()(this, datei, zeile[0], hin ? std::string_view() : std::string_view(karte.frage));
             return;
         }
     }
