@@ -1,6 +1,6 @@
 #pragma once
-// The one way the program lets the user pick files: open one, open several, or
-// name a file to save. The program installs Qt's file dialog at start-up,
+// The one way the program lets the user pick files: open one, open several,
+// name a file to save, or choose a folder. The program installs Qt's file dialog at start-up,
 // tests install a scripted one. Until one is installed, every dialog counts as
 // cancelled.
 
@@ -10,7 +10,7 @@
 
 namespace platform {
 
-enum class FileDialogKind { OpenOne, OpenMany, Save };
+enum class FileDialogKind { OpenOne, OpenMany, Save, Folder };
 
 // One entry of a dialog's filter list: the label the user sees and its name
 // patterns, several separated by ";".

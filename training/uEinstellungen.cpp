@@ -1,5 +1,7 @@
 #include "training/uEinstellungen.h"
 
+#include "training/progress/uJournal.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,6 +17,8 @@ const QString kNeuProTag = QStringLiteral("Karteikasten/NeueKartenProTag");
 const QString kRetention = QStringLiteral("Karteikasten/ZielRetentionProzent");
 const QString kAbfrage = QStringLiteral("Karteikasten/Abfrage");
 const QString kSchrift = QStringLiteral("Trainer/SchriftgroessePixel");
+const QString kAbgleichsordner = QStringLiteral("Karteikasten/Abgleichsordner");
+const QString kGeraet = QStringLiteral("Abgleich/Installation");
 
 // A value out of its range is taken for a slip as much as one that is no
 // number: the default, not the nearest end of the range. Read as 64 bits, so
@@ -77,6 +81,7 @@ Karteikasten Lesen()
     for (std::size_t i = 0; i < std::size(kAbfrageSchluessel); ++i)
         if (abfrage == QLatin1String(kAbfrageSchluessel[i]))
             einstellungen.abfrage = uLernstand::Abfrage(i);
+    einstellungen.abgleichsordner = settings.value(kAbgleichsordner).toString();
     return einstellungen;
 }
 
@@ -89,7 +94,36 @@ bool Schreiben(const Karteikasten& einstellungen)
     settings.setValue(kNeuProTag, std::clamp(einstellungen.neuProTag, 0, kNeuProTagMax));
     settings.setValue(kRetention, std::clamp(einstellungen.retentionProzent, kRetentionMin, kRetentionMax));
     const auto abfrage = std::size_t(einstellungen.abfrage);
-    settings.setValue(kAbfrage, QLatin1String(kAbfrageSchluessel[abfrage < std::size(kAbfrageSchluessel) ? abfrage : 0]));
+    settings.setValue(kAbfrage,
+                      QLatin1String(kAbfrageSchluessel[abfrage < std::size(kAbfrageSchluessel) ? abfrage : 0]));
+    if (einstellungen.abgleichsordner.isEmpty())
+        settings.remove(kAbgleichsordner);
+    else
+        settings.setValue(kAbgleichsordner, einstellungen.abgleichsordner);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::uint64_t Geraet()
+{
+    const QString datei = Datei();
+    if (datei.isEmpty())
+        return 0;
+    QSettings settings(datei, QSettings::IniFormat);
+    if (const std::optional<std::uint64_t> geraet = uJournal::KennungAus(settings.value(kGeraet).toString().toLatin1());
+        geraet && *geraet != 0)
+        return *geraet;
+    const std::uint64_t neu = uJournal::NeueKennung();
+    return GeraetSchreiben(neu) ? neu : 0;
+}
+
+bool GeraetSchreiben(std::uint64_t geraet)
+{
+    const QString datei = Datei();
+    if (datei.isEmpty())
+        return false;
+    QSettings settings(datei, QSettings::IniFormat);
+    settings.setValue(kGeraet, QString::fromLatin1(uJournal::KennungText(geraet)));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <iterator>
 
 namespace uEinstellungen {
@@ -24,6 +26,9 @@ struct Karteikasten {
     int neuProTag = kNeuProTagStandard;         // 0 to kNeuProTagMax
     int retentionProzent = kRetentionStandard;  // kRetentionMin to kRetentionMax
     uLernstand::Abfrage abfrage = uLernstand::Abfrage::Aufdecken;
+    // the folder the learner syncs, through which the progress is shared
+    // with other installations (empty: none)
+    QString abgleichsordner = QString();
 
     double Retention() const { return retentionProzent / 100.0; }
     bool operator==(const Karteikasten&) const = default;
@@ -54,6 +59,13 @@ Karteikasten Lesen();
 
 // Keeps the settings; false when they could not be written.
 bool Schreiben(const Karteikasten& einstellungen);
+
+// This installation's id, which names its journal in the Abgleichsordner: a
+// random one made and kept the first time it is asked for (0 when the
+// settings cannot be written).
+std::uint64_t Geraet();
+// Keeps a new id (when the old one turned out to be another's too).
+bool GeraetSchreiben(std::uint64_t geraet);
 
 // The size of the card's text kept; the default when it is missing, no
 // number or out of kSchriftStandard to kSchriftMax.

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "storage/uVokabeldatei.h"
 #include "training/set/uFormat.h"
+#include "training/uAbgleich.h"
 #include "training/uEinstellungen.h"
 
 #include <QCoreApplication>
@@ -189,6 +190,14 @@ int RunDue(const std::vector<std::string>& dateien, std::FILE* out, std::FILE* e
         return 1;
     }
     const qint64 heute = platform::Today();
+    // the other installations' answers are counted too; nothing is written
+    uAbgleich::Anschliessen(lernstand, heute);
+    if (uAbgleich::Fehlt(lernstand))
+        printLine(err, QString::fromUtf8("Der Abgleichsordner ist nicht erreichbar; gezählt wird ohne die "
+                                         "Antworten, die von dort noch nicht übernommen sind."));
+    if (const QString hinweise = uAbgleich::Hinweise(lernstand); !hinweise.isEmpty())
+        for (const QString& hinweis : hinweise.split(QLatin1Char('\n')))
+            printLine(err, hinweis);
 
     int exitCode = 0;
     std::vector<QString> gezaehlt;  // the names of the files read

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "training/answers/uAuswahl.h"
 #include "training/progress/uLernstand.h"
+#include "training/uAbgleich.h"
 
 #include <algorithm>
 
@@ -10,7 +11,11 @@ namespace uSitzung {
 
 std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung)
 {
-    return uLernstand::Lernstand::FuerSitzung(datei, richtung, platform::Today());
+    const qint64 heute = platform::Today();
+    std::unique_ptr<uLernstand::Lernstand> lernstand = uLernstand::Lernstand::FuerSitzung(datei, richtung, heute);
+    // the other installations' answers come in before the sitting reads what it asks
+    uAbgleich::Anschliessen(*lernstand, heute);
+    return lernstand;
 }
 
 Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::MergeOptions& optionen,
@@ -24,11 +29,10 @@ Sitzung::Sitzung(TStrArray2D set, uLernstand::Richtung richtung, const uFormat::
                  const uKarteikasten::Planer& planer, std::size_t neuProTag, uLernstand::Abfrage abfrage)
     : set_(std::move(set)),
       auswahlBau_(abfrage == uLernstand::Abfrage::Auswaehlen
-                      ? std::async(std::launch::async,
-                                   [this] { return std::make_unique<uAuswahl::Auswahl>(set_, 1); })
+                      ? std::async(std::launch::async, [this] { return std::make_unique<uAuswahl::Auswahl>(set_, 1); })
                       : std::future<std::unique_ptr<uAuswahl::Auswahl>>()),
-      richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)),
-      neuProTag_(neuProTag), random_(random)
+      richtung_(richtung), optionen_(optionen), karten_(set_), lernstand_(std::move(lernstand)), neuProTag_(neuProTag),
+      random_(random)
 {
     const qint64 heute = platform::Today();
     const std::size_t neuHeute = NeueAb(heute).heute;
@@ -174,6 +178,12 @@ Bilanz Sitzung::Ergebnis() const
 uLernstand::Rueckblick Sitzung::Rueckblick() const
 {
     return uLernstand::Zurueckblicken(*lernstand_, richtung_, karten_, platform::Today());
+}
+
+void Sitzung::Abgleichen()
+{
+    if (lernstand_->Bericht() && lernstand_->Abgleichen(platform::Today()).karten > 0)
+        alle_.reset();
 }
 
 uKarteikasten::Statistik Sitzung::Auswerten() const

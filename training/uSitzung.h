@@ -58,7 +58,9 @@ struct Bilanz {
 // The store of a sitting in the direction richtung, opened before its set is
 // built: what the sitting asks of that direction today by the clock (its due
 // cards and what tells the new ones) is read, and the file checked, in the
-// background while the caller builds the set, on the machine's other core.
+// background while the caller builds the set, on the machine's other core;
+// the answers of other installations are taken in first (uAbgleich) when an
+// Abgleichsordner is chosen.
 std::unique_ptr<uLernstand::Lernstand> LernstandOeffnen(const QString& datei, uLernstand::Richtung richtung);
 
 class Sitzung {
@@ -143,6 +145,10 @@ public:
     // stands now, counted from the clock's day now (new cards on the days the
     // limit lets them in).
     uKarteikasten::Statistik Auswerten() const;
+    // Takes in what other installations answered since the sitting began
+    // (through the Abgleichsordner, when one is chosen), for the figures;
+    // the cards the sitting asks keep the Stand it gave them.
+    void Abgleichen();
     // The answers of the last days to the set's cards, from the history.
     uLernstand::Rueckblick Rueckblick() const;
 
@@ -190,7 +196,7 @@ private:
 
     std::mt19937& random_;
     std::unique_ptr<uAuswahl::Auswahl> auswahl_;  // built when a choice is first asked for
-    std::vector<Gegeben> gegeben_;  // every answer of the sitting not taken back, oldest first
+    std::vector<Gegeben> gegeben_;                // every answer of the sitting not taken back, oldest first
     // The cards not known on day nichtGewusstAm_ (KartenSchluessel), read
     // from the history when first asked that day.
     std::optional<qint64> nichtGewusstAm_;

@@ -1,8 +1,10 @@
 #include "training/progress/uLernstand.h"
 
 #include "platform/Clock.h"
+#include "training/progress/uLernstandIntern.h"
 #include "training/progress/uLernstandLesen.h"
 #include "training/progress/uLernstandSchema.h"
+#include "training/progress/uNachspielen.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,22 +43,6 @@ QString naechsteVerbindung()
 {
     static std::atomic<int> zaehler{0};
     return QStringLiteral("lumerix-lernstand-%1").arg(++zaehler);
-}
-
-// Runs the prepared INSERT for one card.
-bool schreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uKarteikasten::Stand& stand)
-{
-    q.bindValue(0, int(richtung));
-    q.bindValue(1, uLernstandLesen::Blob(frage));
-    q.bindValue(2, stand.fach);
-    q.bindValue(3, stand.faellig);
-    q.bindValue(4, stand.stabilitaet);
-    q.bindValue(5, stand.schwierigkeit);
-    q.bindValue(6, stand.letzterTag);
-    q.bindValue(7, qint64(uLernstandVerlauf::Kennung(frage)));
-    q.bindValue(8, int(stand.zurueckgestellt));
-    q.bindValue(9, int(stand.neu));
-    return q.exec();
 }
 
 // The SQLite connection behind a Qt SQL one (null when it is not open).
@@ -101,29 +87,6 @@ int systemfehler(const QString& datei, int code, sqlite3* db)
 }
 
 }  // namespace
-
-struct Lernstand::Abfragen {
-    explicit Abfragen(const QSqlDatabase& db)
-        : schreiben(db), lesen(db), verlauf(db), loeschen(db), verlaufLoeschen(db), eingriff(db), karteVerlauf(db)
-    {
-        lesen.setForwardOnly(true);
-        karteVerlauf.setForwardOnly(true);
-        bereit = schreiben.prepare(uLernstandSchema::KarteSchreiben()) && lesen.prepare(uLernstandSchema::KarteLesen())
-                 && verlauf.prepare(uLernstandSchema::VerlaufSchreiben())
-                 && loeschen.prepare(uLernstandSchema::KarteLoeschen())
-                 && verlaufLoeschen.prepare(uLernstandSchema::VerlaufLoeschen())
-                 && eingriff.prepare(uLernstandSchema::EingriffSchreiben())
-                 && karteVerlauf.prepare(uLernstandSchema::KartenVerlaufLesen());
-    }
-    QSqlQuery schreiben;
-    QSqlQuery lesen;
-    QSqlQuery verlauf;
-    QSqlQuery loeschen;
-    QSqlQuery verlaufLoeschen;
-    QSqlQuery eingriff;
-    QSqlQuery karteVerlauf;
-    bool bereit = false;
-};
 
 int NiedrigsteVersion()
 {
@@ -659,33 +622,8 @@ bool Lernstand::Speichern(Richtung richtung, std::string_view frage, const uKart
     if (!bewahrt_)
         return false;
     QSqlQuery& q = abfragen_->schreiben;
-    if (!schreiben(q, richtung, frage, stand)) {
+    if (!KarteSchreiben(q, richtung, frage, stand)) {
         Fehlgeschlagen(q.lastError());
-        return false;
-    }
-    return true;
-}
-
-template <typename Schritte>
-bool Lernstand::InTransaktion(Schritte schritte)
-{
-    if (!bewahrt_)
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(verbindung_, false);
-    if (!db.transaction()) {
-        Fehlgeschlagen(db.lastError());
-        return false;
-    }
-    if (QSqlQuery* gescheitert = schritte()) {
-        const QSqlError fehler = gescheitert->lastError();
-        db.rollback();
-        Fehlgeschlagen(fehler);
-        return false;
-    }
-    if (!db.commit()) {
-        const QSqlError fehler = db.lastError();
-        db.rollback();
-        Fehlgeschlagen(fehler);
         return false;
     }
     return true;
@@ -694,36 +632,69 @@ bool Lernstand::InTransaktion(Schritte schritte)
 bool Lernstand::Speichern(std::string_view frage, const uKarteikasten::Stand& stand, const Antwort& antwort,
                           qint64* nummer, std::optional<qint64> statt)
 {
-    return InTransaktion([&]() -> QSqlQuery* {
-        if (statt && !VerlaufLoeschen(*statt))
-            return &abfragen_->verlaufLoeschen;
-        if (!schreiben(abfragen_->schreiben, antwort.richtung, frage, stand))
+    std::vector<uJournal::Satz> saetze;
+    qint64 naechste = naechsteNummer_;
+    const bool behalten = InTransaktion([&]() -> QSqlQuery* {
+        saetze.clear();
+        naechste = naechsteNummer_;
+        if (statt) {
+            // the answer it takes the place of is taken back in the journal too
+            if (const std::optional<qint64> alt = EigeneNummer("verlauf", *statt)) {
+                saetze.push_back(uJournal::Zuruecknahme(naechste++, *alt, antwort.richtung, frage, antwort.zeit));
+                if (!WiderrufSchreiben(saetze.back()))
+                    return &abfragen_->verlaufLoeschen;
+            }
+            if (!VerlaufLoeschen(*statt))
+                return &abfragen_->verlaufLoeschen;
+        }
+        if (!KarteSchreiben(abfragen_->schreiben, antwort.richtung, frage, stand))
             return &abfragen_->schreiben;
-        if (!uLernstandVerlauf::Schreiben(abfragen_->verlauf, frage, antwort))
+        const uLernstandVerlauf::Herkunft herkunft{std::nullopt, naechste, std::nullopt};
+        if (!uLernstandVerlauf::Schreiben(abfragen_->verlauf, frage, antwort, abgleich_ ? &herkunft : nullptr))
             return &abfragen_->verlauf;
+        if (abgleich_)
+            saetze.push_back(uJournal::AusAntwort(naechste++, frage, antwort));
         if (nummer)
             *nummer = abfragen_->verlauf.lastInsertId().toLongLong();
         return nullptr;
     });
+    if (behalten && abgleich_) {
+        naechsteNummer_ = naechste;
+        Eintragen(std::move(saetze));
+    }
+    return behalten;
 }
 
 bool Lernstand::Zuruecknehmen(Richtung richtung, std::string_view frage, const uKarteikasten::Stand& vorher,
                               qint64 nummer)
 {
-    return InTransaktion([&]() -> QSqlQuery* {
+    std::vector<uJournal::Satz> saetze;
+    const bool behalten = InTransaktion([&]() -> QSqlQuery* {
+        saetze.clear();
+        if (const std::optional<qint64> alt = EigeneNummer("verlauf", nummer)) {
+            saetze.push_back(uJournal::Zuruecknahme(naechsteNummer_, *alt, richtung, frage,
+                                                    platform::clock().Now().toSecsSinceEpoch()));
+            if (!WiderrufSchreiben(saetze.back()))
+                return &abfragen_->verlaufLoeschen;
+        }
         QSqlQuery& karte = vorher.neu ? abfragen_->loeschen : abfragen_->schreiben;
         if (vorher.neu) {
             karte.bindValue(0, int(richtung));
             karte.bindValue(1, uLernstandLesen::Blob(frage));
             if (!karte.exec())
                 return &karte;
-        } else if (!schreiben(karte, richtung, frage, vorher)) {
+        } else if (!KarteSchreiben(karte, richtung, frage, vorher)) {
             return &karte;
         }
         if (!VerlaufLoeschen(nummer))
             return &abfragen_->verlaufLoeschen;
         return nullptr;
     });
+    if (behalten && !saetze.empty()) {
+        ++naechsteNummer_;
+        Eintragen(std::move(saetze));
+    }
+    return behalten;
 }
 
 bool Lernstand::VerlaufLoeschen(qint64 nummer)
@@ -737,7 +708,7 @@ bool Lernstand::SpeichernAlle(Richtung richtung,
 {
     return InTransaktion([&]() -> QSqlQuery* {
         for (const auto& [frage, stand] : karten)
-            if (!schreiben(abfragen_->schreiben, richtung, frage, stand))
+            if (!KarteSchreiben(abfragen_->schreiben, richtung, frage, stand))
                 return &abfragen_->schreiben;
         return nullptr;
     });
@@ -751,32 +722,17 @@ std::optional<std::vector<uKarteikasten::Stand>> Lernstand::Eingreifen(Eingriff 
         return std::nullopt;
     std::vector<uKarteikasten::Stand> staende;
     staende.reserve(fragen.size());
+    std::vector<uJournal::Satz> saetze;
+    qint64 naechste = naechsteNummer_;
     const bool behalten = InTransaktion([&]() -> QSqlQuery* {
+        saetze.clear();
+        staende.clear();
+        naechste = naechsteNummer_;
         for (const std::string_view frage : fragen) {
             uKarteikasten::Stand vorher;
             if (uLernstandLesen::KarteLesen(abfragen_->lesen, richtung, frage, heute, vorher))
                 return &abfragen_->lesen;
-            uKarteikasten::Stand nachher = vorher;
-            switch (eingriff) {
-            case Eingriff::Zurueckstellen:
-                nachher.zurueckgestellt = true;
-                break;
-            case Eingriff::Zurueckholen:
-                nachher.zurueckgestellt = false;
-                break;
-            case Eingriff::NeuLernen:
-                // a card new already stays as it is (its day as new stays too)
-                if (!vorher.neu) {
-                    nachher = uKarteikasten::Neu(heute);
-                    nachher.zurueckgestellt = vorher.zurueckgestellt;
-                }
-                break;
-            case Eingriff::HeuteFaellig:
-                // a new card comes under the day's limit of new cards
-                if (!vorher.neu)
-                    nachher.faellig = heute;
-                break;
-            }
+            uKarteikasten::Stand nachher = uNachspielen::Anwenden(vorher, eingriff, heute);
             if (nachher != vorher) {
                 // a new card is kept only while it is set aside
                 if (nachher.neu && !nachher.zurueckgestellt) {
@@ -786,11 +742,17 @@ std::optional<std::vector<uKarteikasten::Stand>> Lernstand::Eingreifen(Eingriff 
                     if (!loeschen.exec())
                         return &loeschen;
                     nachher = uKarteikasten::Neu(heute);  // as every card not kept reads
-                } else if (!schreiben(abfragen_->schreiben, richtung, frage, nachher)) {
+                } else if (!KarteSchreiben(abfragen_->schreiben, richtung, frage, nachher)) {
                     return &abfragen_->schreiben;
                 }
-                if (!uLernstandVerlauf::Schreiben(abfragen_->eingriff, frage, richtung, eingriff, zeit))
+                // a row that goes to a journal keeps its day: the action's, which the
+                // caller may have read at another moment than its time
+                const uLernstandVerlauf::Herkunft herkunft{std::nullopt, naechste, heute};
+                if (!uLernstandVerlauf::Schreiben(abfragen_->eingriff, frage, richtung, eingriff, zeit,
+                                                  abgleich_ ? &herkunft : nullptr))
                     return &abfragen_->eingriff;
+                if (abgleich_)
+                    saetze.push_back(uJournal::AusEingriff(naechste++, frage, richtung, eingriff, zeit, heute));
             }
             staende.push_back(nachher);
         }
@@ -798,6 +760,10 @@ std::optional<std::vector<uKarteikasten::Stand>> Lernstand::Eingreifen(Eingriff 
     });
     if (!behalten)
         return std::nullopt;
+    if (abgleich_) {
+        naechsteNummer_ = naechste;
+        Eintragen(std::move(saetze));
+    }
     return staende;
 }
 

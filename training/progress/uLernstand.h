@@ -56,12 +56,14 @@
 // passes uLernstandLesen's; this unit opens the file, keeps a damaged one
 // aside and starts anew, and keeps the answers.
 
+#include "training/progress/uJournal.h"
 #include "training/progress/uLernstandVerlauf.h"
 #include "training/scheduler/uKarteikasten.h"
 #include "training/scheduler/uRichtung.h"
 #include "training/set/uKartensatz.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <atomic>
@@ -118,6 +120,29 @@ int HoechsteVersion();
 struct Gefragt {
     std::vector<std::uint32_t> karten;
     std::vector<uKarteikasten::Stand> staende;
+};
+
+// Progress shared with other installations through a folder the learner
+// syncs (uJournal): every answer and action kept here also goes to this
+// installation's journal there, and the others' journals are taken in.
+struct Abgleich {
+    QString ordner;            // the folder chosen by the learner
+    std::uint64_t geraet = 0;  // this installation's id
+    // schedules the cards replayed from their whole history
+    std::shared_ptr<const uKarteikasten::Planer> planer;
+};
+
+// What a pass over the folder found.
+struct Abgleichsbericht {
+    bool erreichbar = true;       // the folder could be read and this installation's journal written
+    std::size_t aufgenommen = 0;  // records of other installations taken in
+    std::size_t karten = 0;       // cards whose Stand was replayed
+    QStringList neuere;           // journals of a newer program, left alone (file names)
+    // damaged records skipped, each named once: the journal's file name and the line
+    std::vector<std::pair<QString, qint64>> beschaedigt;
+    // this installation's id was another's too (a copied home folder): it took this one
+    std::optional<std::uint64_t> neueKennung;
+    std::size_t ohneFrage = 0;  // answers of this installation's past whose card is kept no more: not in the journal
 };
 
 // The database of the run: "lernstand.sqlite" in QStandardPaths::AppDataLocation
@@ -230,6 +255,25 @@ public:
     // One card's history, answers and actions, oldest first (by time, then row order).
     std::vector<Ereignis> KartenVerlauf(Richtung richtung, std::string_view frage);
 
+    // From now on every answer, action and answer taken back is also
+    // appended to this installation's journal in abgleich.ordner, each after it
+    // is committed here. Abgleichen then brings the folder and the store
+    // together.
+    void AbgleichSetzen(const Abgleich& abgleich);
+    // Brings the folder and the store together on day heute: this
+    // installation's journal gets what it lacks (the first time: the whole
+    // history), the records of the other journals not yet taken in go into
+    // the history, and each card they touch gets the Stand its whole history
+    // gives (uNachspielen), all in one transaction. Opened NurLesen, the
+    // journal is not written and the records are taken into a copy of the
+    // store in memory, which the counts then read; the file stays as it is.
+    Abgleichsbericht Abgleichen(qint64 heute);
+    // Whether the last write to this installation's journal reached it (the
+    // records not written then follow with the next one or the next Abgleichen).
+    bool JournalErreichbar() const { return !journalRueckstand_; }
+    // What the last Abgleichen found (nothing: it did not run).
+    const std::optional<Abgleichsbericht>& Bericht() const { return bericht_; }
+
     // Keeps many cards in one transaction (an import, a test's or a
     // benchmark's fixture).
     bool SpeichernAlle(Richtung richtung, std::span<const std::pair<std::string_view, uKarteikasten::Stand>> karten);
@@ -272,15 +316,43 @@ private:
     void Aufgeben(Ursache ursache);
     // Runs schritte (the failing query, or nullptr when all went well) in one
     // transaction; a failure rolls it back and counts as Fehlgeschlagen.
+    // kopie: also in the copy in memory of a store opened NurLesen.
     template <typename Schritte>
-    bool InTransaktion(Schritte schritte);
+    bool InTransaktion(Schritte schritte, bool kopie = false);
     // Matches the cards kept in both directions (or in one, the other null)
     // against the sets in one pass (false, after Fehlgeschlagen, when it failed).
     bool AlleLesen(const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,
                    const uKartensatz::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
 
+    // The records of this installation's rows in the order of their numbers
+    // from nummer on (those of its whole history when nummer is 1).
+    std::optional<std::vector<uJournal::Satz>> EigeneSaetze(qint64 ab);
+    // The next number of this installation's records.
+    std::optional<qint64> NaechsteNummer();
+    // Gives the rows of this installation's history not yet in a journal their numbers.
+    bool Nummerieren(Abgleichsbericht& bericht);
+    // Appends to this installation's journal what it lacks.
+    bool JournalNachtragen();
+    // Appends saetze (just committed) to this installation's journal, after
+    // what it lacked when a write before failed.
+    void Eintragen(std::vector<uJournal::Satz> saetze);
+    // The history row of this installation of that rowid as a record of its
+    // own, when it went to a journal (a Widerruf is due when it goes).
+    std::optional<qint64> EigeneNummer(const char* tabelle, qint64 rowid);
+    // Keeps a record that takes back an answer (in a transaction): one of this
+    // installation (geraet none) or of another.
+    bool WiderrufSchreiben(const uJournal::Satz& satz, std::optional<std::uint64_t> geraet = std::nullopt);
+    // Takes the records of the other journals in and replays the cards they touch.
+    bool Aufnehmen(Abgleichsbericht& bericht, qint64 heute);
+    // Replays one card from its whole history (in a transaction).
+    bool Nachspielen(Richtung richtung, const std::string& frage, qint64 heute);
+
     QString datei_;
     Modus modus_;
+    std::optional<Abgleich> abgleich_;
+    qint64 naechsteNummer_ = 0;
+    bool journalRueckstand_ = false;
+    std::optional<Abgleichsbericht> bericht_;
     QString verbindung_;
     QString aufbewahrt_;
     QString kopie_;         // the URI of the copy in memory (empty: none)

@@ -27,8 +27,9 @@ namespace {
 // statement lists them.
 const char* const kKartenSpalten[] = {"richtung",      "frage",   "fach",    "faellig",         "stabilitaet",
                                       "schwierigkeit", "letzter", "kennung", "zurueckgestellt", "neu"};
-const char* const kVerlaufSpalten[] = {"zeit", "richtung", "karte", "gewusst", "vorher", "nachher", "note", "abfrage"};
-const char* const kEingriffSpalten[] = {"zeit", "richtung", "karte", "aktion"};
+const char* const kVerlaufSpalten[] = {"zeit", "richtung", "karte",  "gewusst", "vorher", "nachher",
+                                       "note", "abfrage",  "geraet", "nummer",  "tag",    "frage"};
+const char* const kEingriffSpalten[] = {"zeit", "richtung", "karte", "aktion", "geraet", "nummer", "tag", "frage"};
 static_assert(std::size(kKartenSpalten) == NeuSpalte + 1);
 
 // "a, b, c" of spalten from erste on, each after vor ("k." names a table's alias).
@@ -214,6 +215,63 @@ bool schema6(QSqlQuery& q)
            && eingriffAnlegen(q);
 }
 
+// Where a row came from, for the journals of a synced folder: the
+// installation that wrote it (NULL: this one), its number there (NULL for a
+// row of this one not yet written to a journal), the day it counted for
+// (NULL for a row kept here when it was given: the day of its time) and the
+// card's question (kept with every row that goes to a journal). A record
+// is taken in once: its installation and number are unique.
+bool herkunft7(QSqlQuery& q, const char* tabelle)
+{
+    const QString t = QLatin1String(tabelle);
+    for (const char* spalte : {"geraet INTEGER", "nummer INTEGER", "tag INTEGER", "frage BLOB"})
+        if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, QLatin1String(spalte))))
+            return false;
+    return q.exec(
+        QStringLiteral("CREATE UNIQUE INDEX %1_herkunft ON %1 (geraet, nummer) WHERE nummer IS NOT NULL").arg(t));
+}
+
+// The answers and actions taken back after they went to a journal, each a
+// record of its own there; how far the rows of this installation are
+// numbered (abgleich: "verlauf" and "eingriff" to the rowid); and how far
+// each journal of the folder was read.
+bool abgleichAnlegen(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("CREATE TABLE widerruf ("
+                                 " geraet INTEGER,"
+                                 " nummer INTEGER NOT NULL,"
+                                 " ziel INTEGER NOT NULL,"
+                                 " zeit INTEGER NOT NULL,"
+                                 " tag INTEGER NOT NULL,"
+                                 " richtung INTEGER NOT NULL,"
+                                 " frage BLOB NOT NULL)"))
+           && q.exec(QStringLiteral("CREATE UNIQUE INDEX widerruf_herkunft ON widerruf (geraet, nummer)"))
+           && q.exec(QStringLiteral("CREATE TABLE abgleich (schluessel TEXT PRIMARY KEY, wert INTEGER NOT NULL)"
+                                    " WITHOUT ROWID"))
+           && q.exec(QStringLiteral("CREATE TABLE journal ("
+                                    " datei TEXT PRIMARY KEY,"
+                                    " groesse INTEGER NOT NULL,"
+                                    " geaendert INTEGER NOT NULL,"
+                                    " gelesen INTEGER NOT NULL)"
+                                    " WITHOUT ROWID"));
+}
+
+bool verlauf7(QSqlQuery& q)
+{
+    return herkunft7(q, "verlauf");
+}
+
+bool eingriff7(QSqlQuery& q)
+{
+    return herkunft7(q, "eingriff");
+}
+
+// Progress shared through the journals of a synced folder.
+bool schema7(QSqlQuery& q)
+{
+    return verlauf7(q) && eingriff7(q) && abgleichAnlegen(q);
+}
+
 // Whether the database lacks the table name; nullopt when that cannot be read.
 std::optional<bool> ohneTabelle(QSqlQuery& q, const char* name)
 {
@@ -237,12 +295,7 @@ struct Schritt {
 
 // Version 0 is the empty database. A new version is one more step here.
 constexpr Schritt kSchritte[] = {
-    {1, &schema1},
-    {2, &schema2},
-    {3, &schema3},
-    {4, &schema4},
-    {5, &schema5},
-    {6, &schema6},
+    {1, &schema1}, {2, &schema2}, {3, &schema3}, {4, &schema4}, {5, &schema5}, {6, &schema6}, {7, &schema7},
 };
 constexpr int kNiedrigste = 0;
 constexpr int kHoechste = kSchritte[std::size(kSchritte) - 1].nach;
@@ -313,6 +366,24 @@ QString VerlaufSchreiben()
         .arg(liste(kVerlaufSpalten), platzhalter(kVerlaufSpalten));
 }
 
+QString VerlaufAufnehmen()
+{
+    return QStringLiteral("INSERT OR IGNORE INTO verlauf (%1) VALUES (%2)")
+        .arg(liste(kVerlaufSpalten), platzhalter(kVerlaufSpalten));
+}
+
+QString EingriffAufnehmen()
+{
+    return QStringLiteral("INSERT OR IGNORE INTO eingriff (%1) VALUES (%2)")
+        .arg(liste(kEingriffSpalten), platzhalter(kEingriffSpalten));
+}
+
+QString WiderrufSchreiben()
+{
+    return QStringLiteral("INSERT OR IGNORE INTO widerruf (geraet, nummer, ziel, zeit, tag, richtung, frage)"
+                          " VALUES (?, ?, ?, ?, ?, ?, ?)");
+}
+
 QString VerlaufLoeschen()
 {
     return QStringLiteral("DELETE FROM verlauf WHERE rowid = ?");
@@ -353,7 +424,8 @@ QString KennzahlenLesen()
 
 QString Pruefung()
 {
-    return QStringLiteral("SELECT %1, %2, %3 FROM karte k, verlauf v, eingriff e LIMIT 0")
+    return QStringLiteral("SELECT %1, %2, %3, w.ziel, j.gelesen FROM karte k, verlauf v, eingriff e, widerruf w,"
+                          " journal j, abgleich a LIMIT 0")
         .arg(liste(kKartenSpalten, 0, QStringLiteral("k.")), liste(kVerlaufSpalten, 0, QStringLiteral("v.")),
              liste(kEingriffSpalten, 0, QStringLiteral("e.")));
 }
@@ -387,12 +459,12 @@ bool VerlaufAnlegen(QSqlQuery& q, int version)
                                    " gewusst INTEGER NOT NULL,"
                                    " vorher INTEGER,"
                                    " nachher INTEGER NOT NULL)"))
-             && (version < 4 || verlauf4(q)) && (version < 6 || verlauf6(q))))
+             && (version < 4 || verlauf4(q)) && (version < 6 || verlauf6(q)) && (version < 7 || verlauf7(q))))
         return false;
     if (version < 6)
         return true;
     const std::optional<bool> ohneEingriff = ohneTabelle(q, "eingriff");
-    return ohneEingriff && (!*ohneEingriff || eingriffAnlegen(q));
+    return ohneEingriff && (!*ohneEingriff || (eingriffAnlegen(q) && (version < 7 || eingriff7(q))));
 }
 
 std::optional<bool> OhneVerlauf(QSqlQuery& q, int version)

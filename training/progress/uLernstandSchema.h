@@ -54,14 +54,24 @@ QString KartenLesen(bool eineRichtung);
 // set-aside mark are always there).
 QString KennungenUndFaelligeLesen();
 // INSERT of one history row, bound as zeit, richtung, karte, gewusst, vorher,
-// nachher, note, abfrage; its rowid is the answer's number.
+// nachher, note, abfrage, then where it came from (uLernstandVerlauf::Herkunft:
+// geraet, nummer, tag, frage); its rowid is the answer's number.
 QString VerlaufSchreiben();
+// The same as VerlaufSchreiben and EingriffSchreiben (with the columns of
+// where a row came from: geraet, nummer, tag, frage) for a record taken in
+// from another installation's journal: a record taken in before is left out.
+QString VerlaufAufnehmen();
+QString EingriffAufnehmen();
+// INSERT of a record that takes back an answer, bound as geraet (NULL: this
+// installation), nummer, ziel (the number of the answer's record), zeit,
+// tag, richtung, frage; one taken in before is left out.
+QString WiderrufSchreiben();
 // DELETE of the history row whose rowid is bound.
 QString VerlaufLoeschen();
 // Every history row, newest first, its columns in the order of VerlaufSchreiben.
 QString VerlaufLesen();
 // INSERT of one row of the learner's actions, bound as zeit, richtung,
-// karte, aktion (uLernstand::Eingriff).
+// karte, aktion (uLernstand::Eingriff), geraet, nummer, tag, frage.
 QString EingriffSchreiben();
 // One card's answers and actions, bound as karte and richtung, then as karte
 // and richtung again:

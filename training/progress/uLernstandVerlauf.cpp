@@ -27,8 +27,6 @@ std::int64_t KartenSchluessel(std::string_view frage)
     return std::int64_t(h & ((std::uint64_t(1) << 47) - 1));
 }
 
-namespace {
-
 // The grade of a row: its own, or for a row kept before grades were (or one
 // out of range) the self-judged grade its gewusst says.
 uFSRS::Note NoteVon(const QVariant& wert, bool gewusst)
@@ -48,6 +46,8 @@ uLernstand::Abfrage AbfrageVon(int wert)
                                                           : uLernstand::Abfrage::Aufdecken;
 }
 
+namespace {
+
 // The answer of the row q is on, its columns in the order of the INSERT:
 // zeit, richtung, karte, gewusst, vorher, nachher, note, abfrage.
 Antwort antwortAus(const QSqlQuery& q)
@@ -64,7 +64,22 @@ Antwort antwortAus(const QSqlQuery& q)
 
 }  // namespace
 
-bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort)
+namespace {
+
+// Binds herkunft (or NULLs) from column erste on: geraet, nummer, tag, frage.
+void herkunftBinden(QSqlQuery& q, int erste, std::string_view frage, const Herkunft* herkunft)
+{
+    const QVariant nichts(QMetaType(QMetaType::LongLong));
+    q.bindValue(erste, herkunft && herkunft->geraet ? QVariant(qint64(*herkunft->geraet)) : nichts);
+    q.bindValue(erste + 1, herkunft ? QVariant(herkunft->nummer) : nichts);
+    q.bindValue(erste + 2, herkunft && herkunft->tag ? QVariant(*herkunft->tag) : nichts);
+    q.bindValue(erste + 3, herkunft ? QVariant(QByteArray(frage.data(), qsizetype(frage.size())))
+                                    : QVariant(QMetaType(QMetaType::QByteArray)));
+}
+
+}  // namespace
+
+bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort, const Herkunft* herkunft)
 {
     q.bindValue(0, antwort.zeit);
     q.bindValue(1, int(antwort.richtung));
@@ -74,6 +89,7 @@ bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort)
     q.bindValue(5, antwort.nachher);
     q.bindValue(6, int(antwort.note));
     q.bindValue(7, int(antwort.abfrage));
+    herkunftBinden(q, 8, frage, herkunft);
     return q.exec();
 }
 
@@ -81,8 +97,11 @@ bool Lesen(QSqlQuery& q, qint64 seit, std::vector<Antwort>& antworten)
 {
     if (q.exec()) {
         while (q.next()) {
-            if (q.value(0).toLongLong() < seit)
-                break;
+            if (q.value(0).toLongLong() < seit) {
+                if (q.value(10).isNull())
+                    break;  // given here: every row before it is older
+                continue;   // taken in from a journal, after rows given here later than it
+            }
             antworten.push_back(antwortAus(q));
         }
     }
@@ -92,12 +111,14 @@ bool Lesen(QSqlQuery& q, qint64 seit, std::vector<Antwort>& antworten)
     return gelesen;
 }
 
-bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernstand::Eingriff eingriff, qint64 zeit)
+bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernstand::Eingriff eingriff, qint64 zeit,
+               const Herkunft* herkunft)
 {
     q.bindValue(0, zeit);
     q.bindValue(1, int(richtung));
     q.bindValue(2, qint64(KartenSchluessel(frage)));
     q.bindValue(3, int(eingriff));
+    herkunftBinden(q, 4, frage, herkunft);
     return q.exec();
 }
 
@@ -115,8 +136,9 @@ bool KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, std::ve
     }
     if (q.exec()) {
         while (q.next()) {
-            Zeile zeile{{antwortAus(q), std::nullopt}, q.value(9).toLongLong()};
-            if (const QVariant aktion = q.value(8); !aktion.isNull()) {
+            Zeile zeile{{antwortAus(q), std::nullopt, std::uint64_t(q.value(8).toLongLong())},
+                        q.value(13).toLongLong()};
+            if (const QVariant aktion = q.value(12); !aktion.isNull()) {
                 const int wert = aktion.toInt();
                 if (wert < int(uLernstand::Eingriff::Zurueckstellen) || wert > int(uLernstand::Eingriff::HeuteFaellig))
                     continue;  // no action this program knows

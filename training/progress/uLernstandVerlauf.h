@@ -26,6 +26,7 @@
 #include <vector>
 
 class QSqlQuery;
+class QVariant;
 
 // The history's answer and look back are the store's types, named as its
 // callers know them (uLernstand.h offers them).
@@ -54,10 +55,12 @@ struct Antwort {
 enum class Eingriff { Zurueckstellen = 1, Zurueckholen = 2, NeuLernen = 3, HeuteFaellig = 4 };
 
 // One entry of a card's history: an answer, or (eingriff set) the learner's
-// hand on it, of which antwort holds only the time and the direction.
+// hand on it, of which antwort holds only the time and the direction; geraet
+// names the installation it came from through a synced folder (0: this one).
 struct Ereignis {
     Antwort antwort;
     std::optional<Eingriff> eingriff;
+    std::uint64_t geraet = 0;
 
     bool operator==(const Ereignis&) const = default;
 };
@@ -87,6 +90,16 @@ struct Rueckblick {
 
 namespace uLernstandVerlauf {
 
+// Where a history row came from, for the journals of a synced folder
+// (uJournal): the installation that wrote it (none: this one), its record's
+// number there, and the day it counted for (none: the day of its time, as
+// for every row given here).
+struct Herkunft {
+    std::optional<std::uint64_t> geraet;
+    qint64 nummer = 0;
+    std::optional<qint64> tag;
+};
+
 using uLernstand::Antwort;
 using uLernstand::Richtung;
 using uLernstand::Rueckblick;
@@ -100,13 +113,21 @@ std::int64_t Kennung(std::string_view frage);
 // (FNV-1a over its bytes).
 std::int64_t KartenSchluessel(std::string_view frage);
 
+// The grade of a row: its own (wert), or for a row kept before grades were
+// (or one out of range) the self-judged grade its gewusst says.
+uFSRS::Note NoteVon(const QVariant& wert, bool gewusst);
+// How a card was asked, from its number in a row (Aufdecken for one unknown).
+uLernstand::Abfrage AbfrageVon(int wert);
+
 // Runs q, prepared with uLernstandSchema::VerlaufSchreiben, for the answer
-// to the card of question frage.
-bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort);
+// to the card of question frage; a row that goes to a journal has its
+// herkunft and keeps its question.
+bool Schreiben(QSqlQuery& q, std::string_view frage, const Antwort& antwort, const Herkunft* herkunft = nullptr);
 
 // Runs q, prepared with uLernstandSchema::EingriffSchreiben, for the action
 // eingriff on the card of question frage at zeit (seconds since 1970).
-bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernstand::Eingriff eingriff, qint64 zeit);
+bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernstand::Eingriff eingriff, qint64 zeit,
+               const Herkunft* herkunft = nullptr);
 
 // Runs q, prepared with uLernstandSchema::KartenVerlaufLesen, for the card
 // of question frage in the direction and puts its answers and actions into
@@ -117,7 +138,10 @@ bool Schreiben(QSqlQuery& q, std::string_view frage, Richtung richtung, uLernsta
 bool KarteLesen(QSqlQuery& q, Richtung richtung, std::string_view frage, std::vector<uLernstand::Ereignis>& ereignisse);
 
 // Runs q, prepared with uLernstandSchema::VerlaufLesen, and puts the answers
-// given at seit or later into antworten, oldest first. False when a row
+// given at seit or later into antworten, oldest first (in the order they
+// were kept; rows taken in from another installation's journal come where
+// they were taken in, so that the walk back stops at the first row given
+// here before seit). False when a row
 // cannot be read (q's error says why; antworten then holds what was read).
 bool Lesen(QSqlQuery& q, qint64 seit, std::vector<Antwort>& antworten);
 

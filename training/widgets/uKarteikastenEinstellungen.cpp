@@ -1,9 +1,14 @@
 #include "training/widgets/uKarteikastenEinstellungen.h"
 
+#include "platform/FileDialogs.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -70,6 +75,30 @@ TfrmKarteikastenEinstellungen::TfrmKarteikastenEinstellungen(const uEinstellunge
     cboAbfrage->setAccessibleDescription(
         QString::fromUtf8("Wie der Karteikasten fragt: Aufdecken, Schreiben oder Auswählen"));
     form->addRow(QStringLiteral("&Abfrage:"), cboAbfrage);
+    edtAbgleichsordner = new QLineEdit(QDir::toNativeSeparators(einstellungen.abgleichsordner), this);
+    edtAbgleichsordner->setObjectName(QStringLiteral("edtAbgleichsordner"));
+    edtAbgleichsordner->setClearButtonEnabled(true);
+    edtAbgleichsordner->setPlaceholderText(QStringLiteral("kein Abgleich"));
+    edtAbgleichsordner->setAccessibleName(QStringLiteral("Abgleichsordner"));
+    edtAbgleichsordner->setAccessibleDescription(
+        QString::fromUtf8("Ein Ordner, den Sie schon mit Ihren anderen Rechnern abgleichen (ein Cloud-Ordner, ein "
+                          "Sync-Programm oder ein USB-Stick): darüber teilen die Rechner ihren Lernstand. Leer: kein "
+                          "Abgleich"));
+    cmdAbgleichsordner = new QPushButton(QString::fromUtf8("&Wählen…"), this);
+    cmdAbgleichsordner->setObjectName(QStringLiteral("cmdAbgleichsordner"));
+    cmdAbgleichsordner->setAccessibleDescription(QString::fromUtf8("Wählt den Abgleichsordner in einem Dialog"));
+    connect(cmdAbgleichsordner, &QPushButton::clicked, this, [this] {
+        const QStringList gewaehlt = platform::ShowFileDialog(
+            platform::FileDialogRequest{platform::FileDialogKind::Folder, edtAbgleichsordner->text().trimmed(), {}});
+        if (!gewaehlt.isEmpty())
+            edtAbgleichsordner->setText(QDir::toNativeSeparators(gewaehlt.first()));
+    });
+    auto* ordner = new QHBoxLayout;
+    ordner->addWidget(edtAbgleichsordner, 1);
+    ordner->addWidget(cmdAbgleichsordner);
+    form->addRow(QStringLiteral("Abgleichs&ordner:"), ordner);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(ordner)))
+        label->setBuddy(edtAbgleichsordner);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -81,6 +110,8 @@ TfrmKarteikastenEinstellungen::TfrmKarteikastenEinstellungen(const uEinstellunge
 
 uEinstellungen::Karteikasten TfrmKarteikastenEinstellungen::Einstellungen() const
 {
-    return uEinstellungen::Karteikasten{spnNeuProTag->value(), spnRetention->value(),
-                                        uLernstand::Abfrage(cboAbfrage->currentData().toInt())};
+    const QString ordner = edtAbgleichsordner->text().trimmed();
+    return uEinstellungen::Karteikasten{
+        spnNeuProTag->value(), spnRetention->value(), uLernstand::Abfrage(cboAbfrage->currentData().toInt()),
+        ordner.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(ordner))};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/MessageBoxes.h"
+#include "training/uAbgleich.h"
 
 #include <QFileInfo>
 
@@ -70,6 +71,18 @@ void Melden(const uLernstand::Lernstand& lernstand)
     request.caption = QStringLiteral("Lernstand");
     request.text = text;
     request.icon = platform::MsgIcon::Warning;
+    platform::ShowMessage(request);
+}
+
+void AbgleichMelden(const uLernstand::Lernstand& lernstand)
+{
+    const QString text = uAbgleich::Hinweise(lernstand);
+    if (text.isEmpty())
+        return;
+    platform::MessageRequest request;
+    request.caption = QStringLiteral("Abgleich");
+    request.text = text;
+    request.icon = platform::MsgIcon::Information;
     platform::ShowMessage(request);
 }
 

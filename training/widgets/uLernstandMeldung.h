@@ -14,4 +14,8 @@ QString Text(const uLernstand::Lernstand& lernstand);
 // Shows Text as a warning when it is not empty.
 void Melden(const uLernstand::Lernstand& lernstand);
 
+// Shows the notices of the store's last pass over the Abgleichsordner
+// (uAbgleich::Hinweise) in a message box titled "Abgleich", when there are any.
+void AbgleichMelden(const uLernstand::Lernstand& lernstand);
+
 }  // namespace uLernstandMeldung

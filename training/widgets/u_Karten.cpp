@@ -4,7 +4,9 @@
 #include "platform/MessageBoxes.h"
 #include "storage/uDialogs.h"
 #include "storage/uVokabeldatei.h"
+#include "training/progress/uJournal.h"
 #include "training/scheduler/uFSRS.h"
+#include "training/uAbgleich.h"
 #include "training/uEinstellungen.h"
 #include "training/uKartenliste.h"
 #include "training/widgets/uFormat_List.h"
@@ -203,7 +205,8 @@ TfrmKarten::TfrmKarten(QWidget* parent, const QString& datei) : QDialog(parent),
     lstVerlauf->setObjectName(QStringLiteral("lstVerlauf"));
     lstVerlauf->setRootIsDecorated(false);
     lstVerlauf->setHeaderLabels({QStringLiteral("Zeit"), QStringLiteral("Art"), QStringLiteral("Note"),
-                                 QStringLiteral("Intervall vorher"), QStringLiteral("Intervall nachher")});
+                                 QStringLiteral("Intervall vorher"), QStringLiteral("Intervall nachher"),
+                                 QString::fromUtf8("Gerät")});
     lstVerlauf->setAccessibleName(QStringLiteral("Verlauf der Karte"));
     lblVerlauf = beschriftung(this, "lblVerlauf", QStringLiteral("&Verlauf der Karte:"), lstVerlauf);
     lblAbruf = beschriftung(this, "lblAbruf");
@@ -308,7 +311,10 @@ void TfrmKarten::FormShow()
     heute_ = platform::Today();
     // the reading of every card below checks the cards' table on its way
     lernstand_ = uLernstand::Lernstand::FuerAlleKarten(datei_);
+    // the other installations' answers are taken in before the cards are read
+    uAbgleich::Anschliessen(*lernstand_, heute_);
     uLernstandMeldung::Melden(*lernstand_);
+    uLernstandMeldung::AbgleichMelden(*lernstand_);
     TStrArray2D set;
     if (!uFormat::BuildTrainingSetFromList(set)) {
         TrefferZeigen();
@@ -460,12 +466,19 @@ void TfrmKarten::VerlaufZeigen()
         else
             spalten << zeit << uEinstellungen::AbfrageName(e.antwort.abfrage) << noteName(e.antwort.note)
                     << intervall(e.antwort.vorher) << intervall(e.antwort.nachher);
+        // where it was given: here, or on another installation sharing the Abgleichsordner
+        const QString geraet =
+            e.geraet == 0
+                ? QString::fromUtf8("dieses Gerät")
+                : QString::fromUtf8("Gerät %1").arg(QString::fromLatin1(uJournal::KennungText(e.geraet).left(8)));
+        spalten << geraet;
         auto* eintrag = new QTreeWidgetItem(lstVerlauf, spalten);
         // a screen reader reads the row as one sentence
         eintrag->setData(0, Qt::AccessibleTextRole,
-                         e.eingriff ? zeit + QStringLiteral(": ") + spalten[1]
-                                    : QStringLiteral("%1: %2, %3, Intervall vorher %4, nachher %5")
-                                          .arg(zeit, spalten[1], spalten[2], spalten[3], spalten[4]));
+                         (e.eingriff ? zeit + QStringLiteral(": ") + spalten[1]
+                                     : QStringLiteral("%1: %2, %3, Intervall vorher %4, nachher %5")
+                                           .arg(zeit, spalten[1], spalten[2], spalten[3], spalten[4]))
+                             + QStringLiteral(", ") + geraet);
     }
     const uKarteikasten::Stand stand = liste_->StandVon(zeile);
     QString abruf;

@@ -1,11 +1,12 @@
 #include "training/widgets/u_Train_a0_1_Kartei.h"
 
 #include "platform/Clock.h"
-#include "platform/widgets/AccessKeys.h"
-#include "training/answers/uAntwortPruefung.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Random.h"
+#include "platform/widgets/AccessKeys.h"
 #include "platform/widgets/WindowLook.h"
+#include "training/answers/uAntwortPruefung.h"
+#include "training/uAbgleich.h"
 #include "training/uEinstellungen.h"
 #include "training/widgets/uFormat_List.h"
 #include "training/widgets/uKarteikastenEinstellungen.h"
@@ -274,8 +275,9 @@ QString TfrmTrain_a0_1_Kartei::StatusText(std::size_t verbleibend, std::size_t n
 {
     // short, for the narrow place beside the buttons; the words are announced
     const QString text = QStringLiteral("%1 Wdh. + %2 neu, Fach %3").arg(verbleibend - neu).arg(neu).arg(fach);
-    return abfrage == uLernstand::Abfrage::Aufdecken ? text : text + QStringLiteral(", ")
-                                                                     + uEinstellungen::AbfrageName(abfrage);
+    return abfrage == uLernstand::Abfrage::Aufdecken
+               ? text
+               : text + QStringLiteral(", ") + uEinstellungen::AbfrageName(abfrage);
 }
 
 void TfrmTrain_a0_1_Kartei::AbfrageZeigen(bool ende)
@@ -341,6 +343,7 @@ void TfrmTrain_a0_1_Kartei::FormShow()
                                                    std::move(lernstand), platform::randomGenerator(), *planer_,
                                                    std::size_t(einstellungen.neuProTag), abfrage_);
     uLernstandMeldung::Melden(sitzung_->Lernstand());
+    uLernstandMeldung::AbgleichMelden(sitzung_->Lernstand());
     if (sitzung_->Fertig()) {
         AbfrageZeigen(true);
         ShowEnd(NichtsFaellig(sitzung_->Ergebnis().naechsterTag, sitzung_->Auswerten().karten > 0),
@@ -356,7 +359,11 @@ void TfrmTrain_a0_1_Kartei::ShowCurrentCard()
     urteil_ = false;
     SetAnswersEnabled(abfrage_ == uLernstand::Abfrage::Aufdecken);
     mnuRueckgaengig->setEnabled(sitzung_->KannZuruecknehmen());
-    SetStatusText(StatusText(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend(), sitzung_->Fach(), abfrage_));
+    QString status = StatusText(sitzung_->Verbleibend(), sitzung_->NeuVerbleibend(), sitzung_->Fach(), abfrage_);
+    // a folder away: training goes on, and the status says so
+    if (uAbgleich::Fehlt(sitzung_->Lernstand()))
+        status += QStringLiteral(", Abgleichsordner fehlt");
+    SetStatusText(status);
     ShowCard(sitzung_->Eintrag());
     if (abfrage_ == uLernstand::Abfrage::Schreiben) {
         edtAntwort->setReadOnly(false);
@@ -368,12 +375,12 @@ void TfrmTrain_a0_1_Kartei::ShowCurrentCard()
             QPushButton* button = cmdAuswahl[i];
             const bool da = i < angebot_.antworten.size();
             QString antwort = da ? QString::fromUtf8(angebot_.antworten[i]) : QString();
-            button->setText(da ? QStringLiteral("&%1  %2").arg(i + 1).arg(antwort.replace(QLatin1Char('&'),
-                                                                                           QStringLiteral("&&")))
-                               : QString());
-            button->setAccessibleName(da ? QStringLiteral("%1: %2").arg(i + 1).arg(antwort.replace(
-                                                QStringLiteral("&&"), QStringLiteral("&")))
-                                         : QString());
+            button->setText(
+                da ? QStringLiteral("&%1  %2").arg(i + 1).arg(antwort.replace(QLatin1Char('&'), QStringLiteral("&&")))
+                   : QString());
+            button->setAccessibleName(
+                da ? QStringLiteral("%1: %2").arg(i + 1).arg(antwort.replace(QStringLiteral("&&"), QStringLiteral("&")))
+                   : QString());
             button->setEnabled(da);
             button->setVisible(da);
         }
@@ -468,10 +475,10 @@ void TfrmTrain_a0_1_Kartei::edtAntwortReturn()
         gesprochen = QStringLiteral("fast richtig: ") + ergebnis.loesung + QStringLiteral("; ") + ihre + eingabe;
         if (antworten.size() > 1)
             gesprochen += QStringLiteral("; alle Antworten: ") + AlleAntworten(antworten, -1, {}, false);
-        gezeigt = QStringLiteral("fast richtig: ")
-                  + AlleAntworten(antworten, ergebnis.antwort, Markiert(ergebnis.loesung, ergebnis.loesungStellen),
-                                  true)
-                  + QStringLiteral("<br>") + ihre + Markiert(eingabe, ergebnis.eingabeStellen);
+        gezeigt =
+            QStringLiteral("fast richtig: ")
+            + AlleAntworten(antworten, ergebnis.antwort, Markiert(ergebnis.loesung, ergebnis.loesungStellen), true)
+            + QStringLiteral("<br>") + ihre + Markiert(eingabe, ergebnis.eingabeStellen);
         break;
     case uAntwortPruefung::Urteil::Falsch:
         Geben(uFSRS::Note::Again);
@@ -555,6 +562,7 @@ void TfrmTrain_a0_1_Kartei::mnuStatistikClick()
         // found there puts the file aside, which the learner is told before the figures
         const QString aufbewahrt = sitzung_->Lernstand().Aufbewahrt();
         const bool bewahrt = sitzung_->Lernstand().Bewahrt();
+        sitzung_->Abgleichen();
         rueckblick = sitzung_->Rueckblick();
         if (sitzung_->Lernstand().Aufbewahrt() != aufbewahrt || bewahrt != sitzung_->Lernstand().Bewahrt())
             uLernstandMeldung::Melden(sitzung_->Lernstand());

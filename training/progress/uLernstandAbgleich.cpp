@@ -1,0 +1,607 @@
+// The store's side of the journals in a synced folder: this installation's
+// rows numbered and written to its journal, the others' records taken into
+// the history, and the cards they touch replayed from their whole history.
+
+#include "platform/Clock.h"
+#include "training/progress/uLernstandIntern.h"
+#include "training/progress/uNachspielen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QVariant>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace uLernstand {
+
+namespace {
+
+using uJournal::Satz;
+
+const QVariant kNichts(QMetaType(QMetaType::LongLong));
+
+std::string text(const QVariant& wert)
+{
+    const QByteArray bytes = wert.toByteArray();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+Richtung richtungVon(const QVariant& wert)
+{
+    return wert.toInt() == int(Richtung::Umgekehrt) ? Richtung::Umgekehrt : Richtung::Hin;
+}
+
+QString eigenerPfad(const Abgleich& abgleich)
+{
+    return QDir(uJournal::Ordner(abgleich.ordner)).filePath(uJournal::Dateiname(abgleich.geraet));
+}
+
+// A file's size and time of change (nanoseconds), to see that it changed.
+std::pair<qint64, qint64> dateiStand(const QString& pfad)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(pfad).constData(), &status) != 0)
+        return {-1, -1};
+    return {qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// The last whole line of a journal's tail (nullopt when the tail ends in a
+// line cut off or holds no whole line).
+std::optional<Satz> letzterSatz(QByteArrayView ende)
+{
+    if (ende.isEmpty() || ende.back() != '\n')
+        return std::nullopt;
+    const qsizetype anfang = ende.first(ende.size() - 1).lastIndexOf('\n');
+    if (anfang < 0)
+        return std::nullopt;
+    return uJournal::SatzAus(ende.sliced(anfang + 1, ende.size() - anfang - 2));
+}
+
+}  // namespace
+
+void Lernstand::AbgleichSetzen(const Abgleich& abgleich)
+{
+    abgleich_ = abgleich;
+    // the journal is known whole only after Abgleichen has looked at it
+    journalRueckstand_ = true;
+    naechsteNummer_ = 1;
+    if (bewahrt_)
+        if (const std::optional<qint64> naechste = NaechsteNummer())
+            naechsteNummer_ = *naechste;
+}
+
+std::optional<qint64> Lernstand::NaechsteNummer()
+{
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    if (!q.exec(QStringLiteral("SELECT max(m) FROM ("
+                               " SELECT max(nummer) AS m FROM verlauf WHERE geraet IS NULL AND nummer IS NOT NULL"
+                               " UNION ALL SELECT max(nummer) FROM eingriff WHERE geraet IS NULL AND nummer IS NOT NULL"
+                               " UNION ALL SELECT max(nummer) FROM widerruf WHERE geraet IS NULL)"))
+        || !q.next()) {
+        Fehlgeschlagen(q.lastError());
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong() + 1;
+}
+
+std::optional<qint64> Lernstand::EigeneNummer(const char* tabelle, qint64 rowid)
+{
+    if (!abgleich_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    q.prepare(QStringLiteral("SELECT nummer FROM %1 WHERE rowid = ? AND geraet IS NULL").arg(QLatin1String(tabelle)));
+    q.addBindValue(rowid);
+    if (!q.exec() || !q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+bool Lernstand::WiderrufSchreiben(const Satz& satz, std::optional<std::uint64_t> geraet)
+{
+    QSqlQuery& q = abfragen_->widerruf;
+    q.bindValue(0, geraet ? QVariant(qint64(*geraet)) : kNichts);
+    q.bindValue(1, satz.nummer);
+    q.bindValue(2, qint64(satz.wert));
+    q.bindValue(3, satz.zeit);
+    q.bindValue(4, satz.tag);
+    q.bindValue(5, int(satz.richtung));
+    q.bindValue(6, uLernstandLesen::Blob(satz.frage));
+    return q.exec();
+}
+
+std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab)
+{
+    std::vector<Satz> saetze;
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    q.setForwardOnly(true);
+    const auto lesen = [&](const QString& sql, auto satzAus) {
+        if (!q.prepare(sql))
+            return false;
+        q.addBindValue(ab);
+        if (!q.exec())
+            return false;
+        while (q.next())
+            saetze.push_back(satzAus());
+        return !q.lastError().isValid();
+    };
+    const bool gelesen =
+        lesen(
+            QStringLiteral("SELECT nummer, zeit, richtung, gewusst, vorher, nachher, note, abfrage, frage FROM verlauf"
+                           " WHERE geraet IS NULL AND nummer >= ? AND frage IS NOT NULL"),
+            [&q] {
+                Satz satz;
+                satz.nummer = q.value(0).toLongLong();
+                satz.art = uJournal::Art::Antwort;
+                satz.zeit = q.value(1).toLongLong();
+                satz.tag = uJournal::TagVon(satz.zeit);
+                satz.richtung = richtungVon(q.value(2));
+                satz.wert = int(uLernstandVerlauf::NoteVon(q.value(6), q.value(3).toInt() != 0));
+                if (!q.value(4).isNull())
+                    satz.vorher = q.value(4).toInt();
+                satz.nachher = q.value(5).toInt();
+                satz.abfrage = q.value(7).toInt();
+                satz.frage = text(q.value(8));
+                return satz;
+            })
+        && lesen(QStringLiteral("SELECT nummer, zeit, richtung, aktion, tag, frage FROM eingriff"
+                                " WHERE geraet IS NULL AND nummer >= ? AND frage IS NOT NULL"),
+                 [&q] {
+                     const qint64 zeit = q.value(1).toLongLong();
+                     return Satz{q.value(0).toLongLong(),
+                                 uJournal::Art::Eingriff,
+                                 zeit,
+                                 q.value(4).isNull() ? uJournal::TagVon(zeit) : q.value(4).toLongLong(),
+                                 richtungVon(q.value(2)),
+                                 q.value(3).toInt(),
+                                 0,
+                                 std::nullopt,
+                                 0,
+                                 text(q.value(5))};
+                 })
+        && lesen(QStringLiteral("SELECT nummer, zeit, tag, richtung, ziel, frage FROM widerruf"
+                                " WHERE geraet IS NULL AND nummer >= ?"),
+                 [&q] {
+                     return Satz{q.value(0).toLongLong(),
+                                 uJournal::Art::Widerruf,
+                                 q.value(1).toLongLong(),
+                                 q.value(2).toLongLong(),
+                                 richtungVon(q.value(3)),
+                                 q.value(4).toInt(),
+                                 0,
+                                 std::nullopt,
+                                 0,
+                                 text(q.value(5))};
+                 });
+    if (!gelesen) {
+        Fehlgeschlagen(q.lastError());
+        return std::nullopt;
+    }
+    std::sort(saetze.begin(), saetze.end(), [](const Satz& a, const Satz& b) { return a.nummer < b.nummer; });
+    return saetze;
+}
+
+bool Lernstand::Nummerieren(Abgleichsbericht& bericht)
+{
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    q.setForwardOnly(true);
+    // the rows given here while no folder was chosen: those after the rows looked at before
+    struct Zeile {
+        qint64 zeit;
+        int tabelle;  // 0: verlauf, 1: eingriff
+        qint64 rowid;
+        Richtung richtung;
+        qint64 karte;
+    };
+    const char* const tabellen[] = {"verlauf", "eingriff"};
+    std::vector<Zeile> zeilen;
+    qint64 bis[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        const QString tabelle = QLatin1String(tabellen[t]);
+        if (!q.prepare(QStringLiteral("SELECT coalesce((SELECT wert FROM abgleich WHERE schluessel = ?), 0),"
+                                      " coalesce((SELECT max(rowid) FROM %1), 0)")
+                           .arg(tabelle)))
+            break;
+        q.addBindValue(tabelle);
+        if (!q.exec() || !q.next())
+            break;
+        const qint64 von = q.value(0).toLongLong();
+        bis[t] = q.value(1).toLongLong();
+        if (bis[t] <= von)
+            continue;
+        if (!q.prepare(QStringLiteral("SELECT zeit, rowid, richtung, karte FROM %1"
+                                      " WHERE rowid > ? AND geraet IS NULL AND nummer IS NULL")
+                           .arg(tabelle)))
+            break;
+        q.addBindValue(von);
+        if (!q.exec())
+            break;
+        while (q.next())
+            zeilen.push_back(Zeile{q.value(0).toLongLong(), t, q.value(1).toLongLong(), richtungVon(q.value(2)),
+                                   q.value(3).toLongLong()});
+    }
+    if (q.lastError().isValid()) {
+        Fehlgeschlagen(q.lastError());
+        return false;
+    }
+    // the cards' questions, which the rows name by their hash only
+    std::unordered_map<qint64, std::string> fragen;  // (karte << 1 | richtung) to the question
+    if (!zeilen.empty()) {
+        std::unordered_set<qint64> gesucht;
+        for (const Zeile& zeile : zeilen)
+            gesucht.insert(zeile.karte << 1 | int(zeile.richtung));
+        if (!q.exec(QStringLiteral("SELECT richtung, frage FROM karte"))) {
+            Fehlgeschlagen(q.lastError());
+            return false;
+        }
+        while (q.next()) {
+            std::string frage = text(q.value(1));
+            const qint64 schluessel = uLernstandVerlauf::KartenSchluessel(frage) << 1 | q.value(0).toInt();
+            if (gesucht.contains(schluessel))
+                fragen.emplace(schluessel, std::move(frage));
+        }
+        q.finish();
+    }
+    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
+        return std::tie(a.zeit, a.tabelle, a.rowid) < std::tie(b.zeit, b.tabelle, b.rowid);
+    });
+    qint64 naechste = naechsteNummer_;
+    std::size_t ohneFrage = 0;
+    const bool behalten = InTransaktion([&]() -> QSqlQuery* {
+        naechste = naechsteNummer_;
+        ohneFrage = 0;
+        for (const Zeile& zeile : zeilen) {
+            const auto frage = fragen.find(zeile.karte << 1 | int(zeile.richtung));
+            if (frage == fragen.end()) {
+                ++ohneFrage;  // its card is kept no more: its question is known nowhere
+                continue;
+            }
+            q.prepare(QStringLiteral("UPDATE %1 SET nummer = ?, frage = ? WHERE rowid = ?")
+                          .arg(QLatin1String(tabellen[zeile.tabelle])));
+            q.addBindValue(naechste++);
+            q.addBindValue(uLernstandLesen::Blob(frage->second));
+            q.addBindValue(zeile.rowid);
+            if (!q.exec())
+                return &q;
+        }
+        for (int t = 0; t < 2; ++t) {
+            q.prepare(QStringLiteral("INSERT OR REPLACE INTO abgleich (schluessel, wert) VALUES (?, ?)"));
+            q.addBindValue(QString::fromLatin1(tabellen[t]));
+            q.addBindValue(bis[t]);
+            if (!q.exec())
+                return &q;
+        }
+        return nullptr;
+    });
+    if (!behalten)
+        return false;
+    naechsteNummer_ = naechste;
+    bericht.ohneFrage += ohneFrage;
+    return true;
+}
+
+bool Lernstand::JournalNachtragen()
+{
+    // a folder that is away (a stick not plugged in) is not created in its place
+    const QString ordner = uJournal::Ordner(abgleich_->ordner);
+    if (!QFileInfo(abgleich_->ordner).isDir() || !QDir().mkpath(ordner))
+        return false;
+    const QString pfad = eigenerPfad(*abgleich_);
+    const qint64 letzte = naechsteNummer_ - 1;
+    QFile datei(pfad);
+    qint64 ab = 1;  // the first of this installation's records the journal lacks
+    if (datei.exists()) {
+        if (!datei.open(QIODevice::ReadOnly))
+            return false;
+        // most often the journal is whole: its last line is the last record kept here
+        constexpr qint64 kEnde = 1 << 16;
+        const qint64 groesse = datei.size();
+        if (groesse > kEnde)
+            datei.seek(groesse - kEnde);
+        const QByteArray ende = datei.readAll();
+        const std::optional<Satz> letzter = letzterSatz(ende);
+        if (letzte == 0 && groesse > 0 && groesse == uJournal::Kopf(abgleich_->geraet).size())
+            return true;
+        if (letzter && letzter->nummer == letzte)
+            return true;
+        datei.seek(0);
+        const uJournal::Gelesen gelesen = uJournal::Lesen(datei.readAll());
+        datei.close();
+        std::set<qint64> da;
+        for (const Satz& satz : gelesen.saetze)
+            da.insert(satz.nummer);
+        // the records follow one another from 1: the journal lacks those after its last
+        // whole run from the start
+        ab = 1;
+        while (da.contains(ab))
+            ++ab;
+        if (!gelesen.kopf || gelesen.geraet != abgleich_->geraet)
+            ab = 1;
+    }
+    std::optional<std::vector<Satz>> fehlend = EigeneSaetze(ab);
+    if (!fehlend)
+        return false;
+    return uJournal::Anhaengen(pfad, abgleich_->geraet, *fehlend);
+}
+
+void Lernstand::Eintragen(std::vector<Satz> saetze)
+{
+    if (!abgleich_)
+        return;
+    if (journalRueckstand_) {
+        // the records now kept are among those the journal lacks
+        journalRueckstand_ = !JournalNachtragen();
+        return;
+    }
+    if (!uJournal::Anhaengen(eigenerPfad(*abgleich_), abgleich_->geraet, saetze))
+        journalRueckstand_ = true;
+}
+
+Abgleichsbericht Lernstand::Abgleichen(qint64 heute)
+{
+    Abgleichsbericht bericht;
+    if (!abgleich_)
+        return bericht;
+    if (modus_ == Modus::Schreiben) {
+        if (!bewahrt_ || !Nummerieren(bericht))
+            return bericht;
+        journalRueckstand_ = !JournalNachtragen();
+        bericht.erreichbar = !journalRueckstand_;
+    } else {
+        bericht.erreichbar = QFileInfo(abgleich_->ordner).isDir();
+    }
+    if (lesbar_ || bewahrt_)
+        Aufnehmen(bericht, heute);
+    bericht_ = bericht;
+    return bericht;
+}
+
+bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
+{
+    const QString ordner = uJournal::Ordner(abgleich_->ordner);
+    if (!QFileInfo(ordner).isDir())
+        return true;
+    // how far each journal was read
+    struct Gelesen {
+        qint64 groesse = -1;
+        qint64 geaendert = -1;
+        qint64 gelesen = 0;
+    };
+    std::map<QString, Gelesen> bekannt;
+    {
+        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT datei, groesse, geaendert, gelesen FROM journal"))) {
+            Fehlgeschlagen(q.lastError());
+            return false;
+        }
+        while (q.next())
+            bekannt[q.value(0).toString()] =
+                Gelesen{q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()};
+    }
+    struct Journal {
+        QString name;
+        Gelesen stand;
+        uJournal::Gelesen inhalt;
+    };
+    std::vector<Journal> journale;
+    const QString eigener = eigenerPfad(*abgleich_);
+    for (const QString& pfad : uJournal::Dateien(ordner)) {
+        if (pfad == eigener)
+            continue;
+        const QString name = QFileInfo(pfad).fileName();
+        const auto [groesse, geaendert] = dateiStand(pfad);
+        const auto vorher = bekannt.find(name);
+        if (groesse < 0
+            || (vorher != bekannt.end() && vorher->second.groesse == groesse && vorher->second.geaendert == geaendert))
+            continue;  // nothing new since it was read
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;  // it is read when it can be
+        const QByteArray bytes = datei.readAll();
+        // a copy that replaced the journal goes on where the last reading stopped
+        const qint64 ab =
+            vorher != bekannt.end() && vorher->second.gelesen <= bytes.size() ? vorher->second.gelesen : 0;
+        uJournal::Gelesen inhalt = uJournal::Lesen(bytes, ab);
+        if (!inhalt.kopf)
+            continue;  // not (yet) a journal: a copy that has not got its first line
+        if (inhalt.version > uJournal::kVersion) {
+            bericht.neuere << name;
+            inhalt.ende = 0;
+        } else if (inhalt.geraet == abgleich_->geraet) {
+            // a copy of this installation's own journal: nothing in it to take in
+            inhalt.saetze.clear();
+            inhalt.beschaedigt.clear();
+        }
+        for (const qint64 zeile : inhalt.beschaedigt)
+            bericht.beschaedigt.emplace_back(name, zeile);
+        journale.push_back(Journal{name, Gelesen{groesse, geaendert, inhalt.ende}, std::move(inhalt)});
+    }
+    if (journale.empty())
+        return true;
+
+    if (modus_ == Modus::NurLesen && kopie_.isEmpty()) {
+        // counted from a copy in memory that takes the records in; the file stays as it is
+        Trennen();
+        if (KopieVerbinden() != Verbindung::Bereit) {
+            Aufgeben(Ursache::Fehlgeschlagen);
+            return false;
+        }
+    }
+
+    std::set<std::pair<Richtung, std::string>> beruehrt;
+    std::size_t aufgenommen = 0;
+    QSqlQuery verlauf(QSqlDatabase::database(verbindung_, false));
+    QSqlQuery eingriff(QSqlDatabase::database(verbindung_, false));
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    const bool behalten = InTransaktion(
+        [&]() -> QSqlQuery* {
+            beruehrt.clear();
+            aufgenommen = 0;
+            if (!verlauf.prepare(uLernstandSchema::VerlaufAufnehmen()))
+                return &verlauf;
+            if (!eingriff.prepare(uLernstandSchema::EingriffAufnehmen()))
+                return &eingriff;
+            for (const Journal& journal : journale) {
+                if (journal.inhalt.version <= uJournal::kVersion) {
+                    const std::uint64_t geraet = journal.inhalt.geraet;
+                    for (const Satz& satz : journal.inhalt.saetze) {
+                        const uLernstandVerlauf::Herkunft herkunft{geraet, satz.nummer, satz.tag};
+                        QSqlQuery* ziel = nullptr;
+                        switch (satz.art) {
+                        case uJournal::Art::Antwort: {
+                            const uFSRS::Note note =
+                                uFSRS::Note(std::clamp(satz.wert, int(uFSRS::Note::Again), int(uFSRS::Note::Easy)));
+                            const Antwort antwort{satz.zeit,
+                                                  satz.richtung,
+                                                  note,
+                                                  satz.vorher,
+                                                  satz.nachher,
+                                                  0,
+                                                  uLernstandVerlauf::AbfrageVon(satz.abfrage)};
+                            if (!uLernstandVerlauf::Schreiben(verlauf, satz.frage, antwort, &herkunft))
+                                return &verlauf;
+                            ziel = &verlauf;
+                            break;
+                        }
+                        case uJournal::Art::Eingriff:
+                            if (satz.wert < int(Eingriff::Zurueckstellen) || satz.wert > int(Eingriff::HeuteFaellig))
+                                continue;  // an action this program does not know
+                            if (!uLernstandVerlauf::Schreiben(eingriff, satz.frage, satz.richtung, Eingriff(satz.wert),
+                                                              satz.zeit, &herkunft))
+                                return &eingriff;
+                            ziel = &eingriff;
+                            break;
+                        case uJournal::Art::Widerruf:
+                            if (!WiderrufSchreiben(satz, geraet))
+                                return &abfragen_->widerruf;
+                            if (abfragen_->widerruf.numRowsAffected() == 1) {
+                                q.prepare(QStringLiteral("DELETE FROM verlauf WHERE geraet = ? AND nummer = ?"));
+                                q.addBindValue(qint64(geraet));
+                                q.addBindValue(qint64(satz.wert));
+                                if (!q.exec())
+                                    return &q;
+                            }
+                            ziel = &abfragen_->widerruf;
+                            break;
+                        }
+                        if (ziel->numRowsAffected() == 1) {
+                            beruehrt.emplace(satz.richtung, satz.frage);
+                            ++aufgenommen;
+                        }
+                    }
+                }
+                q.prepare(QStringLiteral(
+                    "INSERT OR REPLACE INTO journal (datei, groesse, geaendert, gelesen) VALUES (?, ?, ?, ?)"));
+                q.addBindValue(journal.name);
+                q.addBindValue(journal.stand.groesse);
+                q.addBindValue(journal.stand.geaendert);
+                q.addBindValue(journal.stand.gelesen);
+                if (!q.exec())
+                    return &q;
+            }
+            for (const auto& [richtung, frage] : beruehrt)
+                if (!Nachspielen(richtung, frage, heute))
+                    return &abfragen_->schreiben;
+            return nullptr;
+        },
+        true);
+    if (!behalten)
+        return false;
+    bericht.aufgenommen += aufgenommen;
+    bericht.karten += beruehrt.size();
+    if (!beruehrt.empty() && faellige_.valid()) {
+        // the background read of the sitting's cards saw them before: read again
+        faellige_.wait();
+        faellige_ = {};
+    }
+    return true;
+}
+
+bool Lernstand::Nachspielen(Richtung richtung, const std::string& frage, qint64 heute)
+{
+    const qint64 karte = uLernstandVerlauf::KartenSchluessel(frage);
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT zeit, note, gewusst, geraet, nummer, tag, frage, NULL, 0, rowid, vorher, nachher FROM verlauf"
+            " WHERE karte = ?1 AND richtung = ?2"
+            " UNION ALL SELECT zeit, NULL, NULL, geraet, nummer, tag, frage, aktion, 1, rowid, NULL, NULL"
+            " FROM eingriff WHERE karte = ?1 AND richtung = ?2")))
+        return false;
+    q.bindValue(0, karte);
+    q.bindValue(1, int(richtung));
+    if (!q.exec())
+        return false;
+    struct Zeile {
+        uNachspielen::Schritt schritt;
+        int tabelle;
+        qint64 rowid;
+        uNachspielen::Intervalle intervalle;  // as the row keeps them
+    };
+    std::vector<Zeile> zeilen;
+    while (q.next()) {
+        if (!q.value(6).isNull() && text(q.value(6)) != frage)
+            continue;  // another card whose question has the same hash
+        uNachspielen::Schritt schritt;
+        schritt.zeit = q.value(0).toLongLong();
+        schritt.geraet = q.value(3).isNull() ? abgleich_->geraet : std::uint64_t(q.value(3).toLongLong());
+        // a row given here that went to no journal comes before the numbered ones of its second
+        schritt.nummer = q.value(4).isNull() ? 0 : q.value(4).toLongLong();
+        schritt.tag = q.value(5).isNull() ? uJournal::TagVon(schritt.zeit) : q.value(5).toLongLong();
+        if (q.value(7).isNull()) {
+            schritt.note = uLernstandVerlauf::NoteVon(q.value(1), q.value(2).toInt() != 0);
+        } else {
+            const int aktion = q.value(7).toInt();
+            if (aktion < int(Eingriff::Zurueckstellen) || aktion > int(Eingriff::HeuteFaellig))
+                continue;
+            schritt.eingriff = Eingriff(aktion);
+        }
+        const uNachspielen::Intervalle intervalle{
+            q.value(10).isNull() ? std::nullopt : std::optional<int>(q.value(10).toInt()), q.value(11).toInt()};
+        zeilen.push_back(Zeile{schritt, q.value(8).toInt(), q.value(9).toLongLong(), intervalle});
+    }
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
+        if (uNachspielen::Vor(a.schritt, b.schritt) || uNachspielen::Vor(b.schritt, a.schritt))
+            return uNachspielen::Vor(a.schritt, b.schritt);
+        return std::tie(a.tabelle, a.rowid) < std::tie(b.tabelle, b.rowid);
+    });
+    std::vector<uNachspielen::Schritt> schritte;
+    schritte.reserve(zeilen.size());
+    for (const Zeile& zeile : zeilen)
+        schritte.push_back(zeile.schritt);
+    std::vector<uNachspielen::Intervalle> intervalle;
+    const uKarteikasten::Stand stand = uNachspielen::Nachspielen(schritte, *abgleich_->planer, heute, &intervalle);
+    // each answer's intervals as the whole history gives them, which an answer
+    // given before another installation's earlier one was taken in did not know
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        if (zeilen[i].tabelle != 0 || zeilen[i].intervalle == intervalle[i])
+            continue;
+        q.prepare(QStringLiteral("UPDATE verlauf SET vorher = ?, nachher = ? WHERE rowid = ?"));
+        q.addBindValue(intervalle[i].vorher ? QVariant(*intervalle[i].vorher) : QVariant(QMetaType(QMetaType::Int)));
+        q.addBindValue(intervalle[i].nachher);
+        q.addBindValue(zeilen[i].rowid);
+        if (!q.exec())
+            return false;
+    }
+    if (stand.neu && !stand.zurueckgestellt) {
+        QSqlQuery& loeschen = abfragen_->loeschen;
+        loeschen.bindValue(0, int(richtung));
+        loeschen.bindValue(1, uLernstandLesen::Blob(frage));
+        return loeschen.exec();
+    }
+    return KarteSchreiben(abfragen_->schreiben, richtung, frage, stand);
+}
+
+}  // namespace uLernstand
