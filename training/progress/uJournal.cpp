@@ -333,7 +333,7 @@ QStringList Dateien(const QString& ordner)
 bool Anhaengen(const QString& pfad, std::uint64_t geraet, std::span<const Satz> saetze)
 {
     const QByteArray name = QFile::encodeName(pfad);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     QByteArray daten;

@@ -77,6 +77,7 @@
 #include <vector>
 
 class QSqlError;
+class QSqlQuery;
 
 namespace uLernstandLesen {
 struct Faellige;
@@ -344,8 +345,9 @@ private:
     bool WiderrufSchreiben(const uJournal::Satz& satz, std::optional<std::uint64_t> geraet = std::nullopt);
     // Takes the records of the other journals in and replays the cards they touch.
     bool Aufnehmen(Abgleichsbericht& bericht, qint64 heute);
-    // Replays one card from its whole history (in a transaction).
-    bool Nachspielen(Richtung richtung, const std::string& frage, qint64 heute);
+    // Replays one card from its whole history (in a transaction), reading
+    // with q: the query that failed, or nullptr.
+    QSqlQuery* Nachspielen(QSqlQuery& q, Richtung richtung, const std::string& frage, qint64 heute);
 
     QString datei_;
     Modus modus_;

@@ -442,6 +442,7 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
     QSqlQuery verlauf(QSqlDatabase::database(verbindung_, false));
     QSqlQuery eingriff(QSqlDatabase::database(verbindung_, false));
     QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    QSqlQuery widerrufen(QSqlDatabase::database(verbindung_, false));
     const bool behalten = InTransaktion(
         [&]() -> QSqlQuery* {
             beruehrt.clear();
@@ -450,12 +451,25 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
                 return &verlauf;
             if (!eingriff.prepare(uLernstandSchema::EingriffAufnehmen()))
                 return &eingriff;
+            if (!widerrufen.prepare(QStringLiteral("SELECT 1 FROM widerruf WHERE geraet = ? AND ziel = ?")))
+                return &widerrufen;
             for (const Journal& journal : journale) {
                 if (journal.inhalt.version <= uJournal::kVersion) {
                     const std::uint64_t geraet = journal.inhalt.geraet;
                     for (const Satz& satz : journal.inhalt.saetze) {
                         const uLernstandVerlauf::Herkunft herkunft{geraet, satz.nummer, satz.tag};
                         QSqlQuery* ziel = nullptr;
+                        if (satz.art == uJournal::Art::Antwort) {
+                            // an answer taken back stays taken back when its journal is read again
+                            widerrufen.bindValue(0, qint64(geraet));
+                            widerrufen.bindValue(1, satz.nummer);
+                            if (!widerrufen.exec())
+                                return &widerrufen;
+                            const bool schonWiderrufen = widerrufen.next();
+                            widerrufen.finish();
+                            if (schonWiderrufen)
+                                continue;
+                        }
                         switch (satz.art) {
                         case uJournal::Art::Antwort: {
                             const uFSRS::Note note =
@@ -509,8 +523,8 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
                     return &q;
             }
             for (const auto& [richtung, frage] : beruehrt)
-                if (!Nachspielen(richtung, frage, heute))
-                    return &abfragen_->schreiben;
+                if (QSqlQuery* gescheitert = Nachspielen(q, richtung, frage, heute))
+                    return gescheitert;
             return nullptr;
         },
         true);
@@ -526,21 +540,22 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
     return true;
 }
 
-bool Lernstand::Nachspielen(Richtung richtung, const std::string& frage, qint64 heute)
+QSqlQuery* Lernstand::Nachspielen(QSqlQuery& q, Richtung richtung, const std::string& frage, qint64 heute)
 {
     const qint64 karte = uLernstandVerlauf::KartenSchluessel(frage);
-    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral(
             "SELECT zeit, note, gewusst, geraet, nummer, tag, frage, NULL, 0, rowid, vorher, nachher FROM verlauf"
-            " WHERE karte = ?1 AND richtung = ?2"
+            " WHERE karte = ? AND richtung = ?"
             " UNION ALL SELECT zeit, NULL, NULL, geraet, nummer, tag, frage, aktion, 1, rowid, NULL, NULL"
-            " FROM eingriff WHERE karte = ?1 AND richtung = ?2")))
-        return false;
-    q.bindValue(0, karte);
-    q.bindValue(1, int(richtung));
+            " FROM eingriff WHERE karte = ? AND richtung = ?")))
+        return &q;
+    for (int i = 0; i < 4; i += 2) {
+        q.bindValue(i, karte);
+        q.bindValue(i + 1, int(richtung));
+    }
     if (!q.exec())
-        return false;
+        return &q;
     struct Zeile {
         uNachspielen::Schritt schritt;
         int tabelle;
@@ -570,7 +585,7 @@ bool Lernstand::Nachspielen(Richtung richtung, const std::string& frage, qint64 
         zeilen.push_back(Zeile{schritt, q.value(8).toInt(), q.value(9).toLongLong(), intervalle});
     }
     if (q.lastError().isValid())
-        return false;
+        return &q;
     q.finish();
     std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
         if (uNachspielen::Vor(a.schritt, b.schritt) || uNachspielen::Vor(b.schritt, a.schritt))
@@ -593,15 +608,15 @@ bool Lernstand::Nachspielen(Richtung richtung, const std::string& frage, qint64 
         q.addBindValue(intervalle[i].nachher);
         q.addBindValue(zeilen[i].rowid);
         if (!q.exec())
-            return false;
+            return &q;
     }
     if (stand.neu && !stand.zurueckgestellt) {
         QSqlQuery& loeschen = abfragen_->loeschen;
         loeschen.bindValue(0, int(richtung));
         loeschen.bindValue(1, uLernstandLesen::Blob(frage));
-        return loeschen.exec();
+        return loeschen.exec() ? nullptr : &loeschen;
     }
-    return KarteSchreiben(abfragen_->schreiben, richtung, frage, stand);
+    return KarteSchreiben(abfragen_->schreiben, richtung, frage, stand) ? nullptr : &abfragen_->schreiben;
 }
 
 }  // namespace uLernstand

@@ -246,6 +246,7 @@ bool abgleichAnlegen(QSqlQuery& q)
                                  " richtung INTEGER NOT NULL,"
                                  " frage BLOB NOT NULL)"))
            && q.exec(QStringLiteral("CREATE UNIQUE INDEX widerruf_herkunft ON widerruf (geraet, nummer)"))
+           && q.exec(QStringLiteral("CREATE INDEX widerruf_ziel ON widerruf (geraet, ziel)"))
            && q.exec(QStringLiteral("CREATE TABLE abgleich (schluessel TEXT PRIMARY KEY, wert INTEGER NOT NULL)"
                                     " WITHOUT ROWID"))
            && q.exec(QStringLiteral("CREATE TABLE journal ("
