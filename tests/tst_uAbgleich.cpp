@@ -184,6 +184,7 @@ private slots:
     void newerJournalsAndDamagedRecords();
     void countingWritesNothing();
     void killDuringTheMergeLosesNothing();
+    void aCopiedHomeTakesANewId();
 
 private:
     Installation installation(const char* name, std::uint64_t geraet) const
@@ -499,6 +500,80 @@ void tst_uAbgleich::killDuringTheMergeLosesNothing()
     QCOMPARE(b.lernstand->Verlauf(0).size(), std::size_t(3001));
     QCOMPARE(uJournal::Lesen(inhalt(b.Journal())).saetze.size(), std::size_t(1));
     QVERIFY(uJournal::Lesen(inhalt(b.Journal())).beschaedigt.empty());
+}
+
+// A home folder copied to a second machine brings the installation's id
+// along: the two notice it from records they did not write (their journals
+// overwrite each other in the synced folder, or meet as conflict copies),
+// exactly one of them takes a new id, and afterwards both show every answer
+// of both once, as one installation that had given them all.
+void tst_uAbgleich::aCopiedHomeTakesANewId()
+{
+    constexpr std::uint64_t kGemeinsam = 0x5555666677778888ull;
+    Installation a = installation("a", kGemeinsam);
+    Installation b = installation("b", kGemeinsam);
+    QVERIFY(QDir().mkpath(a.ordner));
+    struct Gegeben {
+        qint64 zeit;
+        Richtung richtung;
+        std::string frage;
+        Note note;
+    };
+    std::vector<Gegeben> alle;
+    const auto geben = [&](Installation& i, int tag, int k, const std::string& frage, Note note) {
+        const qint64 zeit = mittag(tag) + k * 60;
+        QVERIFY(antworten(*i.lernstand, Richtung::Hin, frage, note, zeit));
+        alle.push_back(Gegeben{zeit, Richtung::Hin, frage, note});
+    };
+    a.Oeffnen(tagVon(mittag(0)));
+    geben(a, 0, 0, "Haus", Note::Good);
+    geben(a, 0, 1, "Baum", Note::Again);
+    a.lernstand.reset();
+    // the copy: the store, its journal and its folder's contents
+    QVERIFY(QDir().mkpath(QFileInfo(b.datei).absolutePath()));
+    for (const QString& endung : {QString(), QStringLiteral("-wal")})
+        if (QFileInfo::exists(a.datei + endung))
+            QVERIFY(QFile::copy(a.datei + endung, b.datei + endung));
+    QVERIFY(QDir().mkpath(uJournal::Ordner(b.ordner)));
+    QVERIFY(QFile::copy(a.Journal(), b.Journal()));
+
+    a.Oeffnen(tagVon(mittag(1)));
+    geben(a, 1, 0, "Haus", Note::Good);
+    geben(a, 1, 1, "Katze", Note::Easy);
+    b.Oeffnen(tagVon(mittag(1)));
+    geben(b, 1, 2, "Baum", Note::Good);
+    geben(b, 1, 3, "Hund", Note::Hard);
+    geben(b, 1, 4, "Haus", Note::Again);
+    // the sync tool keeps a's journal in b's folder, and b's as a conflict copy in a's
+    std::mt19937 zufall(3);
+    kopieren(a, b, Kopie::Ganz, zufall);
+    kopieren(b, a, Kopie::Konflikt, zufall);
+    for (int runde = 0; runde < 3; ++runde) {
+        for (Installation* i : {&a, &b}) {
+            i->Oeffnen(tagVon(mittag(2)));
+            i->geraet = i->lernstand->Geraet();
+        }
+        for (Installation* i : {&a, &b})
+            if (i->geraet != kGemeinsam && i->lernstand->Bericht()->neueKennung)
+                QCOMPARE(*i->lernstand->Bericht()->neueKennung, i->geraet);
+        kopieren(a, b, Kopie::Ganz, zufall);
+        kopieren(b, a, Kopie::Ganz, zufall);
+    }
+    QVERIFY2((a.geraet == kGemeinsam) != (b.geraet == kGemeinsam), "exactly one takes a new id");
+    for (Installation* i : {&a, &b})
+        i->Oeffnen(tagVon(mittag(2)));
+
+    Lernstand eine(dir_->filePath(QStringLiteral("eine/lernstand.sqlite")));
+    std::sort(alle.begin(), alle.end(), [](const Gegeben& x, const Gegeben& y) { return x.zeit < y.zeit; });
+    for (const Gegeben& g : alle)
+        QVERIFY(antworten(eine, g.richtung, g.frage, g.note, g.zeit));
+    for (const char* frage : {"Haus", "Baum", "Katze", "Hund"}) {
+        const QByteArray erwartet = text(standVon(eine, Richtung::Hin, frage, tagVon(mittag(3))));
+        QCOMPARE(text(standVon(*a.lernstand, Richtung::Hin, frage, tagVon(mittag(3)))), erwartet);
+        QCOMPARE(text(standVon(*b.lernstand, Richtung::Hin, frage, tagVon(mittag(3)))), erwartet);
+        QCOMPARE(verlaufText(*a.lernstand, Richtung::Hin, frage), verlaufText(eine, Richtung::Hin, frage));
+        QCOMPARE(verlaufText(*b.lernstand, Richtung::Hin, frage), verlaufText(eine, Richtung::Hin, frage));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_uAbgleich)

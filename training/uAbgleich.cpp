@@ -19,8 +19,9 @@ std::optional<uLernstand::Abgleichsbericht> Anschliessen(uLernstand::Lernstand& 
     lernstand.AbgleichSetzen(uLernstand::Abgleich{einstellungen.abgleichsordner, geraet,
                                                   std::make_shared<uKarteikasten::Fsrs>(einstellungen.Retention())});
     uLernstand::Abgleichsbericht bericht = lernstand.Abgleichen(heute);
-    if (bericht.neueKennung)
-        uEinstellungen::GeraetSchreiben(*bericht.neueKennung);
+    // an id given up (it was another installation's too) is not taken again
+    if (lernstand.Geraet() != geraet && lernstand.Geraet() != 0)
+        uEinstellungen::GeraetSchreiben(lernstand.Geraet());
     return bericht;
 }
 

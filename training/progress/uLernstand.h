@@ -69,6 +69,7 @@
 #include <atomic>
 #include <cstdint>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -274,6 +275,8 @@ public:
     bool JournalErreichbar() const { return !journalRueckstand_; }
     // What the last Abgleichen found (nothing: it did not run).
     const std::optional<Abgleichsbericht>& Bericht() const { return bericht_; }
+    // This installation's id as the journals know it now (0: no folder).
+    std::uint64_t Geraet() const { return abgleich_ ? abgleich_->geraet : 0; }
 
     // Keeps many cards in one transaction (an import, a test's or a
     // benchmark's fixture).
@@ -326,14 +329,27 @@ private:
                    const uKartensatz::Kartensatz* umgekehrt, std::vector<uKarteikasten::Stand>* umgekehrtStaende);
 
     // The records of this installation's rows in the order of their numbers
-    // from nummer on (those of its whole history when nummer is 1).
-    std::optional<std::vector<uJournal::Satz>> EigeneSaetze(qint64 ab);
+    // from ab to bis (those of its whole history from 1 on).
+    std::optional<std::vector<uJournal::Satz>> EigeneSaetze(qint64 ab,
+                                                             qint64 bis = std::numeric_limits<qint64>::max());
     // The next number of this installation's records.
     std::optional<qint64> NaechsteNummer();
     // Gives the rows of this installation's history not yet in a journal their numbers.
     bool Nummerieren(Abgleichsbericht& bericht);
     // Appends to this installation's journal what it lacks.
     bool JournalNachtragen();
+    // Rewrites this installation's journal with its own records alone.
+    bool JournalNeuSchreiben();
+    // Two installations under one id: the first record of it that differs
+    // from this installation's own, and whether this one takes a new id.
+    struct Konflikt {
+        qint64 nummer;
+        bool wechseln;
+    };
+    std::optional<Konflikt> KonfliktSuchen(const std::vector<uJournal::Satz>& saetze);
+    // Takes a new id (the past before the record that differs stays under
+    // the old one), or keeps the id and makes the journal this one's again.
+    bool KonfliktLoesen(const Konflikt& konflikt);
     // Appends saetze (just committed) to this installation's journal, after
     // what it lacked when a write before failed.
     void Eintragen(std::vector<uJournal::Satz> saetze);

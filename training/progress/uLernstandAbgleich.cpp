@@ -66,11 +66,35 @@ std::optional<Satz> letzterSatz(QByteArrayView ende)
     return uJournal::SatzAus(ende.sliced(anfang + 1, ende.size() - anfang - 2));
 }
 
+// A record as two installations compare it: without its intervals, which a
+// replay may have changed since it was written.
+QByteArray vergleichbar(Satz satz)
+{
+    satz.vorher.reset();
+    satz.nachher = 0;
+    return uJournal::Zeile(satz);
+}
+
+QString frueher(std::uint64_t geraet)
+{
+    return QStringLiteral("frueher ") + QString::fromLatin1(uJournal::KennungText(geraet));
+}
+
 }  // namespace
 
 void Lernstand::AbgleichSetzen(const Abgleich& abgleich)
 {
     abgleich_ = abgleich;
+    // an id this installation gave up (it was another's too) is followed by the one it took
+    if (bewahrt_) {
+        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+        q.prepare(QStringLiteral("SELECT wert FROM abgleich WHERE schluessel = ? AND EXISTS"
+                                 " (SELECT 1 FROM abgleich WHERE schluessel = ?)"));
+        q.addBindValue(QStringLiteral("geraet"));
+        q.addBindValue(frueher(abgleich.geraet));
+        if (q.exec() && q.next())
+            abgleich_->geraet = std::uint64_t(q.value(0).toLongLong());
+    }
     // the journal is known whole only after Abgleichen has looked at it
     journalRueckstand_ = true;
     naechsteNummer_ = 1;
@@ -118,7 +142,7 @@ bool Lernstand::WiderrufSchreiben(const Satz& satz, std::optional<std::uint64_t>
     return q.exec();
 }
 
-std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab)
+std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab, qint64 bis)
 {
     std::vector<Satz> saetze;
     QSqlQuery q(QSqlDatabase::database(verbindung_, false));
@@ -127,6 +151,7 @@ std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab)
         if (!q.prepare(sql))
             return false;
         q.addBindValue(ab);
+        q.addBindValue(bis);
         if (!q.exec())
             return false;
         while (q.next())
@@ -136,7 +161,7 @@ std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab)
     const bool gelesen =
         lesen(
             QStringLiteral("SELECT nummer, zeit, richtung, gewusst, vorher, nachher, note, abfrage, frage FROM verlauf"
-                           " WHERE geraet IS NULL AND nummer >= ? AND frage IS NOT NULL"),
+                           " WHERE geraet IS NULL AND nummer BETWEEN ? AND ? AND frage IS NOT NULL"),
             [&q] {
                 Satz satz;
                 satz.nummer = q.value(0).toLongLong();
@@ -153,7 +178,7 @@ std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab)
                 return satz;
             })
         && lesen(QStringLiteral("SELECT nummer, zeit, richtung, aktion, tag, frage FROM eingriff"
-                                " WHERE geraet IS NULL AND nummer >= ? AND frage IS NOT NULL"),
+                                " WHERE geraet IS NULL AND nummer BETWEEN ? AND ? AND frage IS NOT NULL"),
                  [&q] {
                      const qint64 zeit = q.value(1).toLongLong();
                      return Satz{q.value(0).toLongLong(),
@@ -168,7 +193,7 @@ std::optional<std::vector<Satz>> Lernstand::EigeneSaetze(qint64 ab)
                                  text(q.value(5))};
                  })
         && lesen(QStringLiteral("SELECT nummer, zeit, tag, richtung, ziel, frage FROM widerruf"
-                                " WHERE geraet IS NULL AND nummer >= ?"),
+                                " WHERE geraet IS NULL AND nummer BETWEEN ? AND ?"),
                  [&q] {
                      return Satz{q.value(0).toLongLong(),
                                  uJournal::Art::Widerruf,
@@ -306,30 +331,114 @@ bool Lernstand::JournalNachtragen()
         const qint64 groesse = datei.size();
         if (groesse > kEnde)
             datei.seek(groesse - kEnde);
-        const QByteArray ende = datei.readAll();
-        const std::optional<Satz> letzter = letzterSatz(ende);
-        if (letzte == 0 && groesse > 0 && groesse == uJournal::Kopf(abgleich_->geraet).size())
+        const std::optional<Satz> letzter = letzterSatz(datei.readAll());
+        if (letzte == 0 && groesse == uJournal::Kopf(abgleich_->geraet).size())
             return true;
-        if (letzter && letzter->nummer == letzte)
-            return true;
+        if (letzter && letzter->nummer == letzte) {
+            const std::optional<std::vector<Satz>> eigener = EigeneSaetze(letzte, letzte);
+            if (!eigener)
+                return false;
+            if (eigener->empty() || vergleichbar(eigener->front()) == vergleichbar(*letzter))
+                return true;
+        }
         datei.seek(0);
         const uJournal::Gelesen gelesen = uJournal::Lesen(datei.readAll());
         datei.close();
+        // another installation under this id wrote here (a copied home folder and a sync tool's choice)
+        if (const std::optional<Konflikt> konflikt = KonfliktSuchen(gelesen.saetze))
+            return KonfliktLoesen(*konflikt) && JournalNachtragen();
         std::set<qint64> da;
         for (const Satz& satz : gelesen.saetze)
             da.insert(satz.nummer);
         // the records follow one another from 1: the journal lacks those after its last
         // whole run from the start
-        ab = 1;
         while (da.contains(ab))
             ++ab;
         if (!gelesen.kopf || gelesen.geraet != abgleich_->geraet)
-            ab = 1;
+            return JournalNeuSchreiben();
     }
     std::optional<std::vector<Satz>> fehlend = EigeneSaetze(ab);
     if (!fehlend)
         return false;
     return uJournal::Anhaengen(pfad, abgleich_->geraet, *fehlend);
+}
+
+bool Lernstand::JournalNeuSchreiben()
+{
+    const std::optional<std::vector<Satz>> eigene = EigeneSaetze(1);
+    if (!eigene)
+        return false;
+    QSaveFile datei(eigenerPfad(*abgleich_));
+    if (!datei.open(QIODevice::WriteOnly))
+        return false;
+    datei.write(uJournal::Kopf(abgleich_->geraet));
+    for (const Satz& satz : *eigene)
+        datei.write(uJournal::Zeile(satz));
+    return datei.commit();
+}
+
+std::optional<Lernstand::Konflikt> Lernstand::KonfliktSuchen(const std::vector<Satz>& saetze)
+{
+    std::optional<Konflikt> erster;
+    for (const Satz& satz : saetze) {
+        if (erster && satz.nummer >= erster->nummer)
+            continue;
+        const std::optional<std::vector<Satz>> eigener = EigeneSaetze(satz.nummer, satz.nummer);
+        if (!eigener)
+            return std::nullopt;
+        if (eigener->empty()) {
+            // one not kept here (an answer taken back) unless its number was never given here
+            if (satz.nummer >= naechsteNummer_)
+                erster = Konflikt{satz.nummer, true};
+            continue;
+        }
+        // both installations see the same two records, and one and the same of them gives way
+        const QByteArray mein = vergleichbar(eigener->front());
+        const QByteArray dein = vergleichbar(satz);
+        if (mein != dein)
+            erster = Konflikt{satz.nummer, std::pair(uJournal::Pruefsumme(mein), mein)
+                                               > std::pair(uJournal::Pruefsumme(dein), dein)};
+    }
+    return erster;
+}
+
+bool Lernstand::KonfliktLoesen(const Konflikt& konflikt)
+{
+    if (!konflikt.wechseln)
+        return JournalNeuSchreiben();  // the other installation takes a new id; this journal holds this one's alone
+    // the records before the first that differs are the past both installations share, kept
+    // under the old id (the other one goes on writing them); the later ones go on under a new one
+    const std::uint64_t alt = abgleich_->geraet;
+    const std::uint64_t neu = uJournal::NeueKennung();
+    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+    const bool gewechselt = InTransaktion([&]() -> QSqlQuery* {
+        for (const char* tabelle : {"verlauf", "eingriff", "widerruf"}) {
+            q.prepare(QStringLiteral("UPDATE %1 SET geraet = ? WHERE geraet IS NULL AND nummer < ?")
+                          .arg(QLatin1String(tabelle)));
+            q.addBindValue(qint64(alt));
+            q.addBindValue(konflikt.nummer);
+            if (!q.exec())
+                return &q;
+        }
+        for (const auto& [schluessel, wert] :
+             {std::pair(frueher(alt), konflikt.nummer), std::pair(QStringLiteral("geraet"), qint64(neu))}) {
+            q.prepare(QStringLiteral("INSERT OR REPLACE INTO abgleich (schluessel, wert) VALUES (?, ?)"));
+            q.addBindValue(schluessel);
+            q.addBindValue(wert);
+            if (!q.exec())
+                return &q;
+        }
+        // every journal is read anew: the old id's records are another installation's now
+        if (!q.exec(QStringLiteral("DELETE FROM journal")))
+            return &q;
+        return nullptr;
+    });
+    if (!gewechselt)
+        return false;
+    abgleich_->geraet = neu;
+    if (bericht_)
+        bericht_->neueKennung = neu;
+    return true;
 }
 
 void Lernstand::Eintragen(std::vector<Satz> saetze)
@@ -347,9 +456,10 @@ void Lernstand::Eintragen(std::vector<Satz> saetze)
 
 Abgleichsbericht Lernstand::Abgleichen(qint64 heute)
 {
-    Abgleichsbericht bericht;
     if (!abgleich_)
-        return bericht;
+        return Abgleichsbericht();
+    bericht_ = Abgleichsbericht();
+    Abgleichsbericht& bericht = *bericht_;
     if (modus_ == Modus::Schreiben) {
         if (!bewahrt_ || !Nummerieren(bericht))
             return bericht;
@@ -360,7 +470,6 @@ Abgleichsbericht Lernstand::Abgleichen(qint64 heute)
     }
     if (lesbar_ || bewahrt_)
         Aufnehmen(bericht, heute);
-    bericht_ = bericht;
     return bericht;
 }
 
@@ -394,6 +503,18 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
     };
     std::vector<Journal> journale;
     const QString eigener = eigenerPfad(*abgleich_);
+    // the ids this installation gave up, each with the number from which on its records were its own
+    std::map<std::uint64_t, qint64> aufgegeben;
+    {
+        QSqlQuery q(QSqlDatabase::database(verbindung_, false));
+        if (!q.exec(QStringLiteral("SELECT schluessel, wert FROM abgleich WHERE schluessel LIKE 'frueher %'"))) {
+            Fehlgeschlagen(q.lastError());
+            return false;
+        }
+        while (q.next())
+            if (const auto geraet = uJournal::KennungAus(q.value(0).toString().toLatin1().mid(8)))
+                aufgegeben[*geraet] = q.value(1).toLongLong();
+    }
     for (const QString& pfad : uJournal::Dateien(ordner)) {
         if (pfad == eigener)
             continue;
@@ -417,8 +538,16 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
             bericht.neuere << name;
             inhalt.ende = 0;
         } else if (inhalt.geraet == abgleich_->geraet) {
-            // a copy of this installation's own journal: nothing in it to take in
-            inhalt.saetze.clear();
+            // a copy of this installation's journal, or of another's that has the same id
+            if (modus_ == Modus::Schreiben)
+                if (const std::optional<Konflikt> konflikt = KonfliktSuchen(inhalt.saetze)) {
+                    const std::uint64_t vorher = abgleich_->geraet;
+                    if (!KonfliktLoesen(*konflikt))
+                        return false;
+                    if (abgleich_->geraet != vorher)
+                        return JournalNachtragen() && Aufnehmen(bericht, heute);  // every journal read anew
+                }
+            inhalt.saetze.clear();  // nothing in it to take in
             inhalt.beschaedigt.clear();
         }
         for (const qint64 zeile : inhalt.beschaedigt)
@@ -459,6 +588,15 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
                     for (const Satz& satz : journal.inhalt.saetze) {
                         const uLernstandVerlauf::Herkunft herkunft{geraet, satz.nummer, satz.tag};
                         QSqlQuery* ziel = nullptr;
+                        if (const auto alt = aufgegeben.find(geraet);
+                            alt != aufgegeben.end() && satz.nummer >= alt->second) {
+                            // written here under an id given up since: kept here under the new one
+                            const std::optional<std::vector<Satz>> eigener = EigeneSaetze(satz.nummer, satz.nummer);
+                            if (!eigener)
+                                return &q;
+                            if (!eigener->empty() && vergleichbar(eigener->front()) == vergleichbar(satz))
+                                continue;
+                        }
                         if (satz.art == uJournal::Art::Antwort) {
                             // an answer taken back stays taken back when its journal is read again
                             widerrufen.bindValue(0, qint64(geraet));
