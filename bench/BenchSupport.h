@@ -13,12 +13,14 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 // Made-up words from syllables; number decides the word, so distinct numbers
 // give distinct words.
@@ -44,6 +46,23 @@ inline double processSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall time, this thread's processor time and the whole process's, from its making on.
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = threadSeconds();
+    double prozess = processSeconds();
+    double Wall() const { return secondsSince(wall); }
+    double Cpu() const { return threadSeconds() - cpu; }
+    double Prozess() const { return processSeconds() - prozess; }
+};
+
+// The median of the runs' figures (the upper one of an even count; 0 for none).
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The peak memory of the process so far.

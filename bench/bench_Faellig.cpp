@@ -50,12 +50,6 @@ constexpr int kRuns = 5;
 constexpr double kMiB = 1024.0 * 1024.0;
 const uFormat::MergeOptions kAllOn{true, true, true};
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The names of the lists in dir.
 TStrArray listNames(const QString& dir)
 {

@@ -48,12 +48,6 @@ constexpr int kRuns = 5;
 const uFormat::MergeOptions kAllOn{true, true, true};
 const char* const kWort = "schule";  // typed letter by letter
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // cards distinct words, each with one to three translations out of as many
 // others (one in eight with an umlaut), so that the list turned around has
 // about as many cards; the same in every run.

@@ -44,6 +44,7 @@
 
 #include "BenchSupport.h"
 #include "bench/support/Process.h"
+#include "bench/support/Rows.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "training/progress/uLernstand.h"
@@ -94,12 +95,6 @@ constexpr int kAnswers = 3000;
 constexpr std::size_t kVerlauf = 3;  // history rows per card
 const uFormat::MergeOptions kAllOn{true, true, true};
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
@@ -144,48 +139,26 @@ double fillDatabase(const QString& file, const TStrArray2D& pool, qint64 heute)
 // one answer at a time).
 bool fillHistory(const QString& file, qint64 heute)
 {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK
-              && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* q = nullptr;
-    ok = ok
-         && sqlite3_prepare_v2(db,
-                               "INSERT INTO verlauf (zeit, richtung, karte, gewusst, vorher, nachher)"
-                               " VALUES (?, 0, ?, ?, ?, ?)",
-                               -1, &q, nullptr)
-                == SQLITE_OK;
     std::mt19937_64 rng(5);
     const qint64 ende = Tagesbeginn(heute);
     const std::size_t zeilen = storeCards * kVerlauf;
-    for (std::size_t i = 0; ok && i < zeilen; ++i) {
-        const std::uint64_t r = rng();
-        sqlite3_bind_int64(q, 1, ende - qint64(zeilen - i) * 365 * 86400 / qint64(zeilen));
-        // one of the store's cards, named by a 47-bit key as a question's hash names it
-        sqlite3_bind_int64(q, 2, qint64((((r >> 17) % storeCards) * 0x9e3779b97f4a7c15ull) >> 17));
-        sqlite3_bind_int(q, 3, int(r % 5 != 0));
-        if (i < storeCards)
-            sqlite3_bind_null(q, 4);
-        else
-            sqlite3_bind_int(q, 4, int(r % 30));
-        sqlite3_bind_int(q, 5, int((r >> 8) % 60));
-        ok = sqlite3_step(q) == SQLITE_DONE && sqlite3_reset(q) == SQLITE_OK;
-    }
-    sqlite3_finalize(q);
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK
-         && sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return bench::WriteRows(file,
+                            "INSERT INTO verlauf (zeit, richtung, karte, gewusst, vorher, nachher)"
+                            " VALUES (?, 0, ?, ?, ?, ?)",
+                            zeilen, [&](sqlite3_stmt* q, std::size_t i) {
+                                const std::uint64_t r = rng();
+                                sqlite3_bind_int64(q, 1, ende - qint64(zeilen - i) * 365 * 86400 / qint64(zeilen));
+                                // one of the store's cards, named by a 47-bit key as a question's hash names it
+                                sqlite3_bind_int64(q, 2,
+                                                   qint64((((r >> 17) % storeCards) * 0x9e3779b97f4a7c15ull) >> 17));
+                                sqlite3_bind_int(q, 3, int(r % 5 != 0));
+                                if (i < storeCards)
+                                    sqlite3_bind_null(q, 4);
+                                else
+                                    sqlite3_bind_int(q, 4, int(r % 30));
+                                sqlite3_bind_int(q, 5, int((r >> 8) % 60));
+                            });
 }
-
-// Wall time, this thread's processor time and the whole process's.
-struct Stopwatch {
-    Clock::time_point wall = Clock::now();
-    double cpu = threadSeconds();
-    double prozess = processSeconds();
-    double Wall() const { return secondsSince(wall); }
-    double Cpu() const { return threadSeconds() - cpu; }
-    double Prozess() const { return processSeconds() - prozess; }
-};
 
 struct Start {
     double wall = 0, cpu = 0, prozess = 0;  // the whole start
