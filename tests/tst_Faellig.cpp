@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "support/Files.h"
 #include "support/ListedFiles.h"
+#include "training/progress/uJournal.h"
 #include "training/progress/uLernstand.h"
 #include "training/uEinstellungen.h"
 #include "training/uFaellig.h"
@@ -77,6 +78,7 @@ private slots:
     void eachFileCountsItsDistinctCards();
     void allKnownNoneDue();
     void setAsideCardIsNotCounted();
+    void countsWithTheOtherMachinesAnswers();
     void killedAfterKAnswers_data();
     void killedAfterKAnswers();
     void storeThatCannotBeCounted_data();
@@ -254,6 +256,53 @@ void tst_Faellig::setAsideCardIsNotCounted()
                                      platform::Today(), 1765000001));
     }
     lauf = Due({vier_, zwei_});
+    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: 5 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")),
+             qPrintable(lauf.out));
+}
+
+// With an Abgleichsordner, --due counts with the answers other installations
+// wrote there, also on a machine that never trained, and writes nothing: no
+// store, no journal. A folder that is away is named on standard error.
+void tst_Faellig::countsWithTheOtherMachinesAnswers()
+{
+    const QString ordner = daten_.filePath(QStringLiteral("abgleich-due"));
+    QVERIFY(QDir().mkpath(uJournal::Ordner(ordner)));
+    uEinstellungen::Karteikasten einstellungen;
+    einstellungen.abgleichsordner = ordner;
+    QVERIFY(uEinstellungen::Schreiben(einstellungen));
+    const std::uint64_t fremd = 0x0123012301230123ull;
+    const qint64 heute = platform::Today();
+    const qint64 gestern = QDateTime(QDate::fromJulianDay(heute - 1), QTime(12, 0)).toSecsSinceEpoch();
+    const QByteArray journal =
+        uJournal::Kopf(fremd)
+        + uJournal::Zeile(uJournal::Satz{1, uJournal::Art::Antwort, gestern, heute - 1, uLernstand::Richtung::Hin,
+                                         int(uFSRS::Note::Easy), 0, std::nullopt, 8, "Hund"});
+    QFile datei(QDir(uJournal::Ordner(ordner)).filePath(uJournal::Dateiname(fremd)));
+    QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(journal) == journal.size());
+    datei.close();
+    const auto alles = [&] {
+        QStringList namen;
+        for (const QString& wurzel : {share_, ordner}) {
+            QDirIterator it(wurzel, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                namen << it.next();
+        }
+        return namen;
+    };
+    const QStringList vorher = alles();
+    // "Hund" known elsewhere yesterday: not due, no new card
+    Lauf lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.err, QString());
+    QCOMPARE(lauf.code, 0);
+    QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: 4 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")),
+             qPrintable(lauf.out));
+    QCOMPARE(alles(), vorher);
+    // the folder away: counted without it, and said
+    QVERIFY(QDir(ordner).removeRecursively());
+    lauf = Due({vier_, zwei_});
+    QCOMPARE(lauf.code, 0);
+    QCOMPARE(lauf.err, QString::fromUtf8("Der Abgleichsordner ist nicht erreichbar; gezählt wird ohne die Antworten, "
+                                         "die von dort noch nicht übernommen sind.\n"));
     QVERIFY2(lauf.out.endsWith(QString::fromUtf8("Gesamt: 5 fällig, 5 Karten; umgekehrt: 6 fällig, 6 Karten\n")),
              qPrintable(lauf.out));
 }

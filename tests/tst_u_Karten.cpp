@@ -147,6 +147,7 @@ void tst_u_Karten::everyCardBothWays()
     // its history and its chance of recall today
     QCOMPARE(karten->lstVerlauf->topLevelItemCount(), 1);
     QCOMPARE(karten->lstVerlauf->topLevelItem(0)->text(2), QStringLiteral("gewusst"));
+    QCOMPARE(karten->lstVerlauf->topLevelItem(0)->text(5), QString::fromUtf8("dieses Gerät"));  // answered here
     QVERIFY2(karten->lblAbruf->text().startsWith(QStringLiteral("Abrufwahrscheinlichkeit heute: ")),
              qPrintable(karten->lblAbruf->text()));
     // a new card has no history

@@ -8,9 +8,12 @@
 
 #include "platform/widgets/WindowLook.h"
 #include "support/FixedClock.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedMessageBoxes.h"
 #include "support/ListedFiles.h"
 #include "support/StandText.h"
 #include "support/WindowTesting.h"
+#include "training/progress/uJournal.h"
 #include "training/progress/uLernstand.h"
 #include "training/widgets/u_Statistik.h"
 #include "training/widgets/u_Train_a0_1_Kartei.h"
@@ -205,6 +208,7 @@ private slots:
     void writtenAnswerIsJudged();
     void writtenAnswerKnownAfterAllAndTakenBack();
     void chosenAnswers();
+    void progressSharedThroughAFolder();
 
 private:
     QTemporaryDir daten_;
@@ -918,6 +922,85 @@ void tst_u_Train_a0_1_Kartei::cardTextSizeIsKept()
         const auto trainer = oeffnen();
         QVERIFY2(groesse(trainer.get()) == 11, qPrintable(falsch.toString()));
     }
+}
+
+// The Abgleichsordner chosen in the Karteikasten-Einstellungen: a sitting
+// takes in another installation's answers (a card it knew is no new card
+// here), names a damaged record once, writes its own answers to this
+// installation's journal, and goes on with the folder away, saying so.
+void tst_u_Train_a0_1_Kartei::progressSharedThroughAFolder()
+{
+    const QString ordner = daten_.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir().mkpath(ordner));
+    ListedFiles files;
+    files.Add("drei.lum", DreiWoerter);
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        ScriptedFileDialogs dialoge;
+        dialoge.answers << QStringList{ordner};
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmKarteikastenEinstellungen*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->edtAbgleichsordner->text(), QString());
+            QCOMPARE(dialog->edtAbgleichsordner->accessibleName(), QStringLiteral("Abgleichsordner"));
+            QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
+            QVERIFY(dialog->edtAbgleichsordner->hasFocus());
+            QTest::keyClick(dialog, Qt::Key_W, Qt::AltModifier);  // a button's key clicks it a moment later
+            QTRY_COMPARE(dialoge.requests.size(), 1);
+            QCOMPARE(dialoge.requests[0].kind, platform::FileDialogKind::Folder);
+            QCOMPARE(dialog->edtAbgleichsordner->text(), QDir::toNativeSeparators(ordner));
+            dialog->accept();
+        });
+        kartei->mnuEinstellungen->trigger();
+    }
+    QCOMPARE(uEinstellungen::Lesen().abgleichsordner, ordner);
+
+    // another installation knew "Haus" yesterday (due in a week) and wrote a line that came damaged
+    const std::uint64_t fremd = 0x0f0f0f0f0f0f0f0full;
+    const qint64 gestern = QDateTime(QDate::fromJulianDay(kHeute - 1), QTime(20, 0)).toSecsSinceEpoch();
+    QByteArray journal = uJournal::Kopf(fremd)
+                         + uJournal::Zeile(uJournal::Satz{1, uJournal::Art::Antwort, gestern, kHeute - 1, Richtung::Hin,
+                                                          int(uFSRS::Note::Easy), 0, std::nullopt, 8, "Haus"})
+                         + "2\tA\tkaputt\n";
+    QVERIFY(QDir().mkpath(uJournal::Ordner(ordner)));
+    QFile datei(QDir(uJournal::Ordner(ordner)).filePath(uJournal::Dateiname(fremd)));
+    QVERIFY(datei.open(QIODevice::WriteOnly) && datei.write(journal) == journal.size());
+    datei.close();
+    {
+        ScriptedMessageBoxes boxes;
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 2 neu, Fach 1"));
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(describe(boxes.shown[0]),
+                 describe(QStringLiteral("Abgleich"),
+                          QString::fromUtf8("Im Journal %1 ist Zeile 3 beschädigt; sie wird übergangen.")
+                              .arg(uJournal::Dateiname(fremd)),
+                          platform::MsgIcon::Information));
+        kartei->cmdNext->click();  // known
+    }
+    const uJournal::Gelesen eigenes = uJournal::Lesen([] {
+        QFile f(QDir(uJournal::Ordner(uEinstellungen::Lesen().abgleichsordner))
+                    .filePath(uJournal::Dateiname(uEinstellungen::Geraet())));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    QCOMPARE(eigenes.saetze.size(), std::size_t(1));
+    QVERIFY(eigenes.saetze[0].frage == "Baum" || eigenes.saetze[0].frage == "Hund");
+    {
+        // named once: the next sitting says nothing of it
+        ScriptedMessageBoxes boxes;
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(boxes.shown.size(), 0);
+    }
+
+    // the stick pulled out: the sitting goes on and says so
+    QVERIFY(QDir(ordner).removeRecursively());
+    {
+        OpenKartei kartei(Richtung::Hin, datei_);
+        QCOMPARE(kartei->lblStatus->text(), QStringLiteral("0 Wdh. + 1 neu, Fach 1, Abgleichsordner fehlt"));
+        kartei->cmdNext->click();  // known
+    }
+    QVERIFY(!QFileInfo::exists(ordner));
+    QFile::remove(uEinstellungen::Datei());
 }
 
 QTEST_MAIN(tst_u_Train_a0_1_Kartei)

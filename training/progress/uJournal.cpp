@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
 namespace uJournal {
 
@@ -161,7 +162,19 @@ std::optional<Satz> SatzAus(QByteArrayView zeile)
 
 qint64 TagVon(qint64 zeit)
 {
-    return QDateTime::fromSecsSinceEpoch(zeit).date().toJulianDay();
+    // the local time of each moment costs a look at the time zone; every offset
+    // from UTC is a multiple of a quarter of an hour, so the day is the same
+    // within each quarter, which is looked at once
+    constexpr qint64 kViertel = 15 * 60;
+    thread_local std::unordered_map<qint64, qint64> tage;
+    const qint64 viertel = zeit >= 0 ? zeit / kViertel : (zeit - kViertel + 1) / kViertel;
+    if (const auto gefunden = tage.find(viertel); gefunden != tage.end())
+        return gefunden->second;
+    if (tage.size() > 100000)
+        tage.clear();
+    const qint64 tag = QDateTime::fromSecsSinceEpoch(viertel * kViertel).date().toJulianDay();
+    tage.emplace(viertel, tag);
+    return tag;
 }
 
 Satz AusAntwort(qint64 nummer, std::string_view frage, const uLernstand::Antwort& antwort)

@@ -45,18 +45,6 @@ QString naechsteVerbindung()
     return QStringLiteral("lumerix-lernstand-%1").arg(++zaehler);
 }
 
-// The SQLite connection behind a Qt SQL one (null when it is not open).
-sqlite3* handleVon(const QString& verbindung)
-{
-    if (!QSqlDatabase::contains(verbindung))
-        return nullptr;
-    const QSqlDatabase db = QSqlDatabase::database(verbindung, false);
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-               ? *static_cast<sqlite3* const*>(handle.constData())
-               : nullptr;
-}
-
 // The system's error number behind SQLite's primary result code (-1: none)
 // on db (may be null) for the database datei: a full disk from SQLite's own
 // code, the errno of the open, read or write that failed, or else what the
@@ -219,7 +207,7 @@ bool Lernstand::VerlaufPruefen()
 
 int Lernstand::SystemfehlerVon(int code) const
 {
-    sqlite3* db = handleVon(verbindung_);
+    sqlite3* db = HandleVon(verbindung_);
     return systemfehler(datei_, code >= 0 || !db ? code : sqlite3_errcode(db) & 0xff, db);
 }
 
@@ -414,6 +402,13 @@ Lernstand::Verbindung Lernstand::KopieVerbinden()
         return Verbindung::Fehler;
     QSqlQuery q(db);
     const auto fehler = [&q] { return IstBeschaedigt(q.lastError()) ? Verbindung::Beschaedigt : Verbindung::Fehler; };
+    if (!QFileInfo::exists(datei_)) {
+        // none yet: an empty one of the newest schema
+        q.finish();
+        if (const Verbindung aufgeruestet = Aufruesten(0); aufgeruestet != Verbindung::Bereit)
+            return aufgeruestet;
+        return AbfragenVorbereiten();
+    }
     if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS quelle")))
         return fehler();
     q.addBindValue(uLernstandLesen::NurLesenUri(datei_));

@@ -78,7 +78,6 @@
 #include <vector>
 
 class QSqlError;
-class QSqlQuery;
 
 namespace uLernstandLesen {
 struct Faellige;
@@ -305,7 +304,8 @@ private:
 
     Verbindung Verbinden();
     Verbindung Aufruesten(int version);
-    // NurLesen, an older schema: an upgraded copy of the file in memory.
+    // NurLesen, an older schema: an upgraded copy of the file in memory (an
+    // empty one when there is no file).
     Verbindung KopieVerbinden();
     // Prepares the statements that keep and look up cards and keep answers.
     Verbindung AbfragenVorbereiten();
@@ -361,9 +361,6 @@ private:
     bool WiderrufSchreiben(const uJournal::Satz& satz, std::optional<std::uint64_t> geraet = std::nullopt);
     // Takes the records of the other journals in and replays the cards they touch.
     bool Aufnehmen(Abgleichsbericht& bericht, qint64 heute);
-    // Replays one card from its whole history (in a transaction), reading
-    // with q: the query that failed, or nullptr.
-    QSqlQuery* Nachspielen(QSqlQuery& q, Richtung richtung, const std::string& frage, qint64 heute);
 
     QString datei_;
     Modus modus_;

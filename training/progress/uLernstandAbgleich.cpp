@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QVariant>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -79,6 +80,176 @@ QString frueher(std::uint64_t geraet)
 {
     return QStringLiteral("frueher ") + QString::fromLatin1(uJournal::KennungText(geraet));
 }
+
+// A statement of SQLite's own interface on the store's connection, for the
+// passes that write many rows (Qt SQL costs more than the writing itself).
+class Anweisung {
+public:
+    Anweisung(sqlite3* db, const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        rc_ = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &anweisung_, nullptr);
+    }
+    ~Anweisung() { sqlite3_finalize(anweisung_); }
+    Anweisung(const Anweisung&) = delete;
+    Anweisung& operator=(const Anweisung&) = delete;
+
+    int Code() const { return rc_; }
+    Anweisung& Zahl(int stelle, qint64 wert)
+    {
+        sqlite3_bind_int64(anweisung_, stelle, wert);
+        return *this;
+    }
+    Anweisung& Kommazahl(int stelle, double wert)
+    {
+        sqlite3_bind_double(anweisung_, stelle, wert);
+        return *this;
+    }
+    Anweisung& Blob(int stelle, std::string_view wert)
+    {
+        sqlite3_bind_blob(anweisung_, stelle, wert.empty() ? "" : wert.data(), int(wert.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Anweisung& Text(int stelle, const QString& wert)
+    {
+        const QByteArray text = wert.toUtf8();
+        sqlite3_bind_text(anweisung_, stelle, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int Schritt() { return sqlite3_step(anweisung_); }
+    // Ready for the next values; the ones not bound then are NULL.
+    void Zuruecksetzen()
+    {
+        sqlite3_reset(anweisung_);
+        sqlite3_clear_bindings(anweisung_);
+    }
+    bool Null(int spalte) const { return sqlite3_column_type(anweisung_, spalte) == SQLITE_NULL; }
+    qint64 Spalte(int spalte) const { return sqlite3_column_int64(anweisung_, spalte); }
+    std::string_view BlobSpalte(int spalte) const
+    {
+        const void* daten = sqlite3_column_blob(anweisung_, spalte);
+        return daten ? std::string_view(static_cast<const char*>(daten), std::size_t(sqlite3_column_bytes(anweisung_, spalte)))
+                     : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* anweisung_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+// Replays cards from their whole history (uNachspielen) and keeps each
+// one's Stand and its answers' intervals, inside the caller's transaction.
+class Nachspieler {
+public:
+    Nachspieler(sqlite3* db, std::uint64_t geraet, const uKarteikasten::Planer& planer, qint64 heute)
+        : lesen_(db, QStringLiteral(
+                         "SELECT zeit, note, gewusst, geraet, nummer, tag, frage, NULL, 0, rowid, vorher, nachher"
+                         " FROM verlauf WHERE karte = ?1 AND richtung = ?2"
+                         " UNION ALL SELECT zeit, NULL, NULL, geraet, nummer, tag, frage, aktion, 1, rowid, NULL, NULL"
+                         " FROM eingriff WHERE karte = ?1 AND richtung = ?2")),
+          intervalle_(db, QStringLiteral("UPDATE verlauf SET vorher = ?, nachher = ? WHERE rowid = ?")),
+          schreiben_(db, uLernstandSchema::KarteSchreiben()), loeschen_(db, uLernstandSchema::KarteLoeschen()),
+          geraet_(geraet), planer_(planer), heute_(heute)
+    {
+    }
+    int Code() const
+    {
+        for (const Anweisung* a : {&lesen_, &intervalle_, &schreiben_, &loeschen_})
+            if (a->Code() != SQLITE_OK)
+                return a->Code();
+        return SQLITE_OK;
+    }
+
+    // Replays the card of frage in the direction: SQLITE_OK, or SQLite's error.
+    int Karte(Richtung richtung, const std::string& frage)
+    {
+        zeilen_.clear();
+        lesen_.Zahl(1, uLernstandVerlauf::KartenSchluessel(frage)).Zahl(2, int(richtung));
+        int rc = SQLITE_ROW;
+        while ((rc = lesen_.Schritt()) == SQLITE_ROW) {
+            if (!lesen_.Null(6) && lesen_.BlobSpalte(6) != frage)
+                continue;  // another card whose question has the same hash
+            uNachspielen::Schritt schritt;
+            schritt.zeit = lesen_.Spalte(0);
+            schritt.geraet = lesen_.Null(3) ? geraet_ : std::uint64_t(lesen_.Spalte(3));
+            // a row given here that went to no journal comes before the numbered ones of its second
+            schritt.nummer = lesen_.Null(4) ? 0 : lesen_.Spalte(4);
+            schritt.tag = lesen_.Null(5) ? uJournal::TagVon(schritt.zeit) : lesen_.Spalte(5);
+            if (lesen_.Null(7)) {
+                schritt.note = uLernstandVerlauf::NoteVon(
+                    lesen_.Null(1) ? QVariant() : QVariant(int(lesen_.Spalte(1))), lesen_.Spalte(2) != 0);
+            } else {
+                const qint64 aktion = lesen_.Spalte(7);
+                if (aktion < int(Eingriff::Zurueckstellen) || aktion > int(Eingriff::HeuteFaellig))
+                    continue;
+                schritt.eingriff = Eingriff(aktion);
+            }
+            const uNachspielen::Intervalle intervalle{
+                lesen_.Null(10) ? std::nullopt : std::optional<int>(int(lesen_.Spalte(10))), int(lesen_.Spalte(11))};
+            zeilen_.push_back(Zeile{schritt, int(lesen_.Spalte(8)), lesen_.Spalte(9), intervalle});
+        }
+        lesen_.Zuruecksetzen();
+        if (rc != SQLITE_DONE)
+            return rc;
+        std::sort(zeilen_.begin(), zeilen_.end(), [](const Zeile& a, const Zeile& b) {
+            if (uNachspielen::Vor(a.schritt, b.schritt) || uNachspielen::Vor(b.schritt, a.schritt))
+                return uNachspielen::Vor(a.schritt, b.schritt);
+            return std::tie(a.tabelle, a.rowid) < std::tie(b.tabelle, b.rowid);
+        });
+        schritte_.clear();
+        for (const Zeile& zeile : zeilen_)
+            schritte_.push_back(zeile.schritt);
+        const uKarteikasten::Stand stand = uNachspielen::Nachspielen(schritte_, planer_, heute_, &intervalle_neu_);
+        // each answer's intervals as the whole history gives them, which an answer
+        // given before another installation's earlier one was taken in did not know
+        for (std::size_t i = 0; i < zeilen_.size(); ++i) {
+            if (zeilen_[i].tabelle != 0 || zeilen_[i].intervalle == intervalle_neu_[i])
+                continue;
+            if (intervalle_neu_[i].vorher)
+                intervalle_.Zahl(1, *intervalle_neu_[i].vorher);
+            rc = intervalle_.Zahl(2, intervalle_neu_[i].nachher).Zahl(3, zeilen_[i].rowid).Schritt();
+            intervalle_.Zuruecksetzen();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        if (stand.neu && !stand.zurueckgestellt) {
+            rc = loeschen_.Zahl(1, int(richtung)).Blob(2, frage).Schritt();
+            loeschen_.Zuruecksetzen();
+        } else {
+            rc = schreiben_.Zahl(1, int(richtung))
+                     .Blob(2, frage)
+                     .Zahl(3, stand.fach)
+                     .Zahl(4, stand.faellig)
+                     .Kommazahl(5, stand.stabilitaet)
+                     .Kommazahl(6, stand.schwierigkeit)
+                     .Zahl(7, stand.letzterTag)
+                     .Zahl(8, uLernstandVerlauf::Kennung(frage))
+                     .Zahl(9, int(stand.zurueckgestellt))
+                     .Zahl(10, int(stand.neu))
+                     .Schritt();
+            schreiben_.Zuruecksetzen();
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+private:
+    struct Zeile {
+        uNachspielen::Schritt schritt;
+        int tabelle;  // 0: an answer, 1: an action
+        qint64 rowid;
+        uNachspielen::Intervalle intervalle;  // as the row keeps them
+    };
+    Anweisung lesen_;
+    Anweisung intervalle_;
+    Anweisung schreiben_;
+    Anweisung loeschen_;
+    std::uint64_t geraet_;
+    const uKarteikasten::Planer& planer_;
+    qint64 heute_;
+    std::vector<Zeile> zeilen_;
+    std::vector<uNachspielen::Schritt> schritte_;
+    std::vector<uNachspielen::Intervalle> intervalle_neu_;
+};
 
 }  // namespace
 
@@ -280,22 +451,27 @@ bool Lernstand::Nummerieren(Abgleichsbericht& bericht)
     });
     qint64 naechste = naechsteNummer_;
     std::size_t ohneFrage = 0;
+    QSqlQuery nummerieren[2] = {QSqlQuery(QSqlDatabase::database(verbindung_, false)),
+                                QSqlQuery(QSqlDatabase::database(verbindung_, false))};
     const bool behalten = InTransaktion([&]() -> QSqlQuery* {
         naechste = naechsteNummer_;
         ohneFrage = 0;
+        for (int t = 0; t < 2; ++t)
+            if (!nummerieren[t].prepare(QStringLiteral("UPDATE %1 SET nummer = ?, frage = ? WHERE rowid = ?")
+                                            .arg(QLatin1String(tabellen[t]))))
+                return &nummerieren[t];
         for (const Zeile& zeile : zeilen) {
             const auto frage = fragen.find(zeile.karte << 1 | int(zeile.richtung));
             if (frage == fragen.end()) {
                 ++ohneFrage;  // its card is kept no more: its question is known nowhere
                 continue;
             }
-            q.prepare(QStringLiteral("UPDATE %1 SET nummer = ?, frage = ? WHERE rowid = ?")
-                          .arg(QLatin1String(tabellen[zeile.tabelle])));
-            q.addBindValue(naechste++);
-            q.addBindValue(uLernstandLesen::Blob(frage->second));
-            q.addBindValue(zeile.rowid);
-            if (!q.exec())
-                return &q;
+            QSqlQuery& u = nummerieren[zeile.tabelle];
+            u.bindValue(0, naechste++);
+            u.bindValue(1, uLernstandLesen::Blob(frage->second));
+            u.bindValue(2, zeile.rowid);
+            if (!u.exec())
+                return &u;
         }
         for (int t = 0; t < 2; ++t) {
             q.prepare(QStringLiteral("INSERT OR REPLACE INTO abgleich (schluessel, wert) VALUES (?, ?)"));
@@ -467,8 +643,10 @@ Abgleichsbericht Lernstand::Abgleichen(qint64 heute)
         bericht.erreichbar = !journalRueckstand_;
     } else {
         bericht.erreichbar = QFileInfo(abgleich_->ordner).isDir();
+        journalRueckstand_ = false;  // a store opened for counting writes no journal
     }
-    if (lesbar_ || bewahrt_)
+    // counting on a machine that never kept anything takes the others' records in too
+    if (lesbar_ || bewahrt_ || (modus_ == Modus::NurLesen && zustand_ == Zustand::Neu))
         Aufnehmen(bericht, heute);
     return bericht;
 }
@@ -478,6 +656,14 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
     const QString ordner = uJournal::Ordner(abgleich_->ordner);
     if (!QFileInfo(ordner).isDir())
         return true;
+    if (modus_ == Modus::NurLesen && !lesbar_) {
+        // counted on a machine that kept nothing yet: an empty store in memory takes the records in
+        if (KopieVerbinden() != Verbindung::Bereit) {
+            Aufgeben(Ursache::Fehlgeschlagen);
+            return false;
+        }
+        lesbar_ = true;
+    }
     // how far each journal was read
     struct Gelesen {
         qint64 groesse = -1;
@@ -564,108 +750,146 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
             Aufgeben(Ursache::Fehlgeschlagen);
             return false;
         }
+        lesbar_ = true;
     }
 
+    sqlite3* db = HandleVon(verbindung_);
+    QSqlDatabase verbindung = QSqlDatabase::database(verbindung_, false);
+    if (!db)
+        return false;
     std::set<std::pair<Richtung, std::string>> beruehrt;
     std::size_t aufgenommen = 0;
-    QSqlQuery verlauf(QSqlDatabase::database(verbindung_, false));
-    QSqlQuery eingriff(QSqlDatabase::database(verbindung_, false));
-    QSqlQuery q(QSqlDatabase::database(verbindung_, false));
-    QSqlQuery widerrufen(QSqlDatabase::database(verbindung_, false));
-    const bool behalten = InTransaktion(
-        [&]() -> QSqlQuery* {
-            beruehrt.clear();
-            aufgenommen = 0;
-            if (!verlauf.prepare(uLernstandSchema::VerlaufAufnehmen()))
-                return &verlauf;
-            if (!eingriff.prepare(uLernstandSchema::EingriffAufnehmen()))
-                return &eingriff;
-            if (!widerrufen.prepare(QStringLiteral("SELECT 1 FROM widerruf WHERE geraet = ? AND ziel = ?")))
-                return &widerrufen;
-            for (const Journal& journal : journale) {
-                if (journal.inhalt.version <= uJournal::kVersion) {
-                    const std::uint64_t geraet = journal.inhalt.geraet;
-                    for (const Satz& satz : journal.inhalt.saetze) {
-                        const uLernstandVerlauf::Herkunft herkunft{geraet, satz.nummer, satz.tag};
-                        QSqlQuery* ziel = nullptr;
-                        if (const auto alt = aufgegeben.find(geraet);
-                            alt != aufgegeben.end() && satz.nummer >= alt->second) {
-                            // written here under an id given up since: kept here under the new one
-                            const std::optional<std::vector<Satz>> eigener = EigeneSaetze(satz.nummer, satz.nummer);
-                            if (!eigener)
-                                return &q;
-                            if (!eigener->empty() && vergleichbar(eigener->front()) == vergleichbar(satz))
-                                continue;
-                        }
-                        if (satz.art == uJournal::Art::Antwort) {
-                            // an answer taken back stays taken back when its journal is read again
-                            widerrufen.bindValue(0, qint64(geraet));
-                            widerrufen.bindValue(1, satz.nummer);
-                            if (!widerrufen.exec())
-                                return &widerrufen;
-                            const bool schonWiderrufen = widerrufen.next();
-                            widerrufen.finish();
-                            if (schonWiderrufen)
-                                continue;
-                        }
-                        switch (satz.art) {
-                        case uJournal::Art::Antwort: {
-                            const uFSRS::Note note =
-                                uFSRS::Note(std::clamp(satz.wert, int(uFSRS::Note::Again), int(uFSRS::Note::Easy)));
-                            const Antwort antwort{satz.zeit,
-                                                  satz.richtung,
-                                                  note,
-                                                  satz.vorher,
-                                                  satz.nachher,
-                                                  0,
-                                                  uLernstandVerlauf::AbfrageVon(satz.abfrage)};
-                            if (!uLernstandVerlauf::Schreiben(verlauf, satz.frage, antwort, &herkunft))
-                                return &verlauf;
-                            ziel = &verlauf;
-                            break;
-                        }
-                        case uJournal::Art::Eingriff:
-                            if (satz.wert < int(Eingriff::Zurueckstellen) || satz.wert > int(Eingriff::HeuteFaellig))
-                                continue;  // an action this program does not know
-                            if (!uLernstandVerlauf::Schreiben(eingriff, satz.frage, satz.richtung, Eingriff(satz.wert),
-                                                              satz.zeit, &herkunft))
-                                return &eingriff;
-                            ziel = &eingriff;
-                            break;
-                        case uJournal::Art::Widerruf:
-                            if (!WiderrufSchreiben(satz, geraet))
-                                return &abfragen_->widerruf;
-                            if (abfragen_->widerruf.numRowsAffected() == 1) {
-                                q.prepare(QStringLiteral("DELETE FROM verlauf WHERE geraet = ? AND nummer = ?"));
-                                q.addBindValue(qint64(geraet));
-                                q.addBindValue(qint64(satz.wert));
-                                if (!q.exec())
-                                    return &q;
-                            }
-                            ziel = &abfragen_->widerruf;
-                            break;
-                        }
-                        if (ziel->numRowsAffected() == 1) {
-                            beruehrt.emplace(satz.richtung, satz.frage);
-                            ++aufgenommen;
-                        }
-                    }
+    const auto uebernehmen = [&]() -> int {
+        Anweisung verlauf(db, uLernstandSchema::VerlaufAufnehmen());
+        Anweisung eingriff(db, uLernstandSchema::EingriffAufnehmen());
+        Anweisung widerruf(db, uLernstandSchema::WiderrufSchreiben());
+        Anweisung widerrufen(db, QStringLiteral("SELECT 1 FROM widerruf WHERE geraet = ? AND ziel = ?"));
+        Anweisung loeschen(db, QStringLiteral("DELETE FROM verlauf WHERE geraet = ? AND nummer = ?"));
+        Anweisung gelesen(db, QStringLiteral("INSERT OR REPLACE INTO journal (datei, groesse, geaendert, gelesen)"
+                                             " VALUES (?, ?, ?, ?)"));
+        for (const Anweisung* a : {&verlauf, &eingriff, &widerruf, &widerrufen, &loeschen, &gelesen})
+            if (a->Code() != SQLITE_OK)
+                return a->Code();
+        for (const Journal& journal : journale) {
+            const std::uint64_t geraet = journal.inhalt.geraet;
+            for (const Satz& satz : journal.inhalt.saetze) {
+                if (const auto alt = aufgegeben.find(geraet); alt != aufgegeben.end() && satz.nummer >= alt->second) {
+                    // written here under an id given up since: kept here under the new one
+                    const std::optional<std::vector<Satz>> eigener = EigeneSaetze(satz.nummer, satz.nummer);
+                    if (!eigener)
+                        return SQLITE_ERROR;
+                    if (!eigener->empty() && vergleichbar(eigener->front()) == vergleichbar(satz))
+                        continue;
                 }
-                q.prepare(QStringLiteral(
-                    "INSERT OR REPLACE INTO journal (datei, groesse, geaendert, gelesen) VALUES (?, ?, ?, ?)"));
-                q.addBindValue(journal.name);
-                q.addBindValue(journal.stand.groesse);
-                q.addBindValue(journal.stand.geaendert);
-                q.addBindValue(journal.stand.gelesen);
-                if (!q.exec())
-                    return &q;
+                Anweisung* ziel = nullptr;
+                switch (satz.art) {
+                case uJournal::Art::Antwort: {
+                    // an answer taken back stays taken back when its journal is read again
+                    const int rc = widerrufen.Zahl(1, qint64(geraet)).Zahl(2, satz.nummer).Schritt();
+                    widerrufen.Zuruecksetzen();
+                    if (rc == SQLITE_ROW)
+                        continue;
+                    if (rc != SQLITE_DONE)
+                        return rc;
+                    const uFSRS::Note note =
+                        uFSRS::Note(std::clamp(satz.wert, int(uFSRS::Note::Again), int(uFSRS::Note::Easy)));
+                    verlauf.Zahl(1, satz.zeit)
+                        .Zahl(2, int(satz.richtung))
+                        .Zahl(3, uLernstandVerlauf::KartenSchluessel(satz.frage))
+                        .Zahl(4, int(uKarteikasten::Gewusst(note)))
+                        .Zahl(6, satz.nachher)
+                        .Zahl(7, int(note))
+                        .Zahl(8, int(uLernstandVerlauf::AbfrageVon(satz.abfrage)))
+                        .Zahl(9, qint64(geraet))
+                        .Zahl(10, satz.nummer)
+                        .Zahl(11, satz.tag)
+                        .Blob(12, satz.frage);
+                    if (satz.vorher)
+                        verlauf.Zahl(5, *satz.vorher);
+                    ziel = &verlauf;
+                    break;
+                }
+                case uJournal::Art::Eingriff:
+                    if (satz.wert < int(Eingriff::Zurueckstellen) || satz.wert > int(Eingriff::HeuteFaellig))
+                        continue;  // an action this program does not know
+                    eingriff.Zahl(1, satz.zeit)
+                        .Zahl(2, int(satz.richtung))
+                        .Zahl(3, uLernstandVerlauf::KartenSchluessel(satz.frage))
+                        .Zahl(4, satz.wert)
+                        .Zahl(5, qint64(geraet))
+                        .Zahl(6, satz.nummer)
+                        .Zahl(7, satz.tag)
+                        .Blob(8, satz.frage);
+                    ziel = &eingriff;
+                    break;
+                case uJournal::Art::Widerruf:
+                    widerruf.Zahl(1, qint64(geraet))
+                        .Zahl(2, satz.nummer)
+                        .Zahl(3, satz.wert)
+                        .Zahl(4, satz.zeit)
+                        .Zahl(5, satz.tag)
+                        .Zahl(6, int(satz.richtung))
+                        .Blob(7, satz.frage);
+                    ziel = &widerruf;
+                    break;
+                }
+                if (const int rc = ziel->Schritt(); rc != SQLITE_DONE)
+                    return rc;
+                ziel->Zuruecksetzen();
+                if (sqlite3_changes(db) != 1)
+                    continue;  // taken in before
+                if (satz.art == uJournal::Art::Widerruf) {
+                    const int rc = loeschen.Zahl(1, qint64(geraet)).Zahl(2, satz.wert).Schritt();
+                    loeschen.Zuruecksetzen();
+                    if (rc != SQLITE_DONE)
+                        return rc;
+                }
+                beruehrt.emplace(satz.richtung, satz.frage);
+                ++aufgenommen;
             }
-            for (const auto& [richtung, frage] : beruehrt)
-                if (QSqlQuery* gescheitert = Nachspielen(q, richtung, frage, heute))
-                    return gescheitert;
-            return nullptr;
-        },
-        true);
+            const int rc = gelesen.Text(1, journal.name)
+                               .Zahl(2, journal.stand.groesse)
+                               .Zahl(3, journal.stand.geaendert)
+                               .Zahl(4, journal.stand.gelesen)
+                               .Schritt();
+            gelesen.Zuruecksetzen();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        // in the order of the index by card, so that neighbours share its pages
+        std::vector<std::pair<qint64, const std::pair<Richtung, std::string>*>> reihe;
+        reihe.reserve(beruehrt.size());
+        for (const auto& karte : beruehrt)
+            reihe.emplace_back(uLernstandVerlauf::KartenSchluessel(karte.second), &karte);
+        std::sort(reihe.begin(), reihe.end());
+        Nachspieler nachspieler(db, abgleich_->geraet, *abgleich_->planer, heute);
+        if (nachspieler.Code() != SQLITE_OK)
+            return nachspieler.Code();
+        for (const auto& [schluessel, karte] : reihe)
+            if (const int rc = nachspieler.Karte(karte->first, karte->second); rc != SQLITE_OK)
+                return rc;
+        return SQLITE_OK;
+    };
+    // the cards' histories lie scattered over the table: its pages read in place (mapped, not
+    // copied), and a cache that holds the pages changed on the way
+    Anweisung(db, QStringLiteral("PRAGMA mmap_size = 1073741824")).Schritt();
+    Anweisung(db, QStringLiteral("PRAGMA cache_size = -65536")).Schritt();
+    bool behalten = false;
+    if (!verbindung.transaction()) {
+        Fehlgeschlagen(verbindung.lastError());
+    } else if (const int rc = uebernehmen(); rc != SQLITE_OK) {
+        verbindung.rollback();
+        Fehlgeschlagen(uLernstandLesen::AlsFehler(rc));
+    } else if (!verbindung.commit()) {
+        const QSqlError fehler = verbindung.lastError();
+        verbindung.rollback();
+        Fehlgeschlagen(fehler);
+    } else {
+        behalten = true;
+        // SQLite's own again
+        Anweisung(db, QStringLiteral("PRAGMA cache_size = -2000")).Schritt();
+        Anweisung(db, QStringLiteral("PRAGMA mmap_size = 0")).Schritt();
+    }
     if (!behalten)
         return false;
     bericht.aufgenommen += aufgenommen;
@@ -676,85 +900,6 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
         faellige_ = {};
     }
     return true;
-}
-
-QSqlQuery* Lernstand::Nachspielen(QSqlQuery& q, Richtung richtung, const std::string& frage, qint64 heute)
-{
-    const qint64 karte = uLernstandVerlauf::KartenSchluessel(frage);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral(
-            "SELECT zeit, note, gewusst, geraet, nummer, tag, frage, NULL, 0, rowid, vorher, nachher FROM verlauf"
-            " WHERE karte = ? AND richtung = ?"
-            " UNION ALL SELECT zeit, NULL, NULL, geraet, nummer, tag, frage, aktion, 1, rowid, NULL, NULL"
-            " FROM eingriff WHERE karte = ? AND richtung = ?")))
-        return &q;
-    for (int i = 0; i < 4; i += 2) {
-        q.bindValue(i, karte);
-        q.bindValue(i + 1, int(richtung));
-    }
-    if (!q.exec())
-        return &q;
-    struct Zeile {
-        uNachspielen::Schritt schritt;
-        int tabelle;
-        qint64 rowid;
-        uNachspielen::Intervalle intervalle;  // as the row keeps them
-    };
-    std::vector<Zeile> zeilen;
-    while (q.next()) {
-        if (!q.value(6).isNull() && text(q.value(6)) != frage)
-            continue;  // another card whose question has the same hash
-        uNachspielen::Schritt schritt;
-        schritt.zeit = q.value(0).toLongLong();
-        schritt.geraet = q.value(3).isNull() ? abgleich_->geraet : std::uint64_t(q.value(3).toLongLong());
-        // a row given here that went to no journal comes before the numbered ones of its second
-        schritt.nummer = q.value(4).isNull() ? 0 : q.value(4).toLongLong();
-        schritt.tag = q.value(5).isNull() ? uJournal::TagVon(schritt.zeit) : q.value(5).toLongLong();
-        if (q.value(7).isNull()) {
-            schritt.note = uLernstandVerlauf::NoteVon(q.value(1), q.value(2).toInt() != 0);
-        } else {
-            const int aktion = q.value(7).toInt();
-            if (aktion < int(Eingriff::Zurueckstellen) || aktion > int(Eingriff::HeuteFaellig))
-                continue;
-            schritt.eingriff = Eingriff(aktion);
-        }
-        const uNachspielen::Intervalle intervalle{
-            q.value(10).isNull() ? std::nullopt : std::optional<int>(q.value(10).toInt()), q.value(11).toInt()};
-        zeilen.push_back(Zeile{schritt, q.value(8).toInt(), q.value(9).toLongLong(), intervalle});
-    }
-    if (q.lastError().isValid())
-        return &q;
-    q.finish();
-    std::sort(zeilen.begin(), zeilen.end(), [](const Zeile& a, const Zeile& b) {
-        if (uNachspielen::Vor(a.schritt, b.schritt) || uNachspielen::Vor(b.schritt, a.schritt))
-            return uNachspielen::Vor(a.schritt, b.schritt);
-        return std::tie(a.tabelle, a.rowid) < std::tie(b.tabelle, b.rowid);
-    });
-    std::vector<uNachspielen::Schritt> schritte;
-    schritte.reserve(zeilen.size());
-    for (const Zeile& zeile : zeilen)
-        schritte.push_back(zeile.schritt);
-    std::vector<uNachspielen::Intervalle> intervalle;
-    const uKarteikasten::Stand stand = uNachspielen::Nachspielen(schritte, *abgleich_->planer, heute, &intervalle);
-    // each answer's intervals as the whole history gives them, which an answer
-    // given before another installation's earlier one was taken in did not know
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        if (zeilen[i].tabelle != 0 || zeilen[i].intervalle == intervalle[i])
-            continue;
-        q.prepare(QStringLiteral("UPDATE verlauf SET vorher = ?, nachher = ? WHERE rowid = ?"));
-        q.addBindValue(intervalle[i].vorher ? QVariant(*intervalle[i].vorher) : QVariant(QMetaType(QMetaType::Int)));
-        q.addBindValue(intervalle[i].nachher);
-        q.addBindValue(zeilen[i].rowid);
-        if (!q.exec())
-            return &q;
-    }
-    if (stand.neu && !stand.zurueckgestellt) {
-        QSqlQuery& loeschen = abfragen_->loeschen;
-        loeschen.bindValue(0, int(richtung));
-        loeschen.bindValue(1, uLernstandLesen::Blob(frage));
-        return loeschen.exec() ? nullptr : &loeschen;
-    }
-    return KarteSchreiben(abfragen_->schreiben, richtung, frage, stand) ? nullptr : &abfragen_->schreiben;
 }
 
 }  // namespace uLernstand

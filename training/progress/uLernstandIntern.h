@@ -8,9 +8,25 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QVariant>
+
+struct sqlite3;
 
 namespace uLernstand {
+
+// The SQLite connection behind a Qt SQL one (null when it is not open).
+inline sqlite3* HandleVon(const QString& verbindung)
+{
+    if (!QSqlDatabase::contains(verbindung))
+        return nullptr;
+    const QSqlDatabase db = QSqlDatabase::database(verbindung, false);
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(handle.constData())
+               : nullptr;
+}
 
 // Runs the prepared INSERT for one card.
 inline bool KarteSchreiben(QSqlQuery& q, Richtung richtung, std::string_view frage, const uKarteikasten::Stand& stand)
