@@ -28,7 +28,7 @@ namespace {
 
 using uJournal::Satz;
 
-const QVariant kNichts(QMetaType(QMetaType::LongLong));
+const QVariant kNichts{QMetaType(QMetaType::LongLong)};
 
 std::string text(const QVariant& wert)
 {

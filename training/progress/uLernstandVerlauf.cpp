@@ -69,7 +69,7 @@ namespace {
 // Binds herkunft (or NULLs) from column erste on: geraet, nummer, tag, frage.
 void herkunftBinden(QSqlQuery& q, int erste, std::string_view frage, const Herkunft* herkunft)
 {
-    const QVariant nichts(QMetaType(QMetaType::LongLong));
+    const QVariant nichts{QMetaType(QMetaType::LongLong)};
     q.bindValue(erste, herkunft && herkunft->geraet ? QVariant(qint64(*herkunft->geraet)) : nichts);
     q.bindValue(erste + 1, herkunft ? QVariant(herkunft->nummer) : nichts);
     q.bindValue(erste + 2, herkunft && herkunft->tag ? QVariant(*herkunft->tag) : nichts);
