@@ -26,6 +26,12 @@
 // included, loses nothing answered; only a crash of the whole machine or a
 // power cut may lose the last answers, never the database.
 //
+// Shared through a synced folder (Abgleich, uJournal, uLernstandAbgleich):
+// every row of the history that goes to this installation's journal keeps
+// its number there and its question, rows taken in from another
+// installation's journal keep where they came from, and an answer taken
+// back after it went to a journal leaves a record of its own (widerruf).
+//
 // Nothing is ever deleted: a damaged or unreadable database (it cannot be
 // opened, is not a database, fails SQLite's quick check of its cards or of
 // its history (run when the history is first read), or holds a schema this
@@ -320,9 +326,8 @@ private:
     void Aufgeben(Ursache ursache);
     // Runs schritte (the failing query, or nullptr when all went well) in one
     // transaction; a failure rolls it back and counts as Fehlgeschlagen.
-    // kopie: also in the copy in memory of a store opened NurLesen.
     template <typename Schritte>
-    bool InTransaktion(Schritte schritte, bool kopie = false);
+    bool InTransaktion(Schritte schritte);
     // Matches the cards kept in both directions (or in one, the other null)
     // against the sets in one pass (false, after Fehlgeschlagen, when it failed).
     bool AlleLesen(const uKartensatz::Kartensatz* hin, std::vector<uKarteikasten::Stand>* hinStaende,

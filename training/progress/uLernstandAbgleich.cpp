@@ -2,7 +2,6 @@
 // rows numbered and written to its journal, the others' records taken into
 // the history, and the cards they touch replayed from their whole history.
 
-#include "platform/Clock.h"
 #include "training/progress/uLernstandIntern.h"
 #include "training/progress/uNachspielen.h"
 

@@ -71,10 +71,9 @@ struct Lernstand::Abfragen {
 };
 
 template <typename Schritte>
-bool Lernstand::InTransaktion(Schritte schritte, bool kopie)
+bool Lernstand::InTransaktion(Schritte schritte)
 {
-    // a store opened for counting writes only into its copy in memory
-    if (!bewahrt_ && !(kopie && !kopie_.isEmpty()))
+    if (!bewahrt_)
         return false;
     QSqlDatabase db = QSqlDatabase::database(verbindung_, false);
     if (!db.transaction()) {
