@@ -127,7 +127,8 @@ public:
     std::string_view BlobSpalte(int spalte) const
     {
         const void* daten = sqlite3_column_blob(anweisung_, spalte);
-        return daten ? std::string_view(static_cast<const char*>(daten), std::size_t(sqlite3_column_bytes(anweisung_, spalte)))
+        return daten ? std::string_view(static_cast<const char*>(daten),
+                                        std::size_t(sqlite3_column_bytes(anweisung_, spalte)))
                      : std::string_view();
     }
 
@@ -159,7 +160,8 @@ public:
         return SQLITE_OK;
     }
 
-    // Replays the card of frage in the direction: SQLITE_OK, or SQLite's error.
+    // Replays the card of frage in the direction (its Stand and its answers'
+    // intervals are kept by Schreiben): SQLITE_OK, or SQLite's error.
     int Karte(Richtung richtung, const std::string& frage)
     {
         zeilen_.clear();
@@ -175,8 +177,8 @@ public:
             schritt.nummer = lesen_.Null(4) ? 0 : lesen_.Spalte(4);
             schritt.tag = lesen_.Null(5) ? uJournal::TagVon(schritt.zeit) : lesen_.Spalte(5);
             if (lesen_.Null(7)) {
-                schritt.note = uLernstandVerlauf::NoteVon(
-                    lesen_.Null(1) ? QVariant() : QVariant(int(lesen_.Spalte(1))), lesen_.Spalte(2) != 0);
+                schritt.note = uLernstandVerlauf::NoteVon(lesen_.Null(1) ? QVariant() : QVariant(int(lesen_.Spalte(1))),
+                                                          lesen_.Spalte(2) != 0);
             } else {
                 const qint64 aktion = lesen_.Spalte(7);
                 if (aktion < int(Eingriff::Zurueckstellen) || aktion > int(Eingriff::HeuteFaellig))
@@ -201,34 +203,54 @@ public:
         const uKarteikasten::Stand stand = uNachspielen::Nachspielen(schritte_, planer_, heute_, &intervalle_neu_);
         // each answer's intervals as the whole history gives them, which an answer
         // given before another installation's earlier one was taken in did not know
-        for (std::size_t i = 0; i < zeilen_.size(); ++i) {
-            if (zeilen_[i].tabelle != 0 || zeilen_[i].intervalle == intervalle_neu_[i])
-                continue;
-            if (intervalle_neu_[i].vorher)
-                intervalle_.Zahl(1, *intervalle_neu_[i].vorher);
-            rc = intervalle_.Zahl(2, intervalle_neu_[i].nachher).Zahl(3, zeilen_[i].rowid).Schritt();
+        for (std::size_t i = 0; i < zeilen_.size(); ++i)
+            if (zeilen_[i].tabelle == 0 && zeilen_[i].intervalle != intervalle_neu_[i])
+                aenderungen_.emplace_back(zeilen_[i].rowid, intervalle_neu_[i]);
+        staende_.push_back(Ergebnis{richtung, &frage, stand});
+        return SQLITE_OK;
+    }
+
+    // Keeps what Karte found, in the order of the tables (pages written one
+    // after the other): SQLITE_OK, or SQLite's error. The questions must
+    // live until then.
+    int Schreiben()
+    {
+        std::sort(aenderungen_.begin(), aenderungen_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [rowid, intervalle] : aenderungen_) {
+            if (intervalle.vorher)
+                intervalle_.Zahl(1, *intervalle.vorher);
+            const int rc = intervalle_.Zahl(2, intervalle.nachher).Zahl(3, rowid).Schritt();
             intervalle_.Zuruecksetzen();
             if (rc != SQLITE_DONE)
                 return rc;
         }
-        if (stand.neu && !stand.zurueckgestellt) {
-            rc = loeschen_.Zahl(1, int(richtung)).Blob(2, frage).Schritt();
-            loeschen_.Zuruecksetzen();
-        } else {
-            rc = schreiben_.Zahl(1, int(richtung))
-                     .Blob(2, frage)
-                     .Zahl(3, stand.fach)
-                     .Zahl(4, stand.faellig)
-                     .Kommazahl(5, stand.stabilitaet)
-                     .Kommazahl(6, stand.schwierigkeit)
-                     .Zahl(7, stand.letzterTag)
-                     .Zahl(8, uLernstandVerlauf::Kennung(frage))
-                     .Zahl(9, int(stand.zurueckgestellt))
-                     .Zahl(10, int(stand.neu))
-                     .Schritt();
-            schreiben_.Zuruecksetzen();
+        std::sort(staende_.begin(), staende_.end(), [](const Ergebnis& a, const Ergebnis& b) {
+            return std::tie(a.richtung, *a.frage) < std::tie(b.richtung, *b.frage);
+        });
+        for (const Ergebnis& e : staende_) {
+            int rc = SQLITE_DONE;
+            if (e.stand.neu && !e.stand.zurueckgestellt) {
+                rc = loeschen_.Zahl(1, int(e.richtung)).Blob(2, *e.frage).Schritt();
+                loeschen_.Zuruecksetzen();
+            } else {
+                rc = schreiben_.Zahl(1, int(e.richtung))
+                         .Blob(2, *e.frage)
+                         .Zahl(3, e.stand.fach)
+                         .Zahl(4, e.stand.faellig)
+                         .Kommazahl(5, e.stand.stabilitaet)
+                         .Kommazahl(6, e.stand.schwierigkeit)
+                         .Zahl(7, e.stand.letzterTag)
+                         .Zahl(8, uLernstandVerlauf::Kennung(*e.frage))
+                         .Zahl(9, int(e.stand.zurueckgestellt))
+                         .Zahl(10, int(e.stand.neu))
+                         .Schritt();
+                schreiben_.Zuruecksetzen();
+            }
+            if (rc != SQLITE_DONE)
+                return rc;
         }
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        return SQLITE_OK;
     }
 
 private:
@@ -248,6 +270,13 @@ private:
     std::vector<Zeile> zeilen_;
     std::vector<uNachspielen::Schritt> schritte_;
     std::vector<uNachspielen::Intervalle> intervalle_neu_;
+    struct Ergebnis {
+        Richtung richtung;
+        const std::string* frage;
+        uKarteikasten::Stand stand;
+    };
+    std::vector<Ergebnis> staende_;
+    std::vector<std::pair<qint64, uNachspielen::Intervalle>> aenderungen_;
 };
 
 }  // namespace
@@ -769,83 +798,92 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
         for (const Anweisung* a : {&verlauf, &eingriff, &widerruf, &widerrufen, &loeschen, &gelesen})
             if (a->Code() != SQLITE_OK)
                 return a->Code();
-        for (const Journal& journal : journale) {
-            const std::uint64_t geraet = journal.inhalt.geraet;
-            for (const Satz& satz : journal.inhalt.saetze) {
-                if (const auto alt = aufgegeben.find(geraet); alt != aufgegeben.end() && satz.nummer >= alt->second) {
-                    // written here under an id given up since: kept here under the new one
-                    const std::optional<std::vector<Satz>> eigener = EigeneSaetze(satz.nummer, satz.nummer);
-                    if (!eigener)
-                        return SQLITE_ERROR;
-                    if (!eigener->empty() && vergleichbar(eigener->front()) == vergleichbar(satz))
-                        continue;
-                }
-                Anweisung* ziel = nullptr;
-                switch (satz.art) {
-                case uJournal::Art::Antwort: {
-                    // an answer taken back stays taken back when its journal is read again
-                    const int rc = widerrufen.Zahl(1, qint64(geraet)).Zahl(2, satz.nummer).Schritt();
-                    widerrufen.Zuruecksetzen();
-                    if (rc == SQLITE_ROW)
-                        continue;
-                    if (rc != SQLITE_DONE)
-                        return rc;
-                    const uFSRS::Note note =
-                        uFSRS::Note(std::clamp(satz.wert, int(uFSRS::Note::Again), int(uFSRS::Note::Easy)));
-                    verlauf.Zahl(1, satz.zeit)
-                        .Zahl(2, int(satz.richtung))
-                        .Zahl(3, uLernstandVerlauf::KartenSchluessel(satz.frage))
-                        .Zahl(4, int(uKarteikasten::Gewusst(note)))
-                        .Zahl(6, satz.nachher)
-                        .Zahl(7, int(note))
-                        .Zahl(8, int(uLernstandVerlauf::AbfrageVon(satz.abfrage)))
-                        .Zahl(9, qint64(geraet))
-                        .Zahl(10, satz.nummer)
-                        .Zahl(11, satz.tag)
-                        .Blob(12, satz.frage);
-                    if (satz.vorher)
-                        verlauf.Zahl(5, *satz.vorher);
-                    ziel = &verlauf;
-                    break;
-                }
-                case uJournal::Art::Eingriff:
-                    if (satz.wert < int(Eingriff::Zurueckstellen) || satz.wert > int(Eingriff::HeuteFaellig))
-                        continue;  // an action this program does not know
-                    eingriff.Zahl(1, satz.zeit)
-                        .Zahl(2, int(satz.richtung))
-                        .Zahl(3, uLernstandVerlauf::KartenSchluessel(satz.frage))
-                        .Zahl(4, satz.wert)
-                        .Zahl(5, qint64(geraet))
-                        .Zahl(6, satz.nummer)
-                        .Zahl(7, satz.tag)
-                        .Blob(8, satz.frage);
-                    ziel = &eingriff;
-                    break;
-                case uJournal::Art::Widerruf:
-                    widerruf.Zahl(1, qint64(geraet))
-                        .Zahl(2, satz.nummer)
-                        .Zahl(3, satz.wert)
-                        .Zahl(4, satz.zeit)
-                        .Zahl(5, satz.tag)
-                        .Zahl(6, int(satz.richtung))
-                        .Blob(7, satz.frage);
-                    ziel = &widerruf;
-                    break;
-                }
-                if (const int rc = ziel->Schritt(); rc != SQLITE_DONE)
-                    return rc;
-                ziel->Zuruecksetzen();
-                if (sqlite3_changes(db) != 1)
-                    continue;  // taken in before
-                if (satz.art == uJournal::Art::Widerruf) {
-                    const int rc = loeschen.Zahl(1, qint64(geraet)).Zahl(2, satz.wert).Schritt();
-                    loeschen.Zuruecksetzen();
-                    if (rc != SQLITE_DONE)
-                        return rc;
-                }
-                beruehrt.emplace(satz.richtung, satz.frage);
-                ++aufgenommen;
+        // the records of every journal in the order of the index by card (a card's own in
+        // the order they came), so that the rows go in where the ones before them went
+        std::vector<std::tuple<qint64, std::uint64_t, const Satz*>> saetze;
+        for (const Journal& journal : journale)
+            for (const Satz& satz : journal.inhalt.saetze)
+                saetze.emplace_back(uLernstandVerlauf::KartenSchluessel(satz.frage) << 1 | int(satz.richtung),
+                                    journal.inhalt.geraet, &satz);
+        std::stable_sort(saetze.begin(), saetze.end(),
+                         [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        for (const auto& [schluessel, geraet, zeiger] : saetze) {
+            const Satz& satz = *zeiger;
+            if (const auto alt = aufgegeben.find(geraet); alt != aufgegeben.end() && satz.nummer >= alt->second) {
+                // written here under an id given up since: kept here under the new one
+                const std::optional<std::vector<Satz>> eigener = EigeneSaetze(satz.nummer, satz.nummer);
+                if (!eigener)
+                    return SQLITE_ERROR;
+                if (!eigener->empty() && vergleichbar(eigener->front()) == vergleichbar(satz))
+                    continue;
             }
+            Anweisung* ziel = nullptr;
+            switch (satz.art) {
+            case uJournal::Art::Antwort: {
+                // an answer taken back stays taken back when its journal is read again
+                const int rc = widerrufen.Zahl(1, qint64(geraet)).Zahl(2, satz.nummer).Schritt();
+                widerrufen.Zuruecksetzen();
+                if (rc == SQLITE_ROW)
+                    continue;
+                if (rc != SQLITE_DONE)
+                    return rc;
+                const uFSRS::Note note =
+                    uFSRS::Note(std::clamp(satz.wert, int(uFSRS::Note::Again), int(uFSRS::Note::Easy)));
+                verlauf.Zahl(1, satz.zeit)
+                    .Zahl(2, int(satz.richtung))
+                    .Zahl(3, uLernstandVerlauf::KartenSchluessel(satz.frage))
+                    .Zahl(4, int(uKarteikasten::Gewusst(note)))
+                    .Zahl(6, satz.nachher)
+                    .Zahl(7, int(note))
+                    .Zahl(8, int(uLernstandVerlauf::AbfrageVon(satz.abfrage)))
+                    .Zahl(9, qint64(geraet))
+                    .Zahl(10, satz.nummer)
+                    .Zahl(11, satz.tag)
+                    .Blob(12, satz.frage);
+                if (satz.vorher)
+                    verlauf.Zahl(5, *satz.vorher);
+                ziel = &verlauf;
+                break;
+            }
+            case uJournal::Art::Eingriff:
+                if (satz.wert < int(Eingriff::Zurueckstellen) || satz.wert > int(Eingriff::HeuteFaellig))
+                    continue;  // an action this program does not know
+                eingriff.Zahl(1, satz.zeit)
+                    .Zahl(2, int(satz.richtung))
+                    .Zahl(3, uLernstandVerlauf::KartenSchluessel(satz.frage))
+                    .Zahl(4, satz.wert)
+                    .Zahl(5, qint64(geraet))
+                    .Zahl(6, satz.nummer)
+                    .Zahl(7, satz.tag)
+                    .Blob(8, satz.frage);
+                ziel = &eingriff;
+                break;
+            case uJournal::Art::Widerruf:
+                widerruf.Zahl(1, qint64(geraet))
+                    .Zahl(2, satz.nummer)
+                    .Zahl(3, satz.wert)
+                    .Zahl(4, satz.zeit)
+                    .Zahl(5, satz.tag)
+                    .Zahl(6, int(satz.richtung))
+                    .Blob(7, satz.frage);
+                ziel = &widerruf;
+                break;
+            }
+            if (const int rc = ziel->Schritt(); rc != SQLITE_DONE)
+                return rc;
+            ziel->Zuruecksetzen();
+            if (sqlite3_changes(db) != 1)
+                continue;  // taken in before
+            if (satz.art == uJournal::Art::Widerruf) {
+                const int rc = loeschen.Zahl(1, qint64(geraet)).Zahl(2, satz.wert).Schritt();
+                loeschen.Zuruecksetzen();
+                if (rc != SQLITE_DONE)
+                    return rc;
+            }
+            beruehrt.emplace(satz.richtung, satz.frage);
+            ++aufgenommen;
+        }
+        for (const Journal& journal : journale) {
             const int rc = gelesen.Text(1, journal.name)
                                .Zahl(2, journal.stand.groesse)
                                .Zahl(3, journal.stand.geaendert)
@@ -867,7 +905,7 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
         for (const auto& [schluessel, karte] : reihe)
             if (const int rc = nachspieler.Karte(karte->first, karte->second); rc != SQLITE_OK)
                 return rc;
-        return SQLITE_OK;
+        return nachspieler.Schreiben();
     };
     // the cards' histories lie scattered over the table: its pages read in place (mapped, not
     // copied), and a cache that holds the pages changed on the way
