@@ -167,8 +167,8 @@ bool getoetet(const std::function<void()>& tun, int warte)
     return waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-const std::vector<std::string> kFragen = {"Haus", "Baum", "Katze", "Hund", "Tisch", "Stuhl", "\xD0\x94\xD0\xBE\xD0\xBC",
-                                          "\xE5\xAE\xB6"};
+const std::vector<std::string> kFragen = {
+    "Haus", "Baum", "Katze", "Hund", "Tisch", "Stuhl", "\xD0\x94\xD0\xBE\xD0\xBC", "\xE5\xAE\xB6"};
 
 }  // namespace
 
@@ -185,6 +185,7 @@ private slots:
     void countingWritesNothing();
     void killDuringTheMergeLosesNothing();
     void aCopiedHomeTakesANewId();
+    void anAnswerJudgedAnewTravelsAsOne();
 
 private:
     Installation installation(const char* name, std::uint64_t geraet) const
@@ -300,7 +301,8 @@ void tst_uAbgleich::twoInstallationsAgree()
     for (const Richtung richtung : {Richtung::Hin, Richtung::Umgekehrt})
         for (const std::string& frage : kFragen) {
             const QByteArray erwartet = text(standVon(eine, richtung, frage, danach));
-            const QByteArray name = QByteArray::fromStdString(frage) + (richtung == Richtung::Hin ? " hin" : " zurueck");
+            const QByteArray name =
+                QByteArray::fromStdString(frage) + (richtung == Richtung::Hin ? " hin" : " zurueck");
             QVERIFY2(text(standVon(*a.lernstand, richtung, frage, danach)) == erwartet,
                      name + ": " + text(standVon(*a.lernstand, richtung, frage, danach)) + " / " + erwartet);
             QVERIFY2(text(standVon(*b.lernstand, richtung, frage, danach)) == erwartet,
@@ -317,8 +319,9 @@ void tst_uAbgleich::twoInstallationsAgree()
         }
     QVERIFY(vonB);
     // reading every journal again, whole, changes nothing
-    QVERIFY(QFile::copy(b.Journal(), QDir(uJournal::Ordner(a.ordner)).filePath(QString::fromLatin1(
-                                         uJournal::KennungText(b.geraet) + " (noch einmal).journal"))));
+    QVERIFY(QFile::copy(
+        b.Journal(), QDir(uJournal::Ordner(a.ordner))
+                         .filePath(QString::fromLatin1(uJournal::KennungText(b.geraet) + " (noch einmal).journal"))));
     QCOMPARE(a.Oeffnen(danach).aufgenommen, std::size_t(0));
     QCOMPARE(text(standVon(*a.lernstand, Richtung::Hin, kFragen[0], danach)),
              text(standVon(eine, Richtung::Hin, kFragen[0], danach)));
@@ -405,11 +408,20 @@ void tst_uAbgleich::newerJournalsAndDamagedRecords()
     const QString ordner = uJournal::Ordner(a.ordner);
     const std::uint64_t neuer = 0xcccc000000000003ull;
     const std::uint64_t fremd = 0xdddd000000000004ull;
-    const QByteArray neuerInhalt = QByteArray("Lumerix-Abgleich 7 ") + uJournal::KennungText(neuer) + "\nwas auch immer\n";
+    const QByteArray neuerInhalt =
+        QByteArray("Lumerix-Abgleich 7 ") + uJournal::KennungText(neuer) + "\nwas auch immer\n";
     QVERIFY(schreiben(QDir(ordner).filePath(uJournal::Dateiname(neuer)), neuerInhalt));
     const auto satz = [](qint64 nummer, const char* frage) {
-        return uJournal::Satz{nummer, uJournal::Art::Antwort, mittag(0) + nummer, tagVon(mittag(0)), Richtung::Hin,
-                              int(Note::Good), 0, std::nullopt, 3, frage};
+        return uJournal::Satz{nummer,
+                              uJournal::Art::Antwort,
+                              mittag(0) + nummer,
+                              tagVon(mittag(0)),
+                              Richtung::Hin,
+                              int(Note::Good),
+                              0,
+                              std::nullopt,
+                              3,
+                              frage};
     };
     QByteArray fremdInhalt = uJournal::Kopf(fremd) + uJournal::Zeile(satz(1, "Haus")) + uJournal::Zeile(satz(2, "Baum"))
                              + uJournal::Zeile(satz(3, "Hund"));
@@ -574,6 +586,35 @@ void tst_uAbgleich::aCopiedHomeTakesANewId()
         QCOMPARE(verlaufText(*a.lernstand, Richtung::Hin, frage), verlaufText(eine, Richtung::Hin, frage));
         QCOMPARE(verlaufText(*b.lernstand, Richtung::Hin, frage), verlaufText(eine, Richtung::Hin, frage));
     }
+}
+
+// "Doch gewusst" keeps the same answer judged anew in place of the first:
+// in the journal the first is taken back, and another installation ends
+// with the one answer, as this one does.
+void tst_uAbgleich::anAnswerJudgedAnewTravelsAsOne()
+{
+    Installation a = installation("a", 0xaaaa000000000001ull);
+    Installation b = installation("b", 0xbbbb000000000002ull);
+    QVERIFY(QDir().mkpath(a.ordner) && QDir().mkpath(b.ordner));
+    a.Oeffnen(tagVon(mittag(0)));
+    const std::optional<qint64> erste = antworten(*a.lernstand, Richtung::Hin, "Haus", Note::Again, mittag(0));
+    QVERIFY(erste);
+    const qint64 tag = tagVon(mittag(0));
+    const Stand gewusst = planer()->Planen(uKarteikasten::Neu(tag), Note::Good, tag, false);
+    const Antwort antwort{mittag(0), Richtung::Hin, Note::Good, std::nullopt, int(gewusst.faellig - tag), 0,
+                          Abfrage::Schreiben};
+    QVERIFY(a.lernstand->Speichern("Haus", gewusst, antwort, nullptr, *erste));
+    const uJournal::Gelesen journal = uJournal::Lesen(inhalt(a.Journal()));
+    QCOMPARE(journal.saetze.size(), std::size_t(3));
+    QCOMPARE(journal.saetze[1].art, uJournal::Art::Widerruf);
+    QCOMPARE(journal.saetze[1].wert, int(journal.saetze[0].nummer));
+
+    std::mt19937 zufall(1);
+    kopieren(a, b, Kopie::Ganz, zufall);
+    b.Oeffnen(tag);
+    QCOMPARE(text(standVon(*b.lernstand, Richtung::Hin, "Haus", tag)), text(gewusst));
+    QCOMPARE(verlaufText(*b.lernstand, Richtung::Hin, "Haus"), verlaufText(*a.lernstand, Richtung::Hin, "Haus"));
+    QCOMPARE(b.lernstand->KartenVerlauf(Richtung::Hin, "Haus").size(), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(tst_uAbgleich)

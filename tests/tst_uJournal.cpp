@@ -52,12 +52,14 @@ private slots:
 void tst_uJournal::recordsReadBackAsWritten_data()
 {
     QTest::addColumn<Satz>("satz");
-    QTest::newRow("new card") << Satz{1, Art::Antwort, 1765000000, 2461000, Richtung::Hin, 1, 0, std::nullopt, 0, "Haus"};
+    QTest::newRow("new card") << Satz{1, Art::Antwort, 1765000000, 2461000, Richtung::Hin, 1,
+                                      0, std::nullopt, 0,          "Haus"};
     QTest::newRow("known card, reversed")
         << Satz{2, Art::Antwort, 1765000001, 2461000, Richtung::Umgekehrt, 4, 2, 30, 81, "house"};
-    QTest::newRow("action") << Satz{3, Art::Eingriff, 1765000002, 2461001, Richtung::Hin, 3, 0, std::nullopt, 0, "Haus"};
-    QTest::newRow("taken back")
-        << Satz{4, Art::Widerruf, 1765000003, 2461001, Richtung::Hin, 2, 0, std::nullopt, 0, "Haus"};
+    QTest::newRow("action") << Satz{3, Art::Eingriff, 1765000002, 2461001, Richtung::Hin, 3,
+                                    0, std::nullopt,  0,          "Haus"};
+    QTest::newRow("taken back") << Satz{4, Art::Widerruf, 1765000003, 2461001, Richtung::Hin, 2,
+                                        0, std::nullopt,  0,          "Haus"};
     // the line's own separators, the escape, other control bytes and scripts stay the card's
     QTest::newRow("awkward question") << antwort(5, std::string("a\tb\nc%d\re\x7f\x01 \xD0\x9C\xE6\x97\xA5 %41"));
     QTest::newRow("empty question") << antwort(6, std::string());
@@ -122,8 +124,8 @@ void tst_uJournal::whatASyncToolLeaves()
 
 void tst_uJournal::journalOfANewerProgramYieldsItsHeaderOnly()
 {
-    const QByteArray neuer = QByteArray("Lumerix-Abgleich 2 ") + uJournal::KennungText(kGeraet) + "\n"
-                             + uJournal::Zeile(antwort(1, "eins"));
+    const QByteArray neuer =
+        QByteArray("Lumerix-Abgleich 2 ") + uJournal::KennungText(kGeraet) + "\n" + uJournal::Zeile(antwort(1, "eins"));
     const uJournal::Gelesen gelesen = uJournal::Lesen(neuer);
     QVERIFY(gelesen.kopf);
     QCOMPARE(gelesen.version, 2);
@@ -146,11 +148,12 @@ void tst_uJournal::journalsAndTheirCopiesAreFound()
         QStringLiteral("fedcba9876543210.journal"),
     };
     const QStringList uebergangen = {
-        QStringLiteral(".") + id + QStringLiteral(".journal"),             // hidden: a tool's own
-        QStringLiteral("~") + id + QStringLiteral(".journal"),             // a tool's temporary file
-        id + QStringLiteral(".journal.tmp"),                               // the same
-        QStringLiteral("0123456789abcdeX.journal"),                        // no id
-        QStringLiteral("notizen.txt"), id + QStringLiteral(".txt"),        // no journal
+        QStringLiteral(".") + id + QStringLiteral(".journal"),  // hidden: a tool's own
+        QStringLiteral("~") + id + QStringLiteral(".journal"),  // a tool's temporary file
+        id + QStringLiteral(".journal.tmp"),                    // the same
+        QStringLiteral("0123456789abcdeX.journal"),             // no id
+        QStringLiteral("notizen.txt"),
+        id + QStringLiteral(".txt"),  // no journal
     };
     for (const QString& name : gelesen + uebergangen) {
         QFile datei(dir.filePath(name));

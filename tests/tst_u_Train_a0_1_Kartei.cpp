@@ -8,9 +8,9 @@
 
 #include "platform/widgets/WindowLook.h"
 #include "support/FixedClock.h"
+#include "support/ListedFiles.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "support/ListedFiles.h"
 #include "support/StandText.h"
 #include "support/WindowTesting.h"
 #include "training/progress/uJournal.h"

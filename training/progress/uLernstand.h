@@ -335,8 +335,7 @@ private:
 
     // The records of this installation's rows in the order of their numbers
     // from ab to bis (those of its whole history from 1 on).
-    std::optional<std::vector<uJournal::Satz>> EigeneSaetze(qint64 ab,
-                                                             qint64 bis = std::numeric_limits<qint64>::max());
+    std::optional<std::vector<uJournal::Satz>> EigeneSaetze(qint64 ab, qint64 bis = std::numeric_limits<qint64>::max());
     // The next number of this installation's records.
     std::optional<qint64> NaechsteNummer();
     // Gives the rows of this installation's history not yet in a journal their numbers.
@@ -361,9 +360,8 @@ private:
     // The history row of this installation of that rowid as a record of its
     // own, when it went to a journal (a Widerruf is due when it goes).
     std::optional<qint64> EigeneNummer(const char* tabelle, qint64 rowid);
-    // Keeps a record that takes back an answer (in a transaction): one of this
-    // installation (geraet none) or of another.
-    bool WiderrufSchreiben(const uJournal::Satz& satz, std::optional<std::uint64_t> geraet = std::nullopt);
+    // Keeps this installation's record satz that takes back an answer (in a transaction).
+    bool WiderrufSchreiben(const uJournal::Satz& satz);
     // Takes the records of the other journals in and replays the cards they touch.
     bool Aufnehmen(Abgleichsbericht& bericht, qint64 heute);
 

@@ -328,10 +328,10 @@ std::optional<qint64> Lernstand::EigeneNummer(const char* tabelle, qint64 rowid)
     return q.value(0).toLongLong();
 }
 
-bool Lernstand::WiderrufSchreiben(const Satz& satz, std::optional<std::uint64_t> geraet)
+bool Lernstand::WiderrufSchreiben(const Satz& satz)
 {
     QSqlQuery& q = abfragen_->widerruf;
-    q.bindValue(0, geraet ? QVariant(qint64(*geraet)) : kNichts);
+    q.bindValue(0, kNichts);  // this installation's
     q.bindValue(1, satz.nummer);
     q.bindValue(2, qint64(satz.wert));
     q.bindValue(3, satz.zeit);

@@ -7,8 +7,8 @@
 #include "training/progress/uLernstandSchema.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 

@@ -64,26 +64,14 @@ QString Text(const uLernstand::Lernstand& lernstand)
 
 void Melden(const uLernstand::Lernstand& lernstand)
 {
-    const QString text = Text(lernstand);
-    if (text.isEmpty())
-        return;
-    platform::MessageRequest request;
-    request.caption = QStringLiteral("Lernstand");
-    request.text = text;
-    request.icon = platform::MsgIcon::Warning;
-    platform::ShowMessage(request);
+    if (const QString text = Text(lernstand); !text.isEmpty())
+        platform::Tell(QStringLiteral("Lernstand"), text, platform::MsgIcon::Warning);
 }
 
 void AbgleichMelden(const uLernstand::Lernstand& lernstand)
 {
-    const QString text = uAbgleich::Hinweise(lernstand);
-    if (text.isEmpty())
-        return;
-    platform::MessageRequest request;
-    request.caption = QStringLiteral("Abgleich");
-    request.text = text;
-    request.icon = platform::MsgIcon::Information;
-    platform::ShowMessage(request);
+    if (const QString text = uAbgleich::Hinweise(lernstand); !text.isEmpty())
+        platform::Tell(QStringLiteral("Abgleich"), text, platform::MsgIcon::Information);
 }
 
 }  // namespace uLernstandMeldung
