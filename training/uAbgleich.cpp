@@ -30,12 +30,6 @@ bool Fehlt(const uLernstand::Lernstand& lernstand)
     return lernstand.Bericht() && (!lernstand.Bericht()->erreichbar || !lernstand.JournalErreichbar());
 }
 
-QString FehltText()
-{
-    return QString::fromUtf8("Der Abgleichsordner ist nicht erreichbar; das Training geht weiter, und die Antworten "
-                             "werden nachgetragen, sobald er wieder da ist.");
-}
-
 QString Hinweise(const uLernstand::Lernstand& lernstand)
 {
     const std::optional<uLernstand::Abgleichsbericht>& bericht = lernstand.Bericht();

@@ -25,7 +25,4 @@ bool Fehlt(const uLernstand::Lernstand& lernstand);
 // is named once, as a journal is read again only when it changes.
 QString Hinweise(const uLernstand::Lernstand& lernstand);
 
-// What the folder's absence tells the learner.
-QString FehltText();
-
 }  // namespace uAbgleich

@@ -807,6 +807,18 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
                                     journal.inhalt.geraet, &satz);
         std::stable_sort(saetze.begin(), saetze.end(),
                          [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        // the installations that took answers back (most never do: no lookup for theirs)
+        std::set<std::uint64_t> mitWiderruf;
+        {
+            Anweisung welche(db, QStringLiteral("SELECT DISTINCT geraet FROM widerruf WHERE geraet IS NOT NULL"));
+            int rc = welche.Code();
+            while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+                if ((rc = welche.Schritt()) == SQLITE_ROW)
+                    mitWiderruf.insert(std::uint64_t(welche.Spalte(0)));
+            }
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
         for (const auto& [schluessel, geraet, zeiger] : saetze) {
             const Satz& satz = *zeiger;
             if (const auto alt = aufgegeben.find(geraet); alt != aufgegeben.end() && satz.nummer >= alt->second) {
@@ -821,12 +833,14 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
             switch (satz.art) {
             case uJournal::Art::Antwort: {
                 // an answer taken back stays taken back when its journal is read again
-                const int rc = widerrufen.Zahl(1, qint64(geraet)).Zahl(2, satz.nummer).Schritt();
-                widerrufen.Zuruecksetzen();
-                if (rc == SQLITE_ROW)
-                    continue;
-                if (rc != SQLITE_DONE)
-                    return rc;
+                if (mitWiderruf.contains(geraet)) {
+                    const int rc = widerrufen.Zahl(1, qint64(geraet)).Zahl(2, satz.nummer).Schritt();
+                    widerrufen.Zuruecksetzen();
+                    if (rc == SQLITE_ROW)
+                        continue;
+                    if (rc != SQLITE_DONE)
+                        return rc;
+                }
                 const uFSRS::Note note =
                     uFSRS::Note(std::clamp(satz.wert, int(uFSRS::Note::Again), int(uFSRS::Note::Easy)));
                 verlauf.Zahl(1, satz.zeit)
@@ -875,6 +889,7 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
             if (sqlite3_changes(db) != 1)
                 continue;  // taken in before
             if (satz.art == uJournal::Art::Widerruf) {
+                mitWiderruf.insert(geraet);
                 const int rc = loeschen.Zahl(1, qint64(geraet)).Zahl(2, satz.wert).Schritt();
                 loeschen.Zuruecksetzen();
                 if (rc != SQLITE_DONE)
@@ -908,9 +923,10 @@ bool Lernstand::Aufnehmen(Abgleichsbericht& bericht, qint64 heute)
         return nachspieler.Schreiben();
     };
     // the cards' histories lie scattered over the table: its pages read in place (mapped, not
-    // copied), and a cache that holds the pages changed on the way
+    // copied), and a cache that holds the pages met and changed on the way (taken only as
+    // pages are: a few MiB for the records of a day, some 200 MiB for 100,000)
     Anweisung(db, QStringLiteral("PRAGMA mmap_size = 1073741824")).Schritt();
-    Anweisung(db, QStringLiteral("PRAGMA cache_size = -65536")).Schritt();
+    Anweisung(db, QStringLiteral("PRAGMA cache_size = -262144")).Schritt();
     bool behalten = false;
     if (!verbindung.transaction()) {
         Fehlgeschlagen(verbindung.lastError());
